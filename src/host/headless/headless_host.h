@@ -1,0 +1,58 @@
+#pragma once
+// The machine on virtual time: time moves only when the game waits, input
+// comes from a script of timed actions, and the screen can be written to PNG.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/host.h"
+
+namespace zwirbelix {
+
+class HeadlessHost : public Host {
+ public:
+  // timeOfDay as "HH:MM:SS" (fractions allowed: "23:59:55.5").
+  explicit HeadlessHost(const std::string& timeOfDay = "12:00:00",
+                        std::chrono::year_month_day date = std::chrono::year{2026} / 12 / 23);
+
+  std::uint64_t nowMicros() override { return now_; }
+  std::int64_t timeOfDayAtStartMicros() override { return timeOfDay_; }
+  std::chrono::year_month_day dateAtStart() override { return date_; }
+  void pumpEvents(Machine& machine) override;
+  void present(Machine&) override { ++presents_; }
+  void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
+  pc::AudioSink* audioSink() override { return audioSink_; }
+
+  // Runs action at the first checkpoint at or after atMicros (virtual time).
+  void at(std::uint64_t atMicros, std::function<void(Machine&)> action);
+  void pressKeyAt(std::uint64_t atMicros, std::string key);
+  // Virtual time after which the run is cut short with ProgramExit{124}.
+  void setTimeLimit(std::uint64_t micros) { limit_ = micros; }
+  void setAudioSink(pc::AudioSink* sink) { audioSink_ = sink; }
+  // Called in every idle; lets a test look at the game while it waits.
+  void setIdleHook(std::function<void(Machine&)> hook) { idleHook_ = std::move(hook); }
+
+  int presents() const { return presents_; }
+  std::uint64_t idles() const { return idles_; }
+
+ private:
+  std::uint64_t now_ = 0;
+  std::int64_t timeOfDay_;
+  std::chrono::year_month_day date_;
+  std::multimap<std::uint64_t, std::function<void(Machine&)>> script_;
+  std::uint64_t limit_ = 24ULL * 3600 * 1'000'000;
+  pc::AudioSink* audioSink_ = nullptr;
+  std::function<void(Machine&)> idleHook_;
+  int presents_ = 0;
+  std::uint64_t idles_ = 0;
+};
+
+// The canvas with its palette as an indexed PNG (palette scaled from 6 to 8 bits).
+bool writeCanvasPng(const class Canvas& canvas, const std::string& path);
+// Reads such a PNG back: indices and palette. False if it is not one.
+bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices,
+                   std::array<std::uint32_t, 16>& palette);
+
+}  // namespace zwirbelix

@@ -1,0 +1,81 @@
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "platform/canvas.h"
+
+namespace zwirbelix {
+
+namespace {
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+png_byte to8(std::uint32_t six) { return static_cast<png_byte>((six & 63) * 255 / 63); }
+std::uint32_t to6(png_byte eight) { return static_cast<std::uint32_t>((eight * 63 + 127) / 255); }
+}  // namespace
+
+bool writeCanvasPng(const Canvas& canvas, const std::string& path) {
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, Canvas::kWidth, Canvas::kHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::array<png_color, 16> colours{};
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t v = canvas.paletteEntry(i);
+    colours[static_cast<std::size_t>(i)] = {to8(v), to8(v >> 8), to8(v >> 16)};
+  }
+  png_set_PLTE(png, info, colours.data(), 16);
+  png_write_info(png, info);
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    png_write_row(png, const_cast<png_bytep>(canvas.pixels() + y * Canvas::kWidth));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices,
+                   std::array<std::uint32_t, 16>& palette) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8 ||
+      png_get_image_width(png, info) != Canvas::kWidth || png_get_image_height(png, info) != Canvas::kHeight) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_colorp colours = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &colours, &count);
+  palette.fill(0);
+  for (int i = 0; i < count && i < 16; ++i) {
+    palette[static_cast<std::size_t>(i)] = to6(colours[i].red) | to6(colours[i].green) << 8 | to6(colours[i].blue) << 16;
+  }
+  indices.assign(static_cast<std::size_t>(Canvas::kWidth * Canvas::kHeight), 0);
+  for (int y = 0; y < Canvas::kHeight; ++y) png_read_row(png, indices.data() + y * Canvas::kWidth, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+}  // namespace zwirbelix

@@ -1,0 +1,217 @@
+#include "host/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/machine.h"
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr int kCanvasW = Canvas::kWidth;
+constexpr int kCanvasH = Canvas::kHeight;
+
+std::uint32_t argbOf(PaletteValue v) {
+  const auto eight = [](std::uint32_t six) { return (six & 63) * 255 / 63; };
+  return 0xFF000000u | eight(v) << 16 | eight(v >> 8) << 8 | eight(v >> 16);
+}
+
+// PC scan codes of the keys that have no character.
+int extendedScanCode(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_F1: return 59;
+    case SDLK_F2: return 60;
+    case SDLK_F3: return 61;
+    case SDLK_F4: return 62;
+    case SDLK_F5: return 63;
+    case SDLK_F6: return 64;
+    case SDLK_F7: return 65;
+    case SDLK_F8: return 66;
+    case SDLK_F9: return 67;
+    case SDLK_F10: return 68;
+    case SDLK_F12: return 134;
+    case SDLK_HOME: return 71;
+    case SDLK_UP: return 72;
+    case SDLK_PAGEUP: return 73;
+    case SDLK_LEFT: return 75;
+    case SDLK_RIGHT: return 77;
+    case SDLK_END: return 79;
+    case SDLK_DOWN: return 80;
+    case SDLK_PAGEDOWN: return 81;
+    case SDLK_INSERT: return 82;
+    case SDLK_DELETE: return 83;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  const auto isSet = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  const bool chosenDriver = isSet("SDL_VIDEODRIVER");
+#if defined(__linux__)
+  if (!chosenDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+    throw std::runtime_error("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+#endif
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
+  }
+  // SDL falls back on an invisible screen when it finds none; a player would see nothing.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!chosenDriver && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    throw std::runtime_error("cannot open a display: no window system found");
+  }
+  counterFrequency_ = SDL_GetPerformanceFrequency();
+  counterAtStart_ = SDL_GetPerformanceCounter();
+  {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
+    timeOfDayAtStart_ = ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1'000'000LL + micros;
+    dateAtStart_ = std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
+  }
+
+  scale_ = options.scale;
+  if (scale_ <= 0) {
+    SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kCanvasW, kCanvasH};
+    // Leave room for the window's decorations.
+    scale_ = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasW * scale_,
+                             kCanvasH * scale_, flags);
+  if (!window_) {
+    const std::string error = SDL_GetError();
+    SDL_Quit();
+    throw std::runtime_error("cannot open a window: " + error);
+  }
+  SDL_SetWindowMinimumSize(window_, kCanvasW, kCanvasH);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    const std::string error = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw std::runtime_error("cannot draw into the window: " + error);
+  }
+  SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kCanvasW, kCanvasH);
+  frame_.assign(static_cast<std::size_t>(kCanvasW * kCanvasH), 0xFF000000u);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+std::uint64_t SdlHost::nowMicros() {
+  const std::uint64_t ticks = SDL_GetPerformanceCounter() - counterAtStart_;
+  return ticks / counterFrequency_ * 1'000'000 + ticks % counterFrequency_ * 1'000'000 / counterFrequency_;
+}
+
+void SdlHost::toggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  mustRedraw_ = true;
+}
+
+SDL_Rect SdlHost::canvasRect() const {
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Renderer output pixels to window pixels (they differ on high-DPI screens).
+  const float fx = ow > 0 ? static_cast<float>(ww) / static_cast<float>(ow) : 1.0f;
+  const float fy = oh > 0 ? static_cast<float>(wh) / static_cast<float>(oh) : 1.0f;
+  return SDL_Rect{static_cast<int>(static_cast<float>(viewport.x) * sx * fx),
+                  static_cast<int>(static_cast<float>(viewport.y) * sy * fy),
+                  static_cast<int>(static_cast<float>(viewport.w) * sx * fx),
+                  static_cast<int>(static_cast<float>(viewport.h) * sy * fy)};
+}
+
+void SdlHost::handleKey(Machine& machine, const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  if (code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT))) {
+    if (!key.repeat) toggleFullscreen();
+    return;
+  }
+  switch (code) {
+    case SDLK_ESCAPE: machine.keyboard.press("\x1b"); return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: machine.keyboard.press("\r"); return;
+    case SDLK_BACKSPACE: machine.keyboard.press("\b"); return;
+    case SDLK_TAB: machine.keyboard.press("\t"); return;
+    default: break;
+  }
+  if (const int scan = extendedScanCode(code)) machine.keyboard.press(std::string{'\0', static_cast<char>(scan)});
+  // Keys with a character arrive as text input, with their case.
+}
+
+void SdlHost::pumpEvents(Machine& machine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: machine.quitRequested = true; break;
+      case SDL_KEYDOWN: handleKey(machine, event.key); break;
+      case SDL_TEXTINPUT:
+        for (const char* p = event.text.text; *p; ++p) {
+          const auto ch = static_cast<unsigned char>(*p);
+          if (ch >= 32 && ch < 127) machine.keyboard.press(std::string(1, static_cast<char>(ch)));
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          mustRedraw_ = true;
+        break;
+      default: break;
+    }
+  }
+}
+
+void SdlHost::present(Machine& machine) {
+  const Canvas& canvas = machine.canvas;
+  if (!mustRedraw_ && canvas.generation() == shownGeneration_) return;
+  std::array<std::uint32_t, 16> lut{};
+  for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = argbOf(canvas.paletteEntry(i));
+  const std::uint8_t* src = canvas.pixels();
+  for (std::size_t i = 0; i < frame_.size(); ++i) frame_[i] = lut[src[i] & 15];
+  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kCanvasW * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  shownGeneration_ = canvas.generation();
+  mustRedraw_ = false;
+}
+
+void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
+  const std::uint64_t now = nowMicros();
+  if (deadlineMicros <= now) return;
+  const auto ms = static_cast<int>(std::min<std::uint64_t>((deadlineMicros - now + 999) / 1000, 1000));
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+}  // namespace zwirbelix

@@ -1,0 +1,60 @@
+#pragma once
+// The desktop host: an SDL window showing the canvas with integer scaling,
+// keyboard input for the key queue, and the processor given away while the
+// game waits.
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace zwirbelix {
+
+struct SdlOptions {
+  bool fullscreen = false;
+  int scale = 0;  // 0: the largest integer scale that fits the desktop
+  bool mute = false;
+};
+
+class SdlHost : public Host {
+ public:
+  // Throws std::runtime_error naming the cause when no display can be opened.
+  explicit SdlHost(const SdlOptions& options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  std::uint64_t nowMicros() override;
+  std::int64_t timeOfDayAtStartMicros() override { return timeOfDayAtStart_; }
+  std::chrono::year_month_day dateAtStart() override { return dateAtStart_; }
+  void pumpEvents(Machine& machine) override;
+  void present(Machine& machine) override;
+  void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
+
+  int scale() const { return scale_; }
+  void toggleFullscreen();
+  // The canvas rectangle inside the window, in window pixels.
+  SDL_Rect canvasRect() const;
+
+ private:
+  void handleKey(Machine& machine, const SDL_KeyboardEvent& key);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int scale_ = 1;
+  bool fullscreen_ = false;
+  std::uint64_t counterAtStart_ = 0;
+  std::uint64_t counterFrequency_ = 1;
+  std::int64_t timeOfDayAtStart_ = 0;
+  std::chrono::year_month_day dateAtStart_{};
+  std::uint64_t shownGeneration_ = ~std::uint64_t{0};
+  bool mustRedraw_ = true;
+  std::vector<std::uint32_t> frame_;
+};
+
+}  // namespace zwirbelix

@@ -1,0 +1,34 @@
+#pragma once
+// What the machine needs of the world around it. host/sdl and host/headless
+// implement it; nothing in the game sees it.
+#include <chrono>
+#include <cstdint>
+
+namespace zwirbelix {
+
+class Machine;
+namespace pc {
+class AudioSink;
+}
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Monotonic microseconds since the host started; the one time source.
+  virtual std::uint64_t nowMicros() = 0;
+  // Local time of day (microseconds after midnight) and date at nowMicros() == 0.
+  virtual std::int64_t timeOfDayAtStartMicros() = 0;
+  virtual std::chrono::year_month_day dateAtStart() = 0;
+
+  // Moves pending input (keys, pointer, window closing) into the machine.
+  virtual void pumpEvents(Machine& machine) = 0;
+  // Shows the canvas, its palette and the pointer when any of them changed.
+  virtual void present(Machine& machine) = 0;
+  // Gives the processor away until deadlineMicros or the next input, whichever comes first.
+  virtual void idleUntil(Machine& machine, std::uint64_t deadlineMicros) = 0;
+  // Where the sound card's output goes; none means silence at the same pace.
+  virtual pc::AudioSink* audioSink() { return nullptr; }
+};
+
+}  // namespace zwirbelix

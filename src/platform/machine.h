@@ -1,0 +1,67 @@
+#pragma once
+// Everything below the game: the screen, the clock, the keyboard queue, the
+// periodic event, the environment and the emulated PC devices, driven by one Host.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "pc/pc.h"
+#include "platform/canvas.h"
+#include "platform/host.h"
+
+namespace zwirbelix {
+
+struct Keyboard {
+  std::deque<std::string> queue;  // "" never; one character, or 0 and a scan code
+  std::uint64_t presses = 0;      // counts every key ever queued
+
+  void press(std::string key) {
+    queue.push_back(std::move(key));
+    ++presses;
+  }
+};
+
+struct PeriodicEvent {
+  int periodTicks = 0;
+  std::function<void()> handler;
+  bool on = false;
+  bool pending = false;
+  bool inHandler = false;
+  int holds = 0;                    // > 0: delivery waits (a clip is being played)
+  std::int64_t nextExpiryTick = 0;  // in absolute clock ticks
+  std::uint64_t occurrences = 0;    // counts every expiry while on
+};
+
+struct Environment {
+  bool inheritProcess = true;  // fall back on the process environment
+  std::map<std::string, std::string> values;
+
+  std::optional<std::string> lookup(const std::string& name) const;
+};
+
+class Machine {
+ public:
+  explicit Machine(Host& host);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Host& host;
+  Canvas canvas;
+  Keyboard keyboard;
+  PeriodicEvent periodic;
+  Environment environment;
+  pc::Pc pc;
+  bool quitRequested = false;  // set by the host when the window is closed
+  std::uint64_t lastPresentMicros = 0;
+
+  std::uint64_t nowMicros() const { return host.nowMicros(); }
+  // Clock ticks (65536 / 1193182 s) since midnight of the first day, never wrapping.
+  std::int64_t absoluteTicks() const;
+  std::int64_t absoluteTicksAt(std::uint64_t micros) const;
+  std::uint64_t microsOfTick(std::int64_t absoluteTick) const;
+};
+
+}  // namespace zwirbelix
