@@ -1,0 +1,46 @@
+#pragma once
+// The game flow: start-up and main sequence, rules, board input, endings and
+// the clock event.
+#include "game/game.h"
+
+namespace zwirbelix {
+
+// How a game ended; thrown from deep inside the flow (the steps that "do not
+// return") and caught by the main sequence, which runs the ending.
+enum class Ending { Won, LostAllRows, GaveUpDoor, GaveUpEsc, TimeOver };
+struct GameOver {
+  Ending how;
+};
+// "Y" at the prompt: the main sequence starts the program over with a fresh state.
+struct Restart {};
+
+// The whole program on a machine: every run from start-up to the end.
+// Returns the exit status.
+int runProgram(Machine& machine);
+void startUp(Game& g);      // steps 1 to 20
+void restart(Game& g);      // does not return
+
+// Rules.
+void generateSecretCode(Game& g);
+void validateRow(Game& g);
+struct RowScore {
+  int colours = 0;
+  int places = 0;
+};
+RowScore scoreRow(Game& g);
+void submitRow(Game& g);
+
+// Board input.
+void inputLoop(Game& g);  // never returns
+void placePeg(Game& g, int colour);
+
+// Endings.
+void wonEnding(Game& g);
+void endGame(Game& g);
+void showElapsedTime(Game& g);
+void revealSolution(Game& g);
+
+// Clock event.
+void onClockTick(Game& g);
+
+}  // namespace zwirbelix

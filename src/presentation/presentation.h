@@ -1,0 +1,34 @@
+#pragma once
+// Pictures and data tables, the board, the peg animations, the large
+// lettering with its frame, and the title screen.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/game.h"
+
+namespace zwirbelix {
+
+// Pictures and tables.
+Image decodePictureBlock(const std::vector<std::uint16_t>& words);
+void loadGameGraphics(Game& g);
+// Fill cycleEntries / cycleColours (sets 1..3, entries 1..10) afresh from the built-in data.
+void loadCycleTables(Game& g);
+std::vector<std::pair<int, std::string>> instructionLines();
+
+// Lettering.
+void drawLargeText(Canvas& canvas, std::string_view text, int x, int y, int colour, int edge);
+void drawBevelFrame(Canvas& canvas, int x1, int y1, int x2, int y2);
+
+// Board.
+void drawBoard(Game& g);
+
+// Animations: the carried peg falls and lands (bursting an old one).
+void dropPeg(Game& g);
+void burstPeg(Game& g, int row);
+
+// Title screen: returns after a key, with the default palette.
+void showTitleScreen(Game& g);
+
+}  // namespace zwirbelix
