@@ -1,6 +1,9 @@
 #pragma once
 // The game flow: start-up and main sequence, rules, board input, endings and
 // the clock event.
+#include <functional>
+#include <string>
+
 #include "game/game.h"
 
 namespace zwirbelix {
@@ -14,9 +17,15 @@ struct GameOver {
 // "Y" at the prompt: the main sequence starts the program over with a fresh state.
 struct Restart {};
 
+// Lets a watcher (the test harness) follow the program: told of every fresh
+// Game, before its start-up.
+struct RunWatch {
+  std::function<void(Game&)> gameCreated;
+};
+
 // The whole program on a machine: every run from start-up to the end.
 // Returns the exit status.
-int runProgram(Machine& machine);
+int runProgram(Machine& machine, const RunWatch& watch = {});
 void startUp(Game& g);      // steps 1 to 20
 void restart(Game& g);      // does not return
 
@@ -38,6 +47,8 @@ void placePeg(Game& g, int colour);
 void wonEnding(Game& g);
 void endGame(Game& g);
 void showElapsedTime(Game& g);
+// The time box's text: minutes as "## : ", then seconds as "##".
+std::string elapsedTimeText(int minutes, int seconds);
 void revealSolution(Game& g);
 
 // Clock event.

@@ -3,6 +3,7 @@
 // operation of the game takes the Game by reference.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,17 @@ struct GameState {
   bool soundBufferCreated = false;
 };
 
+// The board's two poll loops, as a watcher sees them stand idle.
+enum class IdleLoop { Input, Carrier };
+
 struct Game {
   explicit Game(Machine& m) : machine(m), canvas(m.canvas) {}
   Machine& machine;
   Canvas& canvas;
   GameState state;
+  // Told just before each idle pass of a board loop; empty in play (the test
+  // harness follows the game with it).
+  std::function<void(IdleLoop)> onLoopIdle;
 };
 
 }  // namespace zwirbelix

@@ -1,0 +1,30 @@
+#include <bit>
+#include <cstdint>
+
+#include "game/game.h"
+
+namespace zwirbelix {
+
+namespace {
+
+// splitmix64: every seed, even neighbouring clock readings, gives an unrelated sequence.
+std::uint64_t splitmix(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+void Random::seed(float clockSeconds) {
+  std::uint64_t mix = std::bit_cast<std::uint32_t>(clockSeconds);
+  state_ = splitmix(mix);
+}
+
+double Random::next() {
+  // The top 53 bits make a double evenly spread over [0, 1), never 1.
+  return static_cast<double>(splitmix(state_) >> 11) * 0x1.0p-53;
+}
+
+}  // namespace zwirbelix

@@ -1,0 +1,114 @@
+// The code, the test whether a row may be submitted, its scoring and the verdict.
+#include <array>
+#include <cmath>
+
+#include "game/flow.h"
+#include "mouse/mausmodl.h"
+#include "platform/clock.h"
+#include "sound/sound.h"
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr int kLightRed = 12;
+constexpr int kLightGreen = 10;
+constexpr int kBlack = 0;
+constexpr int kFrameColour = 7;
+constexpr double kScoringPause = 0.2;
+constexpr int kPointerHomeX = 280, kPointerHomeY = 150;
+
+constexpr std::array<const char*, 5> kColourVerdicts{nullptr, "1richti.wav", "2richti.wav", "3richti.wav",
+                                                     "4richti.wav"};
+constexpr std::array<const char*, 5> kPlaceVerdicts{"aberkein.wav", "eineamri.wav", "zweiamri.wav",
+                                                    "dreiamri.wav", "alleamri.wav"};
+
+}  // namespace
+
+void generateSecretCode(Game& g) {
+  GameState& s = g.state;
+  s.random.seed(clockSeconds(g.machine));
+  for (int i = 1; i <= 4; ++i) {
+    for (;;) {
+      const auto c = static_cast<PegColour>(std::floor(s.random.next() * 7.0) + 1.0);
+      bool taken = false;
+      for (int j = 1; j <= 4; ++j) taken = taken || s.secretCode(j) == c;
+      if (!taken) {
+        s.secretCode(i) = c;
+        break;
+      }
+    }
+  }
+}
+
+void validateRow(Game& g) {
+  GameState& s = g.state;
+  s.rowInvalid = 0;
+  for (int k = 1; k <= 4; ++k) {
+    if (s.board(s.currentRow, k).colour == 0) s.rowInvalid = 1;
+  }
+  if (s.rowInvalid == 1) return;
+  for (int k = 1; k <= 3; ++k) {
+    for (int m = k + 1; m <= 4; ++m) {
+      if (s.board(s.currentRow, k).colour == s.board(s.currentRow, m).colour) s.rowInvalid = 1;
+    }
+  }
+}
+
+RowScore scoreRow(Game& g) {
+  GameState& s = g.state;
+  const int row = s.currentRow;
+  RowScore score;
+  for (int k = 1; k <= 4; ++k) {
+    for (int j = 1; j <= 4; ++j) {
+      if (s.board(row, k).colour == s.secretCode(j)) {
+        ++score.colours;
+        const FeedbackSpot& spot = s.colourFeedback(row, score.colours);
+        g.canvas.floodFill(spot.x, spot.y, kLightRed, kFrameColour);
+      }
+    }
+  }
+  for (int k = 1; k <= 4; ++k) {
+    if (s.board(row, k).colour == s.secretCode(k)) {
+      ++score.places;
+      const FeedbackSpot& spot = s.positionFeedback(row, score.places);
+      g.canvas.floodFill(spot.x, spot.y, kLightGreen, kFrameColour);
+    }
+  }
+  return score;
+}
+
+void submitRow(Game& g) {
+  GameState& s = g.state;
+  Machine& m = g.machine;
+  validateRow(g);
+  if (s.rowInvalid == 1) return;
+  // Between steps the clock event may come in; an eventCheckpoint marks each seam.
+  showMousePointer(g, 0);
+  eventCheckpoint(m);
+  const CheckButton& button = s.checkButtons(s.currentRow);
+  g.canvas.floodFill(button.x, button.y, kBlack, kFrameColour);
+  g.canvas.xorBlit(button.x, button.y, s.tickImage);
+  eventCheckpoint(m);
+  playCue(g, "beep.wav");
+  waitSeconds(m, kScoringPause);
+  const RowScore score = scoreRow(g);
+  eventCheckpoint(m);
+  setMousePosition(g, kPointerHomeX, kPointerHomeY);
+  if (const char* clip = kColourVerdicts[static_cast<std::size_t>(score.colours)]) playCue(g, clip);
+  playCue(g, kPlaceVerdicts[static_cast<std::size_t>(score.places)]);
+  if (score.colours == 4 && score.places == 4) {
+    playCue(g, "gewonnen.wav");
+    throw GameOver{Ending::Won};
+  }
+  if (s.currentRow <= 6) playCue(g, "naechste.wav");
+  ++s.currentRow;
+  if (s.currentRow == 8) {
+    playCue(g, "schade.wav");
+    sleepSeconds(m, 1);
+    throw GameOver{Ending::LostAllRows};
+  }
+  showMousePointer(g, 1);
+}
+
+}  // namespace zwirbelix

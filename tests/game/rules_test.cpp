@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+#include "game/flow.h"
+#include "host/headless/headless_host.h"
+#include "platform/clock.h"
+
+namespace zwirbelix {
+namespace {
+
+constexpr std::uint64_t kTickMicros = 54'926;  // a little more than one clock tick
+
+struct RulesFixture : ::testing::Test {
+  HeadlessHost host{"14:00:00"};
+  Machine machine{host};
+  Game game{machine};
+  GameState& s = game.state;
+
+  void setRow(int row, std::array<int, 4> colours) {
+    s.currentRow = static_cast<std::int16_t>(row);
+    for (int k = 1; k <= 4; ++k) s.board(row, k).colour = static_cast<PegColour>(colours[k - 1]);
+  }
+};
+
+TEST(RandomTest, EvenlySpreadOverTheUnitInterval) {
+  Random random;
+  random.seed(50'400.0f);
+  std::array<int, 10> buckets{};
+  constexpr int kDraws = 100'000;
+  for (int i = 0; i < kDraws; ++i) {
+    const double u = random.next();
+    ASSERT_GE(u, 0.0);
+    ASSERT_LT(u, 1.0);
+    ++buckets[static_cast<std::size_t>(u * 10)];
+  }
+  for (int count : buckets) EXPECT_NEAR(count, kDraws / 10, kDraws / 100);
+}
+
+TEST(RandomTest, NeighbouringClockReadingsGiveUnrelatedSequences) {
+  Random a, b;
+  a.seed(50'400.0f);
+  b.seed(50'400.055f);
+  int same = 0;
+  for (int i = 0; i < 100; ++i) same += static_cast<int>(a.next() * 7) == static_cast<int>(b.next() * 7);
+  EXPECT_LT(same, 35);  // about 100 / 7 by chance
+}
+
+TEST_F(RulesFixture, EverySecretCodeHasFourColoursAndAll840Occur) {
+  std::set<std::array<int, 4>> seen;
+  for (int start = 0; start < 30'000; ++start) {
+    host.idleUntil(machine, host.nowMicros() + kTickMicros);
+    s.secretCode = {};
+    generateSecretCode(game);
+    const std::array<int, 4> code{s.secretCode(1), s.secretCode(2), s.secretCode(3), s.secretCode(4)};
+    for (int c : code) ASSERT_TRUE(c >= 1 && c <= 7) << c;
+    ASSERT_EQ(std::set<int>(code.begin(), code.end()).size(), 4u);
+    seen.insert(code);
+  }
+  EXPECT_EQ(seen.size(), 840u);
+}
+
+TEST_F(RulesFixture, TheSameClockReadingDrawsTheSameCode) {
+  generateSecretCode(game);
+  const auto first = s.secretCode;
+  s.secretCode = {};
+  generateSecretCode(game);
+  EXPECT_EQ(s.secretCode, first);
+}
+
+TEST_F(RulesFixture, ValidateRowNeedsFourDifferentColours) {
+  struct Case {
+    std::array<int, 4> row;
+    int invalid;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4}, 0}, {{7, 5, 3, 1}, 0}, {{0, 2, 3, 4}, 1}, {{1, 2, 3, 0}, 1}, {{0, 0, 0, 0}, 1},
+      {{1, 1, 3, 4}, 1}, {{1, 2, 3, 1}, 1}, {{2, 5, 6, 6}, 1}, {{4, 4, 4, 4}, 1},
+  };
+  for (int row : {1, 7}) {
+    for (const Case& c : cases) {
+      setRow(row, c.row);
+      s.rowInvalid = 1 - c.invalid;
+      validateRow(game);
+      EXPECT_EQ(s.rowInvalid, c.invalid) << "row " << row << ": " << c.row[0] << c.row[1] << c.row[2] << c.row[3];
+    }
+  }
+}
+
+TEST_F(RulesFixture, ValidateRowLooksOnlyAtTheCurrentRow) {
+  setRow(2, {1, 1, 0, 0});
+  setRow(3, {1, 2, 3, 4});
+  validateRow(game);
+  EXPECT_EQ(s.rowInvalid, 0);
+}
+
+// Each feedback square of the row as a tiny frame of colour 7, so that the
+// fills can be told apart.
+struct ScoreFixture : RulesFixture {
+  static constexpr int kRow = 4;
+  void SetUp() override {
+    for (int k = 1; k <= 4; ++k) {
+      const int x = 350 + 16 * (k - 1), y = 197 + 34 * (7 - kRow);
+      canvasFrame(x, y);
+      canvasFrame(x, y + 12);
+      s.positionFeedback(kRow, k) = {static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + 1)};
+      s.colourFeedback(kRow, k) = {static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + 13)};
+    }
+  }
+  void canvasFrame(int x, int y) { machine.canvas.drawBox(x, y, x + 5, y + 5, 7); }
+  int filled(const FeedbackSpot& spot) const { return machine.canvas.getPixel(spot.x + 1, spot.y + 1); }
+};
+
+TEST_F(ScoreFixture, CountsColoursAndPlacesAndFillsSquaresFromTheLeft) {
+  struct Case {
+    std::array<int, 4> row;
+    int colours, places;
+  };
+  const Case cases[] = {
+      {{5, 6, 7, 5}, 0, 0},  // nothing right (only a repeated colour makes that possible)
+      {{2, 3, 4, 1}, 4, 0},  // all colours, none in place
+      {{1, 2, 3, 4}, 4, 4},  // the code
+      {{1, 3, 2, 7}, 3, 1},  // three colours, one in place
+      {{6, 7, 5, 4}, 1, 1},  // only the last hole
+      {{4, 6, 7, 5}, 1, 0},
+      {{6, 2, 5, 1}, 2, 1},
+  };
+  s.secretCode = {{1, 2, 3, 4}};
+  for (const Case& c : cases) {
+    SetUp();
+    for (int k = 1; k <= 4; ++k) {
+      machine.canvas.floodFill(s.colourFeedback(kRow, k).x, s.colourFeedback(kRow, k).y, 0, 7);
+      machine.canvas.floodFill(s.positionFeedback(kRow, k).x, s.positionFeedback(kRow, k).y, 0, 7);
+    }
+    setRow(kRow, c.row);
+    const RowScore score = scoreRow(game);
+    EXPECT_EQ(score.colours, c.colours);
+    EXPECT_EQ(score.places, c.places);
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_EQ(filled(s.colourFeedback(kRow, k)), k <= c.colours ? 12 : 0) << "colour square " << k;
+      EXPECT_EQ(filled(s.positionFeedback(kRow, k)), k <= c.places ? 10 : 0) << "place square " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zwirbelix
