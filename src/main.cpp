@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/flow.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -31,13 +32,14 @@ int usageError(const std::string& message) {
   return 2;
 }
 
-// Shown until the game arrives: the sixteen default colours and a line of text.
+// For checking a display (hidden option --test-card): the sixteen default
+// colours and a line of text.
 void runTestCard(zwirbelix::Machine& m) {
   using namespace zwirbelix;
   m.canvas.resetCanvas();
   for (int i = 0; i < 16; ++i) m.canvas.fillBox(40 * i, 0, 40 * i + 39, 399, i);
   m.canvas.setTextColour(15);
-  m.canvas.printAt(27, 2, "Zwirbelix test card - the game is not built yet. Esc ends.");
+  m.canvas.printAt(27, 2, "Zwirbelix test card. Esc ends.");
   for (;;) {
     pollCheckpoint(m);
     if (pollKey(m) == "\x1b") return;
@@ -48,6 +50,7 @@ void runTestCard(zwirbelix::Machine& m) {
 
 int main(int argc, char** argv) {
   zwirbelix::SdlOptions options;
+  bool testCard = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
     }
     if (arg == "--fullscreen") {
       options.fullscreen = true;
+    } else if (arg == "--test-card") {
+      testCard = true;
     } else if (arg == "--mute") {
       options.mute = true;
     } else if (arg == "--scale") {
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
   try {
     zwirbelix::SdlHost host(options);
     zwirbelix::Machine machine(host);
+    if (!testCard) return zwirbelix::runProgram(machine);
     try {
       runTestCard(machine);
     } catch (const zwirbelix::ProgramExit& exit) {

@@ -6,6 +6,7 @@
 #include "game/flow.h"
 #include "host/headless/headless_host.h"
 #include "platform/clock.h"
+#include "presentation/presentation.h"
 
 namespace zwirbelix {
 namespace {
@@ -95,20 +96,13 @@ TEST_F(RulesFixture, ValidateRowLooksOnlyAtTheCurrentRow) {
   EXPECT_EQ(s.rowInvalid, 0);
 }
 
-// Each feedback square of the row as a tiny frame of colour 7, so that the
-// fills can be told apart.
+// The real board, whose frames bound the feedback squares' fills.
 struct ScoreFixture : RulesFixture {
   static constexpr int kRow = 4;
   void SetUp() override {
-    for (int k = 1; k <= 4; ++k) {
-      const int x = 350 + 16 * (k - 1), y = 197 + 34 * (7 - kRow);
-      canvasFrame(x, y);
-      canvasFrame(x, y + 12);
-      s.positionFeedback(kRow, k) = {static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + 1)};
-      s.colourFeedback(kRow, k) = {static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + 13)};
-    }
+    loadGameGraphics(game);
+    drawBoard(game);
   }
-  void canvasFrame(int x, int y) { machine.canvas.drawBox(x, y, x + 5, y + 5, 7); }
   int filled(const FeedbackSpot& spot) const { return machine.canvas.getPixel(spot.x + 1, spot.y + 1); }
 };
 
@@ -128,11 +122,8 @@ TEST_F(ScoreFixture, CountsColoursAndPlacesAndFillsSquaresFromTheLeft) {
   };
   s.secretCode = {{1, 2, 3, 4}};
   for (const Case& c : cases) {
-    SetUp();
-    for (int k = 1; k <= 4; ++k) {
-      machine.canvas.floodFill(s.colourFeedback(kRow, k).x, s.colourFeedback(kRow, k).y, 0, 7);
-      machine.canvas.floodFill(s.positionFeedback(kRow, k).x, s.positionFeedback(kRow, k).y, 0, 7);
-    }
+    drawBoard(game);
+    const Canvas before = machine.canvas;
     setRow(kRow, c.row);
     const RowScore score = scoreRow(game);
     EXPECT_EQ(score.colours, c.colours);
@@ -141,6 +132,11 @@ TEST_F(ScoreFixture, CountsColoursAndPlacesAndFillsSquaresFromTheLeft) {
       EXPECT_EQ(filled(s.colourFeedback(kRow, k)), k <= c.colours ? 12 : 0) << "colour square " << k;
       EXPECT_EQ(filled(s.positionFeedback(kRow, k)), k <= c.places ? 10 : 0) << "place square " << k;
     }
+    // Nothing but the squares' 4 x 4 interiors changes.
+    int changed = 0;
+    for (int y = 0; y < Canvas::kHeight; ++y)
+      for (int x = 0; x < Canvas::kWidth; ++x) changed += before.getPixel(x, y) != machine.canvas.getPixel(x, y);
+    EXPECT_EQ(changed, 16 * (c.colours + c.places));
   }
 }
 

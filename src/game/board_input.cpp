@@ -1,0 +1,144 @@
+// The input loop of a game and the carrying of a peg to its column.
+#include "game/board_input.h"
+
+#include <string>
+
+#include "game/flow.h"
+#include "mouse/mausmodl.h"
+#include "platform/clock.h"
+#include "presentation/presentation.h"
+#include "sound/sound.h"
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr int kLeftAlone = 1, kRightAlone = 2;
+constexpr char kEsc = 27;
+constexpr int kLightRed = 12, kLightGreen = 10, kBlack = 0, kFrameColour = 7;
+constexpr int kCheckLeft = 310, kCheckRight = 330;
+constexpr int kDoorLeft = 480, kDoorRight = 506, kDoorTop = 100, kDoorBottom = 145;
+constexpr double kDoorPause = 0.4;
+constexpr int kCarrierLift = 47;  // the carrier line lies this far above row 7
+constexpr int kColumnTravel = 32;  // more than this many pixels move the peg one column
+
+int carrierX(const GameState& s, int column) { return s.board(7, column).x; }
+
+void hoverCheckButton(Game& g) {
+  GameState& s = g.state;
+  const CheckButton& chk = s.checkButtons(s.currentRow);
+  const int x = s.mouseX, y = s.mouseY;
+  if (inCheckButton(s, s.currentRow, x, y) && s.checkLit == 0) {
+    validateRow(g);
+    showMousePointer(g, 0);
+    g.canvas.floodFill(chk.x, chk.y, s.rowInvalid == 1 ? kLightRed : kLightGreen, kFrameColour);
+    s.checkLit = 1;
+    showMousePointer(g, 1);
+  }
+  if (s.checkLit == 1) {
+    showMousePointer(g, 0);
+    if ((x >= 0 && x <= kCheckLeft - 1) || (x >= kCheckRight + 1 && x <= Canvas::kWidth - 1)) {
+      g.canvas.floodFill(chk.x + 1, chk.y + 1, kBlack, kFrameColour);
+      s.checkLit = 0;
+    }
+    if ((y >= 0 && y <= chk.y - 3) || (y >= chk.y + 19 && y <= Canvas::kHeight - 1)) {
+      g.canvas.floodFill(chk.x + 1, chk.y + 1, kBlack, kFrameColour);
+      s.checkLit = 0;
+    }
+    showMousePointer(g, 1);
+  }
+}
+
+void watchIdle(Game& g, IdleLoop loop) {
+  if (g.onLoopIdle) g.onLoopIdle(loop);
+}
+
+}  // namespace
+
+int colourButtonAt(const GameState& s, int x, int y) {
+  const ColourButton& first = s.colourButtons(1);
+  const ColourButton& last = s.colourButtons(7);
+  if (x < first.x || x > last.x + 28 || y < first.y - 2 || y > first.y + 30) return 0;
+  for (int i = 1; i <= 7; ++i) {
+    if (x >= s.colourButtons(i).x && x <= s.colourButtons(i).x + 28) return i;
+  }
+  return 0;
+}
+
+bool inCheckButton(const GameState& s, int row, int x, int y) {
+  const CheckButton& chk = s.checkButtons(row);
+  return x >= kCheckLeft && x <= kCheckRight && y >= chk.y - 2 && y <= chk.y + 18;
+}
+
+bool inGiveUpButton(int x, int y) { return x >= kDoorLeft && x <= kDoorRight && y >= kDoorTop && y <= kDoorBottom; }
+
+void inputLoop(Game& g) {
+  GameState& s = g.state;
+  Machine& m = g.machine;
+  for (;;) {
+    readMouse(g);
+    if (s.mouseButtons == kLeftAlone) {
+      if (const int colour = colourButtonAt(s, s.mouseX, s.mouseY); colour != 0) {
+        playCue(g, "click.wav");
+        placePeg(g, colour);
+      }
+      if (inCheckButton(s, s.currentRow, s.mouseX, s.mouseY)) submitRow(g);
+      if (inGiveUpButton(s.mouseX, s.mouseY)) {
+        waitSeconds(m, kDoorPause);
+        playCue(g, "torauf.wav");
+        throw GameOver{Ending::GaveUpDoor};
+      }
+    }
+    hoverCheckButton(g);
+    if (pollKey(m) == std::string(1, kEsc)) {
+      showMousePointer(g, 0);
+      throw GameOver{Ending::GaveUpEsc};
+    }
+    watchIdle(g, IdleLoop::Input);
+    pollCheckpoint(m);
+  }
+}
+
+void placePeg(Game& g, int colour) {
+  GameState& s = g.state;
+  Machine& m = g.machine;
+  s.pickedColour = static_cast<PegColour>(colour);
+  s.carrierColumn = 2;
+  for (int k = 1; k <= 4; ++k) {
+    if (s.board(s.currentRow, k).colour == 0) {
+      s.carrierColumn = static_cast<std::int16_t>(k);
+      break;
+    }
+  }
+  const int carrierY = s.board(7, 1).y - kCarrierLift;
+  const Image& peg = s.pegImages(s.pickedColour);
+  setMouseRangeX(g, carrierX(s, 1), carrierX(s, 4));
+  setMouseRangeY(g, carrierY, carrierY);
+  setMousePosition(g, carrierX(s, s.carrierColumn), carrierY);
+  showMousePointer(g, 0);
+  g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+  for (;;) {
+    readMouse(g);
+    const auto step = [&](int direction) {
+      g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+      s.carrierColumn = static_cast<std::int16_t>(s.carrierColumn + direction);
+      setMousePosition(g, carrierX(s, s.carrierColumn), carrierY);
+      g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+    };
+    if (const int cx = carrierX(s, s.carrierColumn); s.mouseX < cx && cx - s.mouseX > kColumnTravel &&
+                                                     s.carrierColumn > 1) {
+      step(-1);
+    }
+    if (const int cx = carrierX(s, s.carrierColumn); s.mouseX > cx && s.mouseX - cx > kColumnTravel &&
+                                                     s.carrierColumn < 4) {
+      step(+1);
+    }
+    if (s.mouseButtons == kRightAlone) break;
+    watchIdle(g, IdleLoop::Carrier);
+    pollCheckpoint(m);
+  }
+  g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+  dropPeg(g);
+}
+
+}  // namespace zwirbelix

@@ -1,0 +1,34 @@
+// The 10-second clock event: the time bar and the time limit.
+#include "game/flow.h"
+#include "mouse/mausmodl.h"
+#include "platform/clock.h"
+#include "sound/sound.h"
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr int kTimeBarEdge = 516;  // tick n reddens the column x = 516 - n
+constexpr int kTimeBarTop = 191, kTimeBarBottom = 207;
+constexpr int kRed = 4;
+constexpr int kWarningTick = 55;
+constexpr int kLastTick = 63;
+
+}  // namespace
+
+void onClockTick(Game& g) {
+  GameState& s = g.state;
+  showMousePointer(g, 0);
+  ++s.clockTicks;
+  const int x = kTimeBarEdge - s.clockTicks;
+  g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kRed);
+  showMousePointer(g, 1);
+  if (s.clockTicks == kWarningTick) playCue(g, "einemin.wav");
+  if (s.clockTicks >= kLastTick) {
+    periodicEventOff(g.machine);
+    playCue(g, "schade.wav");
+    throw GameOver{Ending::TimeOver};
+  }
+}
+
+}  // namespace zwirbelix

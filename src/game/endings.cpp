@@ -1,0 +1,88 @@
+// How a game ends: the clock stopped, the time shown, the code revealed, the
+// ranking and the score board.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "game/flow.h"
+#include "mouse/mausmodl.h"
+#include "platform/clock.h"
+#include "presentation/presentation.h"
+#include "scores/scores.h"
+#include "sound/sound.h"
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr int kTimeBoxLeft = 453, kTimeBoxTop = 191, kTimeBoxRight = 515, kTimeBoxBottom = 207;
+constexpr int kTimeRow = 13, kTimeColumn = 58;
+constexpr int kCodeLift = 47;  // the code slots lie this far above row 7
+constexpr int kBlinks = 5;
+constexpr double kBlinkPause = 0.3;
+constexpr int kGivenUpPause = 6;
+
+void putCode(Game& g) {
+  const GameState& s = g.state;
+  for (int i = 1; i <= 4; ++i) {
+    g.canvas.xorBlit(s.board(7, i).x, s.board(7, i).y - kCodeLift, s.pegImages(s.secretCode(i)));
+  }
+}
+
+void toScoreBoard(Game& g) {
+  showScoreBoard(g);
+  askPlayAgain(g);
+}
+
+}  // namespace
+
+std::string elapsedTimeText(int minutes, int seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%2d : %2d", minutes, seconds);
+  return text;
+}
+
+void showElapsedTime(Game& g) {
+  GameState& s = g.state;
+  const auto total =
+      static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartTime, clockSeconds(g.machine))));
+  s.elapsedMinutes = static_cast<std::int16_t>(total / 60);
+  s.elapsedSeconds = static_cast<std::int16_t>(total % 60);
+  showMousePointer(g, 0);
+  g.canvas.fillBox(kTimeBoxLeft, kTimeBoxTop, kTimeBoxRight, kTimeBoxBottom, 0);
+  g.canvas.printAt(kTimeRow, kTimeColumn, elapsedTimeText(s.elapsedMinutes, s.elapsedSeconds));
+  showMousePointer(g, 1);
+}
+
+void revealSolution(Game& g) {
+  for (int blink = 0; blink < kBlinks; ++blink) {
+    putCode(g);
+    waitSeconds(g.machine, kBlinkPause);
+    putCode(g);
+    waitSeconds(g.machine, kBlinkPause);
+  }
+  putCode(g);
+}
+
+void wonEnding(Game& g) {
+  periodicEventOff(g.machine);
+  showElapsedTime(g);
+  g.state.gameWon = 1;
+  rankFinishedGame(g);
+  toScoreBoard(g);
+}
+
+void endGame(Game& g) {
+  periodicEventOff(g.machine);
+  showElapsedTime(g);
+  playCue(g, "hierdie.wav");
+  revealSolution(g);
+  if (g.state.currentRow == 8) {
+    rankFinishedGame(g);
+  } else {
+    sleepSeconds(g.machine, kGivenUpPause);
+  }
+  toScoreBoard(g);
+}
+
+}  // namespace zwirbelix

@@ -1,0 +1,96 @@
+#pragma once
+// The real game on the headless host, driven like a player's script.
+//
+// The game runs on a thread of its own but never at the same time as the
+// test: at every idle it checks whether the test's condition holds and, if so,
+// hands the baton back and waits. The test then looks at the screen, the
+// clips and the state, changes the input and hands the baton over again.
+// Virtual time moves only while the game has it.
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/flow.h"
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+
+namespace zwirbelix::test {
+
+// Where the game stood idle when it handed the baton over.
+enum class Where { Input, Carrier, Elsewhere };
+
+class Scenario {
+ public:
+  // A fresh, empty working directory (the score file lands there) and the
+  // sound card configured as "A220 I5 D1".
+  Scenario();
+  ~Scenario();
+  Scenario(const Scenario&) = delete;
+  Scenario& operator=(const Scenario&) = delete;
+
+  std::filesystem::path directory() const { return dir_; }
+
+  // Starts the program at this time of day; it runs to its first idle.
+  Scenario& startAt(const std::string& timeOfDay);
+
+  // Runs the game until done() holds at an idle. Throws when the program ends
+  // first or when limitSeconds of virtual time pass.
+  Scenario& runUntil(const std::function<bool()>& done, double limitSeconds = 900);
+  Scenario& runFor(double seconds);
+  Scenario& untilInputLoop();
+  Scenario& untilClockOff();  // the game has ended: the clock event is off
+  // Runs until the program has ended; returns its exit status.
+  int untilProgramEnds(double limitSeconds = 900);
+
+  // Keyboard.
+  Scenario& pressKey(const std::string& key);
+
+  // State.
+  Machine& machine() { return *machine_; }
+  HeadlessHost& host() { return *host_; }
+  Game& game();
+  GameState& state() { return game().state; }
+  Canvas& canvas() { return machine_->canvas; }
+  Where where() const { return where_; }
+  double now() const;  // virtual seconds since the start
+  int games() const { return games_; }  // Game objects created so far (1 + restarts)
+  bool ended() const { return ended_; }
+
+ private:
+  enum class Turn { Test, Game };
+  void gameThread();
+  void onIdle();
+  void handOver(Turn to);
+  void waitFor(Turn turn, std::unique_lock<std::mutex>& lock);
+
+  std::filesystem::path dir_;
+  std::filesystem::path oldDir_;
+  std::unique_ptr<HeadlessHost> host_;
+  std::unique_ptr<Machine> machine_;
+  std::thread thread_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Turn turn_ = Turn::Test;
+  bool abort_ = false;
+  std::function<bool()> done_;
+
+  // Written by the game thread, read by the test while it holds the baton.
+  Game* game_ = nullptr;
+  int games_ = 0;
+  std::optional<IdleLoop> announced_;
+  Where where_ = Where::Elsewhere;
+  bool ended_ = false;
+  int exitStatus_ = 0;
+  std::exception_ptr failure_;
+};
+
+}  // namespace zwirbelix::test
