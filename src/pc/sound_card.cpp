@@ -52,9 +52,10 @@ std::uint8_t SoundCard::in(std::uint16_t port) {
       busy_ = false;
       return wasBusy ? kBusy : kReady;
     }
-    case kReadStatus:
-      interruptPending_ = false;
+    case kReadStatus: {
+      interruptPending_ = false;  // the read acknowledges the end-of-block interrupt
       return readBuffer_.empty() ? 0x7F : 0xFF;
+    }
     default: return 0xFF;
   }
 }

@@ -14,9 +14,9 @@ struct Cue {
 // After a row is scored: the clip for 0..4 colour matches ("" for none) and
 // the one for 0..4 pegs in their right place.
 inline constexpr std::array<std::string_view, 5> kColourMatchClips = {"", "1richti.wav", "2richti.wav", "3richti.wav",
-                                                                     "4richti.wav"};
+                                                                      "4richti.wav"};
 inline constexpr std::array<std::string_view, 5> kPlaceMatchClips = {"aberkein.wav", "eineamri.wav", "zweiamri.wav",
-                                                                    "dreiamri.wav", "alleamri.wav"};
+                                                                     "dreiamri.wav", "alleamri.wav"};
 
 std::span<const Cue> cueTable();
 

@@ -51,9 +51,7 @@ constexpr std::string_view kChannelMessage = "DMA channels 0-3 only are supporte
 // no card configured the driver touches no port at all.
 bool cardConfigured(const Game& g) { return g.state.soundBasePort != 0; }
 
-std::uint16_t cardPort(const Game& g, int offset) {
-  return static_cast<std::uint16_t>(g.state.soundBasePort + offset);
-}
+std::uint16_t cardPort(const Game& g, int offset) { return static_cast<std::uint16_t>(g.state.soundBasePort + offset); }
 
 void out(Game& g, std::uint16_t port, int value) { g.machine.pc.io.out(port, static_cast<std::uint8_t>(value & 0xFF)); }
 std::uint8_t in(Game& g, std::uint16_t port) { return g.machine.pc.io.in(port); }
@@ -91,7 +89,8 @@ void masterVolume(Game& g, std::int16_t& right, std::int16_t& left, int readBack
 bool startDmaBlock(Game& g, std::int32_t segment, std::int32_t offset, std::int32_t length, std::int32_t rate) {
   GameState& s = g.state;
   const std::int32_t n = length - 1;
-  const std::uint32_t address = (static_cast<std::uint32_t>(segment) & 0xFFFF) * 16 + (static_cast<std::uint32_t>(offset) & 0xFFFF);
+  const std::uint32_t address =
+      (static_cast<std::uint32_t>(segment) & 0xFFFF) * 16 + (static_cast<std::uint32_t>(offset) & 0xFFFF);
   if (s.soundDmaChannel < 0 || s.soundDmaChannel > 3) {
     g.canvas.printLine(kChannelMessage);
     return false;
@@ -111,7 +110,8 @@ bool startDmaBlock(Game& g, std::int32_t segment, std::int32_t offset, std::int3
   out(g, ch.count, n >> 8);
   out(g, kDmaMaskPort, s.soundDmaChannel);
 
-  const std::int32_t sampleMicros = std::clamp(1'000'000 / std::max(rate, 1), kFastestSampleMicros, kSlowestSampleMicros);
+  const std::int32_t sampleMicros =
+      std::clamp(1'000'000 / std::max(rate, 1), kFastestSampleMicros, kSlowestSampleMicros);
   const int timeConstant = 256 - sampleMicros;
   for (const int byte : {kDspSetTimeConstant, timeConstant, kDspSingleCycleOutput, n & 0xFF, n >> 8 & 0xFF}) {
     if (!dspTake(g, byte)) return false;

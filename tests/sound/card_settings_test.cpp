@@ -13,6 +13,7 @@ constexpr std::int16_t kUntouched = -7;
 struct BlasterCase {
   const char* value;
   std::int16_t dma, port, irq;
+  friend std::ostream& operator<<(std::ostream& os, const BlasterCase& c) { return os << '"' << c.value << '"'; }
 };
 
 class BlasterValues : public ::testing::TestWithParam<BlasterCase> {};
@@ -35,15 +36,14 @@ TEST_P(BlasterValues, GiveTheSettingsTheirLettersIntroduce) {
 INSTANTIATE_TEST_SUITE_P(
     Sound, BlasterValues,
     ::testing::Values(BlasterCase{"A220 I5 D1 H5 P330 T6", 1, 0x220, 5},
-                      BlasterCase{"A240 I10 D3", 3, 0x240, 1},     // one digit only
+                      BlasterCase{"A240 I10 D3", 3, 0x240, 1},  // one digit only
                       BlasterCase{"a220 i5 d1", kUntouched, kUntouched, kUntouched},
-                      BlasterCase{"T6 A2", kUntouched, 2, kUntouched},
-                      BlasterCase{"D5", 5, kUntouched, kUntouched},
-                      BlasterCase{"A2200 IX D", 0, 0x220, 0},    // three hex digits; no digit gives 0
+                      BlasterCase{"T6 A2", kUntouched, 2, kUntouched}, BlasterCase{"D5", 5, kUntouched, kUntouched},
+                      BlasterCase{"A2200 IX D", 0, 0x220, 0},          // three hex digits; no digit gives 0
                       BlasterCase{"A2g0", kUntouched, 2, kUntouched},  // stops at the first non-digit
                       BlasterCase{"A22f", kUntouched, 0x22F, kUntouched},
                       BlasterCase{"A220 D1 A330 D3", 3, 0x330, kUntouched},  // the last one counts
-                      BlasterCase{"XDA1I9", 0, 1, 9}));                        // letters count anywhere
+                      BlasterCase{"XDA1I9", 0, 1, 9}));                      // letters count anywhere
 
 // What the player sees of an unset BLASTER: the message at the text position.
 void expectNotSetMessage(const Game& g, int row) {
@@ -95,6 +95,9 @@ struct ProcessCase {
   std::optional<std::string> value;
   bool message;
   std::int16_t dma, port, irq;
+  friend std::ostream& operator<<(std::ostream& os, const ProcessCase& c) {
+    return c.value ? os << '"' << *c.value << '"' : os << "unset";
+  }
 };
 
 class BlasterFromTheProcess : public ::testing::TestWithParam<ProcessCase> {};

@@ -27,7 +27,9 @@ std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) 
   return v;
 }
 
-std::string text(const std::vector<std::uint8_t>& b, std::size_t at) { return {b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + 4)}; }
+std::string text(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return {b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + 4)};
+}
 
 std::set<std::string> committedClips() {
   std::set<std::string> names;

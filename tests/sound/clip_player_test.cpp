@@ -32,6 +32,9 @@ void play(SoundGame& s, const std::string& name, bool noWait = false) {
 
 struct LengthCase {
   std::size_t header, samples, played;
+  friend std::ostream& operator<<(std::ostream& os, const LengthCase& c) {
+    return os << c.header << " + " << c.samples << " bytes";
+  }
 };
 
 class ClipLengths : public ::testing::TestWithParam<LengthCase> {};
@@ -50,11 +53,10 @@ TEST_P(ClipLengths, PlayTheBytesAfterTheFirst44AndReturnWhenTheyHaveMoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, ClipLengths,
-                         ::testing::Values(LengthCase{44, 1000, 1000},     // about 45 ms
-                                           LengthCase{44, 40000, 32767},   // only the buffer's worth
-                                           LengthCase{44, 32767, 32767},
-                                           LengthCase{44, 1, 1},
-                                           LengthCase{60, 500, 516}));     // extra header bytes are samples
+                         ::testing::Values(LengthCase{44, 1000, 1000},    // about 45 ms
+                                           LengthCase{44, 40000, 32767},  // only the buffer's worth
+                                           LengthCase{44, 32767, 32767}, LengthCase{44, 1, 1},
+                                           LengthCase{60, 500, 516}));  // extra header bytes are samples
 
 TEST(ClipPlayer, TheSoundBufferCrossesNoDmaPage) {
   SoundGame s;
@@ -82,8 +84,7 @@ TEST(ClipPlayer, AClipStartedWithoutWaitingIsCutOffByTheNext) {
   EXPECT_EQ(s.sink.events[1].kind, SinkEvent::Stop);
   EXPECT_EQ(s.sink.events[1].atMicros, 5'000u);
   EXPECT_EQ(s.sink.events[2].samples, samplesOf(second, 300));
-  EXPECT_EQ(s.machine.clipLog,
-            (std::vector<ClipRecord>{{"long.wav", 0, true}, {"short.wav", 5'000, true}}));
+  EXPECT_EQ(s.machine.clipLog, (std::vector<ClipRecord>{{"long.wav", 0, true}, {"short.wav", 5'000, true}}));
 }
 
 TEST(ClipPlayer, UnplayableFilesAreSkippedWithoutWaitingOrCreatingAnything) {
@@ -95,8 +96,8 @@ TEST(ClipPlayer, UnplayableFilesAreSkippedWithoutWaitingOrCreatingAnything) {
   ASSERT_EQ(mkfifo("pipe.wav", 0600), 0);
   writeFile("click.wav", clipBytes(0));  // a file of that name hides the game's own
   const auto before = dir.entries();
-  for (const char* name : {"missing.wav", "empty.wav", "short.wav", "header.wav", "folder.wav", "pipe.wav",
-                           "click.wav", ""}) {
+  for (const char* name :
+       {"missing.wav", "empty.wav", "short.wav", "header.wav", "folder.wav", "pipe.wav", "click.wav", ""}) {
     SoundGame s;
     s.advanceTo(700);
     play(s, name);
@@ -136,6 +137,7 @@ struct WrongCase {
   bool channelMessage;
   bool reachesTheCard;
   std::uint64_t longestMicros;
+  friend std::ostream& operator<<(std::ostream& os, const WrongCase& c) { return os << '"' << c.blaster << '"'; }
 };
 
 class WrongBlaster : public ::testing::TestWithParam<WrongCase> {};
@@ -161,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WrongCase{"A240 I7 D1", false, false, 10'000},  // no card at that port
                       WrongCase{"A220 I7 D5", true, false, 10'000},   // a channel the driver rejects
                       WrongCase{"A240 I7 D5", true, false, 10'000},
-                      WrongCase{"", false, false, 10'000},            // not set: no card configured
+                      WrongCase{"", false, false, 10'000},  // not set: no card configured
                       // Not the card's channel: the card waits for bytes that never come,
                       // the player gives up 0.1 s after the clip's end, at the next clock tick.
                       WrongCase{"A220 I7 D3", false, true, 2000 * kSampleMicros + 100'000 + 55'000}));

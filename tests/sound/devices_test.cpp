@@ -22,7 +22,7 @@ struct Devices {
   // As a careful driver does it: wait for the ready bit, then write.
   void dsp(std::initializer_list<std::uint8_t> bytes) {
     for (const std::uint8_t b : bytes) {
-      while (io.in(kDsp) & 0x80) {
+      while (io.in(kDsp)&0x80) {
       }
       io.out(kDsp, b);
     }
@@ -44,7 +44,8 @@ struct Devices {
     return static_cast<std::uint16_t>(io.in(port) << 8 | lo);
   }
   void fill(std::uint32_t address, std::size_t n, std::uint8_t first) {
-    for (std::size_t i = 0; i < n; ++i) io.memory().write(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(first + i));
+    for (std::size_t i = 0; i < n; ++i)
+      io.memory().write(address + static_cast<std::uint32_t>(i), static_cast<std::uint8_t>(first + i));
   }
 };
 
@@ -155,13 +156,13 @@ TEST(DmaPage, BlocksArePlacedSoThatTheyCrossNoPage) {
 
 TEST(SoundCard, TheDspIsBusyForOneReadAfterEveryByteAndLosesBytesWrittenThen) {
   Devices d;
-  EXPECT_EQ(d.io.in(kDsp) & 0x80, 0);
+  EXPECT_EQ(d.io.in(kDsp)&0x80, 0);
   d.io.out(kDsp, 0xD1);
   EXPECT_TRUE(d.io.card().speakerOn());
   d.io.out(kDsp, 0xD3);  // without polling: lost
   EXPECT_TRUE(d.io.card().speakerOn());
-  EXPECT_NE(d.io.in(kDsp) & 0x80, 0);
-  EXPECT_EQ(d.io.in(kDsp) & 0x80, 0);
+  EXPECT_NE(d.io.in(kDsp)&0x80, 0);
+  EXPECT_EQ(d.io.in(kDsp)&0x80, 0);
   d.io.out(kDsp, 0xD3);
   EXPECT_FALSE(d.io.card().speakerOn());
 }

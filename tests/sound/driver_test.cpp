@@ -25,10 +25,10 @@ TEST(SoundDriver, ProgramsTheControllerThenTheDspInTheirOrder) {
   bus.startRecording();
   startDmaOutput(s.game, 0x2A3B, 0x0000, 1000, 22000);
   const auto log = bus.stopRecording();
-  EXPECT_EQ(writes(log), (std::vector<PortAccess>{w(0x0A, 5), w(0x0C, 0), w(0x0B, 0x49), w(0x02, 0xB0), w(0x02, 0xA3),
-                                                  w(0x83, 0x02), w(0x03, 0xE7), w(0x03, 0x03), w(0x0A, 1),
-                                                  w(0x22C, 0x40), w(0x22C, 0xD3), w(0x22C, 0x14), w(0x22C, 0xE7),
-                                                  w(0x22C, 0x03)}));
+  EXPECT_EQ(writes(log),
+            (std::vector<PortAccess>{w(0x0A, 5), w(0x0C, 0), w(0x0B, 0x49), w(0x02, 0xB0), w(0x02, 0xA3), w(0x83, 0x02),
+                                     w(0x03, 0xE7), w(0x03, 0x03), w(0x0A, 1), w(0x22C, 0x40), w(0x22C, 0xD3),
+                                     w(0x22C, 0x14), w(0x22C, 0xE7), w(0x22C, 0x03)}));
   // Every DSP byte waits for the ready bit first.
   for (std::size_t i = 1; i < log.size(); ++i) {
     if (log[i].kind == PortAccess::Kind::Out && log[i].port == 0x22C) {

@@ -14,7 +14,7 @@
 namespace zwirbelix {
 
 class SdlAudio final : public pc::AudioSink {
- struct Key {
+  struct Key {
    private:
     Key() = default;
     friend class SdlAudio;
