@@ -30,14 +30,14 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
   want.userdata = audio.get();
   // Rate and channels as the device likes them, so that SDL never resamples
   // (its resampler holds samples back); the queue resamples instead.
-  audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &audio->spec_,
+  audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &audio->obtained_,
                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (audio->device_ == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   // The device starts paused: the queue exists before the first callback.
-  audio->queue_ = std::make_unique<pc::AudioQueue>(static_cast<std::uint32_t>(audio->spec_.freq));
+  audio->queue_ = std::make_unique<pc::AudioQueue>(static_cast<std::uint32_t>(audio->obtained_.freq));
   SDL_PauseAudioDevice(audio->device_, 0);
   return audio;
 }
@@ -66,11 +66,11 @@ std::optional<std::uint64_t> SdlAudio::lastStartLatencyMicros() const {
 void SDLCALL SdlAudio::fill(void* userdata, Uint8* stream, int bytes) {
   auto& self = *static_cast<SdlAudio*>(userdata);
   const std::span<float> frames(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
-  const std::size_t taken = self.queue_->pull(frames, self.spec_.channels);
+  const std::size_t taken = self.queue_->pull(frames, self.obtained_.channels);
   if (taken > 0 && !self.measured_) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const std::uint64_t buffer =
-        static_cast<std::uint64_t>(self.spec_.samples) * 1'000'000 / static_cast<std::uint64_t>(self.spec_.freq);
+        static_cast<std::uint64_t>(self.obtained_.samples) * 1'000'000 / static_cast<std::uint64_t>(self.obtained_.freq);
     self.latencyMicros_ = counterMicros(now - self.playedAtCounter_) + buffer;
     self.measured_ = true;
   }

@@ -33,8 +33,8 @@ class SdlAudio final : public pc::AudioSink {
   void stop() override;
   void setVolume(int left, int right) override;
 
-  int deviceRateHz() const { return spec_.freq; }
-  int deviceBufferFrames() const { return spec_.samples; }
+  int deviceRateHz() const { return obtained_.freq; }
+  int deviceBufferFrames() const { return obtained_.samples; }
   // From the last play() to the moment its first sample is handed to the
   // device, plus the device's own buffer: how late the start is heard.
   std::optional<std::uint64_t> lastStartLatencyMicros() const;
@@ -43,7 +43,7 @@ class SdlAudio final : public pc::AudioSink {
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
 
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
+  SDL_AudioSpec obtained_{};
   std::unique_ptr<pc::AudioQueue> queue_;
   std::atomic<std::uint64_t> playedAtCounter_{0};  // 0: nothing waits to be measured
   std::atomic<std::uint64_t> latencyMicros_{0};
