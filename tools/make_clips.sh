@@ -36,7 +36,8 @@ voice() {
 
 effect() {
   local name="$1"; shift
-  sox -R -q -n -r "$rate" -c 1 -b 16 "$work/shaped.wav" "$@" norm -3
+  # Pure tones sound louder than speech at the same peak: kept well below it.
+  sox -R -q -n -r "$rate" -c 1 -b 16 "$work/shaped.wav" "$@" norm -11
   store "$name"
 }
 

@@ -1,6 +1,7 @@
 // The game's own clips as committed in assets/clips and embedded in the program.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,9 +65,15 @@ TEST(GameClips, AreAPlainHeaderAndUnder32767SamplesAt22222PerSecond) {
     EXPECT_EQ(le(bytes, 34, 2), 8u);
     EXPECT_EQ(text(bytes, 36), "data");
     EXPECT_EQ(le(bytes, 40, 4), samples) << "no pad byte or chunk after the samples";
-    // Not silent: some samples stray well away from the middle.
-    const auto loud = std::count_if(bytes.begin() + 44, bytes.end(), [](std::uint8_t s) { return s < 64 || s > 192; });
-    EXPECT_GT(loud, 0);
+    // Evened out: every clip about as loud as the others, none silent.
+    double power = 0;
+    for (std::size_t i = 44; i < bytes.size(); ++i) {
+      const double level = (bytes[i] - 128.0) / 128.0;
+      power += level * level;
+    }
+    const double rms = std::sqrt(power / static_cast<double>(samples));
+    EXPECT_GT(rms, 0.08);
+    EXPECT_LT(rms, 0.25);
   }
 }
 
