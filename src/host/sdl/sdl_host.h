@@ -38,7 +38,6 @@ class SdlHost : public Host {
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   // The audio device; none when muted or when there is no device.
   pc::AudioSink* audioSink() override { return audio_.get(); }
-  const SdlAudio* audio() const { return audio_.get(); }
 
   int scale() const { return scale_; }
   void toggleFullscreen();
