@@ -1,0 +1,105 @@
+// The program's spine: the start-up of a run, the main sequence that every
+// ending unwinds to, and the fresh start after "Y".
+#include <memory>
+
+#include "game/flow.h"
+#include "game/main_screen.h"
+#include "mouse/mausmodl.h"
+#include "platform/clock.h"
+#include "platform/unwind.h"
+#include "presentation/presentation.h"
+#include "scores/scores.h"
+#include "sound/sound.h"
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr int kClockEventSeconds = 10;
+constexpr int kPointerHomeX = 280, kPointerHomeY = 150;
+constexpr int kFullVolume = 15;
+
+// Whatever way a run is left, the machine's clock event must no longer reach
+// its Game, which is about to be discarded.
+struct ClockEventRelease {
+  Machine& machine;
+  ~ClockEventRelease() {
+    periodicEventOff(machine);
+    setPeriodicEvent(machine, kClockEventSeconds, nullptr);
+  }
+};
+
+void runEnding(Game& g, Ending how) {
+  if (how == Ending::Won) {
+    wonEnding(g);
+  } else {
+    endGame(g);
+  }
+}
+
+// One run: start-up, the game, its ending, the score board and the prompt.
+// Leaves by Restart or ProgramExit.
+void runOnce(Machine& m, const RunWatch& watch) {
+  ClockEventRelease release{m};
+  auto game = std::make_unique<Game>(m);
+  if (watch.gameCreated) watch.gameCreated(*game);
+  Ending how{};
+  try {
+    startUp(*game);
+    inputLoop(*game);
+    return;
+  } catch (const GameOver& over) {
+    how = over.how;
+  }
+  runEnding(*game, how);
+}
+
+}  // namespace
+
+void startUp(Game& g) {
+  GameState& s = g.state;
+  Machine& m = g.machine;
+  g.canvas.resetCanvas();
+  s.random.seed(clockSeconds(m));
+  buildInterruptStub(g);
+  readBlasterSettings(g, s.soundDmaChannel, s.soundBasePort, s.soundIrq);
+  setSpeaker(g, 1);
+  std::int16_t right = kFullVolume, left = kFullVolume;
+  masterVolume(g, right, left, 0);
+  createSoundBuffer(g);
+  showTitleScreen(g);
+  g.canvas.resetCanvas();
+  loadGameGraphics(g);
+  drawBoard(g);
+  generateSecretCode(g);
+  loadScoreTable(g);
+  s.currentRow = 1;
+  showBestEntryAndLabels(g);
+  playCue(g, "zwirbeli.wav");
+  playCue(g, "vonmir.wav");
+  g.canvas.setTextColour(15);
+  s.gameStartTime = clockSeconds(m);
+  setPeriodicEvent(m, kClockEventSeconds, [&g] { onClockTick(g); });
+  periodicEventOn(m);
+  setMousePosition(g, kPointerHomeX, kPointerHomeY);
+  showMousePointer(g, 1);
+}
+
+void restart(Game&) { throw Restart{}; }
+
+int runProgram(Machine& machine, const RunWatch& watch) {
+  try {
+    for (;;) {
+      try {
+        runOnce(machine, watch);
+        // The prompt ends only in a restart or the end of the program.
+        return 0;
+      } catch (const Restart&) {
+      }
+    }
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+}  // namespace zwirbelix
