@@ -1,7 +1,12 @@
 #include "support/scenario.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "platform/clock.h"
+#include "sound/embedded_clips.h"
+#include "support/golden.h"
 
 namespace zwirbelix::test {
 
@@ -83,6 +88,10 @@ void Scenario::onIdle() {
   // The loop's announcement holds for the idle that follows it, and only that one.
   where_ = !announced_ ? Where::Elsewhere : *announced_ == IdleLoop::Input ? Where::Input : Where::Carrier;
   announced_.reset();
+  if (game_ != nullptr && game_->state.clockTicks != seenTicks_) {
+    seenTicks_ = game_->state.clockTicks;
+    if (seenTicks_ != 0) tickTimes_.push_back(now());
+  }
   if (!abort_ && done_ && done_()) {
     std::unique_lock lock(mutex_);
     turn_ = Turn::Test;
@@ -153,6 +162,70 @@ Scenario& Scenario::pressKey(const std::string& key) {
 Game& Scenario::game() {
   if (game_ == nullptr) throw std::logic_error("no game is running");
   return *game_;
+}
+
+Scenario::Feedback Scenario::feedback(int row) {
+  const GameState& s = state();
+  Feedback lit;
+  for (int k = 1; k <= 4; ++k) {
+    lit.colours += canvas().getPixel(s.colourFeedback(row, k).x + 1, s.colourFeedback(row, k).y + 1) == 12;
+    lit.places += canvas().getPixel(s.positionFeedback(row, k).x + 1, s.positionFeedback(row, k).y + 1) == 10;
+  }
+  return lit;
+}
+
+int Scenario::redColumns() {
+  int red = 0;
+  for (int x = 453; x <= 515; ++x) red += canvas().getPixel(x, 199) == 4;
+  return red;
+}
+
+bool Scenario::codeShown() {
+  const GameState& s = state();
+  for (int i = 1; i <= 4; ++i) {
+    const Hole& top = s.board(7, i);
+    const Image slot = canvas().captureImage(top.x, top.y - 47, top.x + 28, top.y - 47 + 28);
+    if (slot != s.pegImages(s.secretCode(i))) return false;
+  }
+  return true;
+}
+
+bool Scenario::timeShown(int minutes, int seconds) {
+  Canvas expected;
+  expected.fillBox(453, 191, 515, 207, 0);
+  expected.printAt(13, 58, elapsedTimeText(minutes, seconds));
+  return canvas().captureImage(453, 191, 515, 207) == expected.captureImage(453, 191, 515, 207);
+}
+
+double Scenario::gameSeconds() { return secondsBetween(state().gameStartTime, clockSeconds(*machine_)); }
+
+bool Scenario::matches(const std::string& golden) {
+  const ::testing::AssertionResult result = matchesGolden(canvas(), golden);
+  if (!result) ADD_FAILURE() << result.message();
+  return result;
+}
+
+Scenario::Clips Scenario::clipsSince(std::size_t mark) const {
+  Clips names;
+  for (std::size_t i = mark; i < machine_->clipLog.size(); ++i) names.push_back(machine_->clipLog[i].name);
+  return names;
+}
+
+std::vector<Scenario::ClipAt> Scenario::clipTimesSince(std::size_t mark) const {
+  std::vector<ClipAt> clips;
+  for (std::size_t i = mark; i < machine_->clipLog.size(); ++i) {
+    const ClipRecord& record = machine_->clipLog[i];
+    clips.push_back({record.name, static_cast<double>(record.startMicros) / kMicros});
+  }
+  return clips;
+}
+
+double Scenario::clipSeconds(std::string_view name) {
+  constexpr double kSamplesPerSecond = 1'000'000.0 / 45;  // the card's rate for 22000
+  for (const EmbeddedClip& clip : embeddedClips()) {
+    if (clip.name == name) return static_cast<double>(std::min<std::size_t>(clip.bytes.size() - 44, 32767)) / kSamplesPerSecond;
+  }
+  throw std::invalid_argument("no clip " + std::string(name));
 }
 
 double Scenario::now() const { return static_cast<double>(host_->nowMicros()) / kMicros; }

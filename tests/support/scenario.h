@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,34 @@ class Scenario {
   // Keyboard.
   Scenario& pressKey(const std::string& key);
 
+  // What the player sees on the board.
+  struct Feedback {
+    int colours = 0, places = 0;
+    bool operator==(const Feedback&) const = default;
+  };
+  Feedback feedback(int row);  // red and green squares lit in a row
+  int redColumns();            // red columns of the time bar
+  bool codeShown();            // the four code pegs stand above the board
+  bool timeShown(int minutes, int seconds);  // the time box holds this elapsed time
+  double gameSeconds();        // on the game clock, since gameStartTime
+  bool matches(const std::string& golden);  // the whole canvas, palette included
+
+  // What the player hears: the clip log from a mark on.
+  using Clips = std::vector<std::string>;
+  struct ClipAt {
+    std::string name;
+    double at = 0;  // virtual seconds since the start
+    bool operator==(const ClipAt&) const = default;
+  };
+  std::size_t mark() const { return machine_->clipLog.size(); }
+  Clips clipsSince(std::size_t mark) const;
+  std::vector<ClipAt> clipTimesSince(std::size_t mark) const;
+  static double clipSeconds(std::string_view name);  // the game's own clip of that name
+
+  // Virtual times (seconds since the start) at which the clock event was
+  // handled, in order.
+  const std::vector<double>& tickTimes() const { return tickTimes_; }
+
   // State.
   Machine& machine() { return *machine_; }
   HeadlessHost& host() { return *host_; }
@@ -90,6 +119,8 @@ class Scenario {
   Where where_ = Where::Elsewhere;
   bool ended_ = false;
   int exitStatus_ = 0;
+  int seenTicks_ = 0;
+  std::vector<double> tickTimes_;
   std::exception_ptr failure_;
 };
 
