@@ -114,6 +114,7 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kCanvasW, kCanvasH);
   frame_.assign(static_cast<std::size_t>(kCanvasW * kCanvasH), 0xFF000000u);
   SDL_ShowCursor(SDL_DISABLE);
+  pointer_.emplace(window_);
   SDL_StartTextInput();
 }
 
@@ -171,8 +172,10 @@ void SdlHost::handleKey(Machine& machine, const SDL_KeyboardEvent& key) {
 }
 
 void SdlHost::pumpEvents(Machine& machine) {
+  pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    pointer_->onEvent(event, machine.pc.mouse);
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
       case SDL_KEYDOWN: handleKey(machine, event.key); break;
@@ -189,15 +192,17 @@ void SdlHost::pumpEvents(Machine& machine) {
       default: break;
     }
   }
+  pointer_->afterEvents(machine.pc.mouse, canvasRect());
 }
 
 void SdlHost::present(Machine& machine) {
   const Canvas& canvas = machine.canvas;
-  if (!mustRedraw_ && canvas.generation() == shownGeneration_) return;
+  if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer_->changed(machine.pc.mouse)) return;
   std::array<std::uint32_t, 16> lut{};
   for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = argbOf(canvas.paletteEntry(i));
   const std::uint8_t* src = canvas.pixels();
   for (std::size_t i = 0; i < frame_.size(); ++i) frame_[i] = lut[src[i] & 15];
+  pointer_->draw(machine.pc.mouse, frame_.data(), lut[0], lut[15]);
   SDL_UpdateTexture(texture_, nullptr, frame_.data(), kCanvasW * 4);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

@@ -7,9 +7,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/sdl/sdl_pointer.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -55,6 +57,7 @@ class SdlHost : public Host {
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   bool mustRedraw_ = true;
   std::vector<std::uint32_t> frame_;
+  std::optional<SdlPointer> pointer_;  // once the window exists
 };
 
 }  // namespace zwirbelix
