@@ -8,15 +8,17 @@
 set -euo pipefail
 
 exe="$(realpath "$1")"
-for tool in Xvfb xdotool import od; do
+for tool in Xvfb openbox xdotool xwininfo import od; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 
 work="$(mktemp -d)"
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -58,10 +60,14 @@ found_window() {
 }
 
 start_card() {
+  xdotool mousemove 0 0  # off the window, unless it fills the screen
   "$exe" --pointer-test --mute "$@" >"$work/out" 2>"$work/err" &
   app_pid=$!
   wait_for "no window appeared" found_window
-  expect "320 240 0 shown" "start: the reset centres the pointer"
+  wait_for "no reading" test -s "$work/out"
+  if [ "$1" != --fullscreen ]; then
+    [ "$(head -n 1 "$work/out")" = "pointer 320 240 0 shown" ] || fail "the reset did not centre the pointer"
+  fi
 }
 
 stop_card() {
@@ -100,11 +106,15 @@ expect_colour() { wait_for "canvas ($1, $2) is not '$3' $4 (it is '$(colour_at "
 
 readonly black="0 0 0" white="255 255 255" blue="0 0 170"
 
+window_size() { xwininfo -id "$win" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs; }
+
 # One run of the card: scale is the canvas scale in the window, rect_x and
 # rect_y the canvas's offset inside the window.
 check_pointer() {
   local where="at scale $scale, canvas at ($rect_x, $rect_y)"
-  eval "$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^X=/origin_x=/p; s/^Y=/origin_y=/p')"
+  # The inside of the window on the screen, whatever frame a window manager puts around it.
+  origin_x="$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left X: *//p')"
+  origin_y="$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left Y: *//p')"
 
   # Free: the driver follows the desktop pointer; d window pixels are d / scale canvas pixels.
   move_to_canvas 100 300
@@ -181,10 +191,23 @@ done
 start_card --scale 1
 xdotool windowsize "$win" 1500 1000
 scale=2 rect_x=110 rect_y=20
-wait_for "the window did not take its new size" \
-  test "$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^WIDTH=//p')" = 1500
+wait_for "the window did not take its new size" test "$(window_size)" = "1500 1000"
 sleep 0.5
 check_pointer
 stop_card
+
+# Fullscreen needs a window manager to grant it: the whole 2048 x 1536 screen,
+# the canvas at scale 3 with a border of 64 and 48 pixels.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 1
+start_card --fullscreen
+scale=3 rect_x=64 rect_y=48
+wait_for "the window did not go fullscreen" test "$(window_size)" = "2048 1536"
+sleep 0.5
+check_pointer
+stop_card
+kill "$wm_pid"
+wm_pid=""
 
 echo "pointer: all checks passed"

@@ -137,20 +137,21 @@ void SdlHost::toggleFullscreen() {
 }
 
 SDL_Rect SdlHost::canvasRect() const {
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
+  // Centred as SDL centres it; its viewport query rounds the offset to whole
+  // canvas pixels, which would put the pointer a window pixel off.
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const int w = static_cast<int>(static_cast<float>(kCanvasW) * sx);
+  const int h = static_cast<int>(static_cast<float>(kCanvasH) * sy);
   // Renderer output pixels to window pixels (they differ on high-DPI screens).
   const float fx = ow > 0 ? static_cast<float>(ww) / static_cast<float>(ow) : 1.0f;
   const float fy = oh > 0 ? static_cast<float>(wh) / static_cast<float>(oh) : 1.0f;
-  return SDL_Rect{static_cast<int>(static_cast<float>(viewport.x) * sx * fx),
-                  static_cast<int>(static_cast<float>(viewport.y) * sy * fy),
-                  static_cast<int>(static_cast<float>(viewport.w) * sx * fx),
-                  static_cast<int>(static_cast<float>(viewport.h) * sy * fy)};
+  return SDL_Rect{static_cast<int>(static_cast<float>((ow - w) / 2) * fx),
+                  static_cast<int>(static_cast<float>((oh - h) / 2) * fy), static_cast<int>(static_cast<float>(w) * fx),
+                  static_cast<int>(static_cast<float>(h) * fy)};
 }
 
 void SdlHost::handleKey(Machine& machine, const SDL_KeyboardEvent& key) {
