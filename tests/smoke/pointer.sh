@@ -49,6 +49,10 @@ wait_for "Xvfb did not start" test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 export SDL_VIDEODRIVER=x11
 unset WAYLAND_DISPLAY
+# Under the sanitizers: the window system's libraries leak at exit and are
+# unloaded before a report could name them; the program's own code is checked
+# for leaks by the unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 last_is() { [ "$(tail -n 1 "$work/out" 2>/dev/null)" = "pointer $1" ]; }
 expect() { wait_for "expected 'pointer $1' after $2" last_is "$1"; }
