@@ -51,11 +51,10 @@ void SdlPointer::beforeEvents(pc::MouseDriver& driver, const SDL_Rect& canvas) {
   moved_ = false;
   const bool placed = driver.placements() != seenPlacements_;
   seenPlacements_ = driver.placements();
-  if (driver.confined() != relative_) {
-    useRelativeMotion(driver.confined(), driver, canvas);
-  } else if (placed && !relative_) {
-    warpTo(driver, canvas);
-  }
+  const bool wasRelative = relative_;
+  if (driver.confined() != relative_) useRelativeMotion(driver.confined());
+  // Back to absolute motion, the desktop pointer goes on from where the driver's is.
+  if (!relative_ && (placed || wasRelative)) warpTo(driver, canvas);
 }
 
 void SdlPointer::onEvent(const SDL_Event& event, pc::MouseDriver& driver) {
@@ -88,7 +87,7 @@ void SdlPointer::afterEvents(pc::MouseDriver& driver, const SDL_Rect& canvas) {
   }
 }
 
-void SdlPointer::useRelativeMotion(bool relative, pc::MouseDriver& driver, const SDL_Rect& canvas) {
+void SdlPointer::useRelativeMotion(bool relative) {
   if (relative) {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return;  // the absolute position, clamped, still serves
     SDL_GetRelativeMouseState(nullptr, nullptr);
@@ -97,7 +96,6 @@ void SdlPointer::useRelativeMotion(bool relative, pc::MouseDriver& driver, const
   } else {
     SDL_SetRelativeMouseMode(SDL_FALSE);
     relative_ = false;
-    warpTo(driver, canvas);
   }
 }
 

@@ -43,7 +43,7 @@ class SdlPointer {
     bool operator==(const Drawn&) const = default;
   };
 
-  void useRelativeMotion(bool relative, pc::MouseDriver& driver, const SDL_Rect& canvas);
+  void useRelativeMotion(bool relative);
   void warpTo(const pc::MouseDriver& driver, const SDL_Rect& canvas);
 
   SDL_Window* window_;
