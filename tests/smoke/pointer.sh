@@ -8,7 +8,7 @@
 set -euo pipefail
 
 exe="$(realpath "$1")"
-for tool in Xvfb openbox xdotool xwininfo import od; do
+for tool in Xvfb openbox xdotool xwininfo xprop import od; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 
@@ -204,7 +204,8 @@ stop_card
 # the canvas at scale 3 with a border of 64 and 48 pixels.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-sleep 1
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for "the window manager did not start" wm_running
 start_card --fullscreen
 scale=3 rect_x=64 rect_y=48
 wait_for "the window did not go fullscreen" test "$(window_size)" = "2048 1536"
