@@ -59,7 +59,7 @@ expect() { wait_for "expected 'pointer $1' after $2" last_is "$1"; }
 readings() { wc -l <"$work/out"; }
 
 found_window() {
-  win="$(xdotool search --name '^Zwirbelix$' 2>/dev/null | head -n 1)"
+  win="$(xdotool search --onlyvisible --name '^Zwirbelix$' 2>/dev/null | head -n 1)"
   [ -n "$win" ]
 }
 
@@ -67,8 +67,9 @@ start_card() {
   xdotool mousemove 0 0  # off the window, unless it fills the screen
   "$exe" --pointer-test --mute "$@" >"$work/out" 2>"$work/err" &
   app_pid=$!
-  wait_for "no window appeared" found_window
+  # The first reading comes once the window is final (SDL may open it twice).
   wait_for "no reading" test -s "$work/out"
+  wait_for "no window appeared" found_window
   if [ "$1" != --fullscreen ]; then
     [ "$(head -n 1 "$work/out")" = "pointer 320 240 0 shown" ] || fail "the reset did not centre the pointer"
   fi
