@@ -2,6 +2,7 @@
 
 #include "game/flow.h"
 #include "host/headless/headless_host.h"
+#include "mouse/mausmodl.h"
 #include "platform/clock.h"
 
 namespace zwirbelix {
@@ -13,6 +14,7 @@ struct ClockTickFixture : ::testing::Test {
   Game game{machine};
 
   void SetUp() override {
+    buildInterruptStub(game);
     machine.canvas.fillBox(453, 191, 515, 207, 2);
     setPeriodicEvent(machine, 10, [this] { onClockTick(game); });
     periodicEventOn(machine);

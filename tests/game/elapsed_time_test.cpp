@@ -2,6 +2,7 @@
 
 #include "game/flow.h"
 #include "host/headless/headless_host.h"
+#include "mouse/mausmodl.h"
 #include "platform/clock.h"
 
 namespace zwirbelix {
@@ -31,6 +32,7 @@ TEST(ShowElapsedTime, DropsTheFractionAndCountsAcrossMidnight) {
     HeadlessHost host(c.start);
     Machine machine(host);
     Game game(machine);
+    buildInterruptStub(game);
     machine.canvas.fillBox(452, 190, 516, 208, 7);
     machine.canvas.fillBox(453, 191, 515, 207, 2);
     machine.canvas.drawLine(500, 191, 500, 207, 4);

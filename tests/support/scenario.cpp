@@ -92,6 +92,7 @@ void Scenario::onIdle() {
     seenTicks_ = game_->state.clockTicks;
     if (seenTicks_ != 0) tickTimes_.push_back(now());
   }
+  if (watcher_ && game_ != nullptr && !abort_) watcher_();
   if (!abort_ && done_ && done_()) {
     std::unique_lock lock(mutex_);
     turn_ = Turn::Test;
@@ -157,6 +158,60 @@ int Scenario::untilProgramEnds(double limitSeconds) {
 Scenario& Scenario::pressKey(const std::string& key) {
   machine_->keyboard.press(key);
   return *this;
+}
+
+Scenario& Scenario::moveTo(int x, int y) {
+  machine_->pc.mouse.moveTo(x, y);
+  return *this;
+}
+
+Scenario& Scenario::moveBy(int dx, int dy) {
+  machine_->pc.mouse.moveBy(dx, dy);
+  return *this;
+}
+
+Scenario& Scenario::hold(int buttons) {
+  machine_->pc.mouse.setButtons(buttons);
+  return *this;
+}
+
+Scenario& Scenario::click(int x, int y, int buttons) { return moveTo(x, y).hold(buttons).hold(0); }
+
+Scenario& Scenario::untilCarrying() {
+  return runUntil([this] { return where_ == Where::Carrier; }, 30);
+}
+
+Scenario& Scenario::pickColour(int colour) {
+  const ColourButton& button = state().colourButtons(colour);
+  return click(button.x + 14, button.y + 14).untilCarrying();
+}
+
+Scenario& Scenario::carryTo(int column) {
+  if (column < 1 || column > 4) throw std::invalid_argument("no column " + std::to_string(column));
+  while (state().carrierColumn != column) {
+    const int from = state().carrierColumn;
+    moveBy(column < from ? -33 : 33, 0);
+    runUntil([this, from] { return where_ == Where::Carrier && state().carrierColumn != from; }, 30);
+  }
+  return *this;
+}
+
+Scenario& Scenario::nudge(int dx) { return moveBy(dx, 0).untilCarrying(); }
+
+Scenario& Scenario::drop() {
+  click(machine_->pc.mouse.x(), machine_->pc.mouse.y(), 2);
+  return runUntil([this] { return where_ == Where::Input; }, 60);
+}
+
+Scenario& Scenario::fillRow(const std::array<int, 4>& colours) {
+  for (int k = 1; k <= 4; ++k) place(colours[static_cast<std::size_t>(k - 1)], k);
+  return *this;
+}
+
+Scenario& Scenario::submitRow() {
+  const CheckButton& button = state().checkButtons(state().currentRow);
+  click(320, button.y + 8);
+  return runUntil([this] { return where_ == Where::Input || !machine_->periodic.on; }, 60);
 }
 
 Game& Scenario::game() {

@@ -6,6 +6,7 @@
 // hands the baton back and waits. The test then looks at the screen, the
 // clips and the state, changes the input and hands the baton over again.
 // Virtual time moves only while the game has it.
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -54,6 +55,24 @@ class Scenario {
   // Keyboard.
   Scenario& pressKey(const std::string& key);
 
+  // The player's mouse. A click is a press and a release before the game's
+  // next reading, which the driver still reports as a press.
+  Scenario& moveTo(int x, int y);
+  Scenario& moveBy(int dx, int dy);
+  Scenario& hold(int buttons);  // 1 left, 2 right, 3 both, 0 none
+  Scenario& click(int x, int y, int buttons = 1);
+
+  // A player's moves on the board. Each runs the game until it has reacted
+  // and stands idle again (or has ended), and throws when it does not react.
+  Scenario& pickColour(int colour);  // a click on the tray: the peg is carried
+  Scenario& carryTo(int column);     // sideways, 33 pixels a column
+  Scenario& nudge(int dx);           // one carrier pass after this much travel
+  Scenario& drop();                  // the right button: the peg falls and lands
+  Scenario& place(int colour, int column) { return pickColour(colour).carryTo(column).drop(); }
+  Scenario& fillRow(const std::array<int, 4>& colours);  // holes 1..4 of the current row
+  Scenario& submitRow();             // a click on the current row's check button
+  Scenario& untilCarrying();         // the next idle pass of the carrier loop
+
   // What the player sees on the board.
   struct Feedback {
     int colours = 0, places = 0;
@@ -77,6 +96,10 @@ class Scenario {
   Clips clipsSince(std::size_t mark) const;
   std::vector<ClipAt> clipTimesSince(std::size_t mark) const;
   static double clipSeconds(std::string_view name);  // the game's own clip of that name
+
+  // Called at every idle of the game from now on (on the game's thread, while
+  // the test waits): for watching what changes between two steps of a script.
+  void watchEveryIdle(std::function<void()> watcher) { watcher_ = std::move(watcher); }
 
   // Virtual times (seconds since the start) at which the clock event was
   // handled, in order.
@@ -111,6 +134,7 @@ class Scenario {
   Turn turn_ = Turn::Test;
   bool abort_ = false;
   std::function<bool()> done_;
+  std::function<void()> watcher_;
 
   // Written by the game thread, read by the test while it holds the baton.
   Game* game_ = nullptr;
