@@ -200,7 +200,7 @@ Scenario& Scenario::nudge(int dx) { return moveBy(dx, 0).untilCarrying(); }
 
 Scenario& Scenario::drop() {
   click(machine_->pc.mouse.x(), machine_->pc.mouse.y(), 2);
-  return runUntil([this] { return where_ == Where::Input; }, 60);
+  return runUntil([this] { return where_ == Where::Input || !machine_->periodic.on; }, 60);
 }
 
 Scenario& Scenario::fillRow(const std::array<int, 4>& colours) {
