@@ -48,6 +48,9 @@ void runTestCard(zwirbelix::Machine& m) {
 
 int main(int argc, char** argv) {
   zwirbelix::SdlOptions options;
+  // Developer option, left out of the usage on purpose: the colour bars alone.
+  // They stay the default until the game is wired in.
+  bool testCard = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -58,7 +61,9 @@ int main(int argc, char** argv) {
       std::printf("zwirbelix %s\n", ZW_VERSION);
       return 0;
     }
-    if (arg == "--fullscreen") {
+    if (arg == "--test-card") {
+      testCard = true;
+    } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--mute") {
       options.mute = true;
@@ -77,7 +82,7 @@ int main(int argc, char** argv) {
     zwirbelix::SdlHost host(options);
     zwirbelix::Machine machine(host);
     try {
-      runTestCard(machine);
+      if (testCard) runTestCard(machine);
     } catch (const zwirbelix::ProgramExit& exit) {
       return exit.status;
     }
