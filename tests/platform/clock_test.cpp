@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ struct WaitCase {
   int ticks;  // the first whole tick count at which the clock has advanced `seconds`
 };
 
+void PrintTo(const WaitCase& w, std::ostream* os) { *os << w.seconds << " s from " << w.start; }
+
 class WaitSeconds : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(WaitSeconds, EndsAtTheTickThatCompletesTheDelay) {
@@ -99,6 +102,8 @@ struct SleepCase {
   int seconds;
   int ticks;  // 18 n + n / 5 to the nearest
 };
+
+void PrintTo(const SleepCase& c, std::ostream* os) { *os << c.seconds << " s"; }
 
 class SleepSeconds : public ::testing::TestWithParam<SleepCase> {};
 
@@ -293,6 +298,8 @@ struct MidnightCase {
   const char* dateBefore;
   const char* dateAfter;
 };
+
+void PrintTo(const MidnightCase& c, std::ostream* os) { *os << c.dateBefore << " " << c.start; }
 
 class Midnight : public ::testing::TestWithParam<MidnightCase> {};
 
