@@ -30,6 +30,10 @@ trap 'exit 130' INT TERM
 
 zw_fail() {
   echo "FAIL: $*" >&2
+  if [ -s "$zw_work/app.err" ]; then
+    echo "--- the executable's error output:" >&2
+    tail -n 20 "$zw_work/app.err" >&2
+  fi
   exit 1
 }
 
@@ -59,8 +63,12 @@ zw_start_x() {
 
 # Starts the executable with the given arguments in the background; its output
 # goes to $zw_work/app.out and app.err.
+# In a sanitizer build, leaks are not checked here: the window system's
+# libraries (D-Bus, the GL driver) keep allocations to the end of the process
+# and their stacks cannot be told from ours. The unit tests check for leaks.
 zw_start_app() {
-  "$ZW_EXE" "$@" >"$zw_work/app.out" 2>"$zw_work/app.err" &
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$ZW_EXE" "$@" >"$zw_work/app.out" 2>"$zw_work/app.err" &
   zw_app_pid=$!
 }
 
