@@ -39,18 +39,23 @@ void presentFullFrame(benchmark::State& state) {
 BENCHMARK(presentFullFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Target: under 5 ms. Open: nothing but the screen's edges stops it; grid: a
-// lattice of border lines every 8 pixels makes many short runs.
+// lattice of dashed border lines every 16 pixels makes many short runs.
 void floodFillWholeScreen(benchmark::State& state) {
   Canvas canvas;
   const bool grid = state.range(0) != 0;
   if (grid) {
-    for (int x = 4; x < Canvas::kWidth; x += 8) canvas.drawLine(x, 0, x, Canvas::kHeight - 1, 7, 0xFFF0);
-    for (int y = 4; y < Canvas::kHeight; y += 8) canvas.drawLine(0, y, Canvas::kWidth - 1, y, 7, 0xFFF0);
+    // Dashed lines: every cell opens into its neighbours through the gaps.
+    for (int x = 0; x < Canvas::kWidth; x += 16) canvas.drawLine(x, 0, x, Canvas::kHeight - 1, 7, 0xFF00);
+    for (int y = 0; y < Canvas::kHeight; y += 16) canvas.drawLine(0, y, Canvas::kWidth - 1, y, 7, 0xFF00);
   }
   int fill = 1;
   for (auto _ : state) {
     fill = fill == 1 ? 2 : 1;  // a new colour every time, so every pixel is written again
-    canvas.floodFill(0, 0, fill, 7);
+    canvas.floodFill(12, 12, fill, 7);
+    if (canvas.getPixel(630, 470) != fill) {
+      state.SkipWithError("the fill did not reach the far corner");
+      break;
+    }
     benchmark::DoNotOptimize(canvas.pixels());
   }
   state.SetItemsProcessed(state.iterations());

@@ -53,19 +53,29 @@ int main(void) {
 }
 EOF
 cat >"$zw_work/empty_window.c" <<'EOF'
-/* An SDL window of the game's size with a renderer, showing black until closed. */
+/* An SDL window of the game's size with a renderer, showing black until
+   closed; with a second argument it draws one canvas-sized texture first, the
+   least any picture costs the renderer. */
 #include <SDL.h>
 #include <stdlib.h>
 int main(int argc, char **argv) {
   int scale = argc > 1 ? atoi(argv[1]) : 1;
+  int textured = argc > 2;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
   SDL_Window *w = SDL_CreateWindow("Empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                                    480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w) return 1;
   SDL_Renderer *r = SDL_CreateRenderer(w, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RenderSetLogicalSize(r, 640, 480);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
+  if (textured) {
+    SDL_Texture *t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    static Uint32 black[640 * 480];
+    SDL_UpdateTexture(t, NULL, black, 640 * 4);
+    SDL_RenderCopy(r, t, NULL, NULL);
+  }
   SDL_RenderPresent(r);
   SDL_Event e;
   while (SDL_WaitEvent(&e))
@@ -157,14 +167,22 @@ empty_kb=$(rss_anon_kb "$empty_pid")
 kill "$empty_pid"
 wait "$empty_pid" 2>/dev/null || true
 extra_kb=$((game_kb - empty_kb))
-echo "Private memory (RssAnon): game $game_kb kB, empty SDL window $empty_kb kB"
+"$zw_work/empty_window" "$scale" texture &
+empty_pid=$!
+sleep 2
+textured_kb=$(rss_anon_kb "$empty_pid")
+kill "$empty_pid"
+wait "$empty_pid" 2>/dev/null || true
+echo "Private memory (RssAnon): game $game_kb kB, empty SDL window $empty_kb kB," \
+  "empty window that has drawn one canvas-sized texture $textured_kb kB"
+echo "  the game's own share, above the window with a texture: $((game_kb - textured_kb)) kB"
 verdict $((extra_kb > 4096)) "$extra_kb kB above the empty window (target at most 4096 kB)"
 
 # ---- benchmarks ------------------------------------------------------------------
 
 if [ -n "$bench" ]; then
   echo "Benchmarks:"
-  "$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+  "$bench"
 fi
 
 exit "$missed"
