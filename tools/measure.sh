@@ -13,7 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 exe="$(realpath "${1:-$here/build/zwirbelix}")"
 bench="${2:+$(realpath "$2")}"
 scale=2
-# shellcheck source=../tests/smoke/lib.sh
+# shellcheck source-path=SCRIPTDIR/.. source=tests/smoke/lib.sh
 source "$here/tests/smoke/lib.sh" "$exe"
 
 missed=0
@@ -117,7 +117,7 @@ echo "Measured under Xvfb $DISPLAY at scale $scale on $(nproc) cores (load $(cut
 
 echo "Start until the window is mapped (5 runs):"
 times=()
-for run in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
   "$zw_work/map_watch" >"$zw_work/map.out" &
   watcher=$!
   for ((i = 0; i < 100; i++)); do
@@ -129,10 +129,10 @@ for run in 1 2 3 4 5; do
   wait "$watcher" || zw_fail "the map watcher failed"
   mapped=$(tail -n 1 "$zw_work/map.out")
   times+=($(((mapped - start) / 1000)))
-  zw_wait_window
+  zw_wait_window 20
   stop_app
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+mapfile -t sorted < <(printf '%s\n' "${times[@]}" | sort -n)
 median_us=${sorted[2]}
 echo "  runs (ms): $(for t in "${times[@]}"; do printf '%d.%d ' $((t / 1000)) $((t % 1000 / 100)); done)"
 verdict $((median_us > 100000)) "median $((median_us / 1000)).$((median_us % 1000 / 100)) ms (target within 100 ms)"
@@ -141,7 +141,7 @@ verdict $((median_us > 100000)) "median $((median_us / 1000)).$((median_us % 100
 
 echo "Idle test card over 10 s:"
 zw_start_app --test-card --scale "$scale"
-zw_wait_window
+zw_wait_window 20
 sleep 1
 hz=$(getconf CLK_TCK)
 before=$(cpu_ticks "$zw_app_pid")

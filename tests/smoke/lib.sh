@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the zw_ variables are read by the scripts that source this
 # Helpers for the smoke tests: the real executable in a private X server.
 # Sourced by a test script, which gets the executable's path as $1. Works with
 # no terminal and as root; the only display used is the one started here.
@@ -8,6 +9,7 @@ zw_work="$(mktemp -d "${TMPDIR:-/tmp}/zw-smoke.XXXXXX")"
 zw_xvfb_pid=""
 zw_app_pid=""
 zw_window=""
+zw_status=""  # set by zw_wait_exit
 
 # Nothing of the caller's desktop may leak in.
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SDL_VIDEODRIVER SDL_AUDIODRIVER
@@ -51,7 +53,8 @@ zw_start_x() {
   local i
   for ((i = 0; i < 200; i++)); do
     if grep -q '^[0-9][0-9]*$' "$numfile" 2>/dev/null; then
-      export DISPLAY=":$(head -n 1 "$numfile")"
+      DISPLAY=":$(head -n 1 "$numfile")"
+      export DISPLAY
       return 0
     fi
     kill -0 "$zw_xvfb_pid" 2>/dev/null || break

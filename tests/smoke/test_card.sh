@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real executable: the test card's colour bars at two scales in a real X
 # server, Esc ending it, and the command line's answers and exit statuses.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The sixteen default colours as the window shows them (6-bit components scaled to 8 bits).
@@ -17,7 +18,7 @@ window_of() {  # scale x y [last]
 check_card() {  # scale
   local scale=$1 shot="$zw_work/card-$1.png" i try colour x y
   zw_start_app --test-card --scale "$scale"
-  zw_wait_window
+  zw_wait_window 20
   # The window may be mapped a moment before its first frame arrives.
   for ((try = 0; try < 50; try++)); do
     zw_screenshot "$shot"
@@ -32,6 +33,7 @@ check_card() {  # scale
   for ((i = 0; i < 16; i++)); do
     # Both corners of the bar, its middle, and the black just below it.
     for spot in "$((40 * i)) 0 0" "$((40 * i + 39)) 399 1" "$((40 * i + 20)) 200 0"; do
+      # shellcheck disable=SC2086  # three numbers, meant to split
       read -r x y <<<"$(window_of "$scale" $spot)"
       colour="$(zw_pixel "$shot" "$x" "$y")"
       zw_expect_eq "scale $scale, bar $i at window ($x, $y)" "${palette[$i]}" "$colour"
@@ -53,7 +55,7 @@ run_cli() {  # expected-status args...
   zw_expect_eq "exit status of zwirbelix $*" "$expected" "$status"
 }
 
-zw_start_x
+zw_start_x 1920x1080x24
 check_card 2
 check_card 1
 
