@@ -20,8 +20,7 @@ std::vector<std::uint8_t> snapshot(const Canvas& c) { return {c.pixels(), c.pixe
 void fillAll(Canvas& c, int colour) { c.fillBox(0, 0, kW - 1, kH - 1, colour); }
 
 // Every pixel is `inside` where the predicate holds and `outside` elsewhere.
-::testing::AssertionResult canvasIs(const Canvas& c, const std::function<bool(int, int)>& in, int inside,
-                                    int outside) {
+::testing::AssertionResult canvasIs(const Canvas& c, const std::function<bool(int, int)>& in, int inside, int outside) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const int want = in(x, y) ? inside : outside;
@@ -75,18 +74,17 @@ TEST_P(DrawLineStyle, PatternCountsFromTheEndWithTheSmallerX) {
   EXPECT_GT(onScreenPixels, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Canvas, DrawLineStyle,
-    ::testing::Values(LineCase{"RightToLeftFirstBitOnly", 30, 40, 10, 40, 0x8000},
-                      LineCase{"LeftToRightLongerThanOnePattern", 100, 7, 160, 7, 0xC001},
-                      LineCase{"ShallowFromTheRightEnd", 300, 100, 200, 130, 0xF0A0},
-                      LineCase{"SteepFromTheRightEnd", 90, 50, 80, 95, 0x1234},
-                      LineCase{"SteepRisingLeftToRight", 400, 300, 410, 200, 0x8421},
-                      LineCase{"NegativeIntStyle", 5, 470, 60, 450, -256},  // 0xFF00
-                      LineCase{"StartsOffScreenCountingGoesOn", -10, 5, 20, 5, 0x8000},
-                      LineCase{"EndsOffScreenRight", 630, 300, 700, 310, 0xAAAA},
-                      LineCase{"StyleZeroSetsNothing", 10, 10, 50, 30, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Canvas, DrawLineStyle,
+                         ::testing::Values(LineCase{"RightToLeftFirstBitOnly", 30, 40, 10, 40, 0x8000},
+                                           LineCase{"LeftToRightLongerThanOnePattern", 100, 7, 160, 7, 0xC001},
+                                           LineCase{"ShallowFromTheRightEnd", 300, 100, 200, 130, 0xF0A0},
+                                           LineCase{"SteepFromTheRightEnd", 90, 50, 80, 95, 0x1234},
+                                           LineCase{"SteepRisingLeftToRight", 400, 300, 410, 200, 0x8421},
+                                           LineCase{"NegativeIntStyle", 5, 470, 60, 450, -256},  // 0xFF00
+                                           LineCase{"StartsOffScreenCountingGoesOn", -10, 5, 20, 5, 0x8000},
+                                           LineCase{"EndsOffScreenRight", 630, 300, 700, 310, 0xAAAA},
+                                           LineCase{"StyleZeroSetsNothing", 10, 10, 50, 30, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Canvas, SolidLineCoversBothEndsAndOnePixelPerStep) {
   struct Ends {
@@ -148,10 +146,10 @@ TEST(Canvas, DrawingIsClippedAtTheScreenEdges) {
        [](int x, int y) { return x >= 630 && y >= 470; }},
       {"fillBox past the top left", [](Canvas& c) { c.fillBox(-50, -50, 3, 4, 6); },
        [](int x, int y) { return x <= 3 && y <= 4; }},
-      {"fillBox wholly to the right", [](Canvas& c) { c.fillBox(700, 10, 800, 20, 6); },
-       [](int, int) { return false; }, false},
-      {"drawBox around the screen", [](Canvas& c) { c.drawBox(-1, -1, 640, 480, 6); },
-       [](int, int) { return false; }, false},
+      {"fillBox wholly to the right", [](Canvas& c) { c.fillBox(700, 10, 800, 20, 6); }, [](int, int) { return false; },
+       false},
+      {"drawBox around the screen", [](Canvas& c) { c.drawBox(-1, -1, 640, 480, 6); }, [](int, int) { return false; },
+       false},
       {"drawLine off the right edge", [](Canvas& c) { c.drawLine(600, 10, 700, 10, 6, -1); },
        [](int x, int y) { return y == 10 && x >= 600; }},
       {"drawCircle over the left edge", [](Canvas& c) { c.drawCircle(5, 240, 20, 6); },
@@ -252,7 +250,8 @@ TEST(Canvas, FloodFillReachesEveryEdgeOfTheScreen) {
   Canvas c;
   c.fillBox(0, 0, 0, 479, 3);  // the left column holds another colour, not the border
   c.floodFill(320, 240, 5, 7);
-  EXPECT_TRUE(canvasIs(c, [](int, int) { return true; }, 5, 0));
+  EXPECT_TRUE(canvasIs(
+      c, [](int, int) { return true; }, 5, 0));
 }
 
 // ---- images -------------------------------------------------------------
@@ -308,7 +307,8 @@ TEST(Canvas, XorBlitRoundsToNearestTiesToEven) {
                            Rounding{99.51, 0.49, 100, 0}, Rounding{1.5, 1.5, 2, 2}}) {
     Canvas c;
     c.xorBlit(r.x, r.y, dot);
-    EXPECT_TRUE(canvasIs(c, [&](int x, int y) { return x == r.px && y == r.py; }, 6, 0))
+    EXPECT_TRUE(canvasIs(
+        c, [&](int x, int y) { return x == r.px && y == r.py; }, 6, 0))
         << "at (" << r.x << ", " << r.y << ")";
   }
 }
@@ -378,11 +378,13 @@ TEST(Canvas, GlyphLayout) {
     std::vector<std::uint8_t> (*glyph)(int);
   };
   const Font fonts[] = {
-      {"8 x 8", [](int code) {
+      {"8 x 8",
+       [](int code) {
          const auto g = Canvas::romFontGlyph(code);
          return std::vector<std::uint8_t>(g.begin(), g.end());
        }},
-      {"8 x 16", [](int code) {
+      {"8 x 16",
+       [](int code) {
          const auto g = Canvas::textFontGlyph(code);
          return std::vector<std::uint8_t>(g.begin(), g.end());
        }},
@@ -430,7 +432,10 @@ TEST(Canvas, DefaultPaletteAndResets) {
     k.setTextColour(3);
     k.printAt(12, 40, "xy");
   };
-  const auto allZero = [](const Canvas& k) { return canvasIs(k, [](int, int) { return false; }, 0, 0); };
+  const auto allZero = [](const Canvas& k) {
+    return canvasIs(
+        k, [](int, int) { return false; }, 0, 0);
+  };
 
   scribble(c);
   c.clearScreen();

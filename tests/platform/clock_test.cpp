@@ -117,8 +117,8 @@ TEST_P(SleepSeconds, LastsItsTicks) {
 
 INSTANTIATE_TEST_SUITE_P(Clock, SleepSeconds,
                          ::testing::Values(SleepCase{1, 18}, SleepCase{2, 36}, SleepCase{3, 55}, SleepCase{6, 109},
-                                           SleepCase{7, 127}, SleepCase{8, 146}, SleepCase{10, 182},
-                                           SleepCase{12, 218}, SleepCase{13, 237}));
+                                           SleepCase{7, 127}, SleepCase{8, 146}, SleepCase{10, 182}, SleepCase{12, 218},
+                                           SleepCase{13, 237}));
 
 TEST(Clock, SleepEndsAtAKeyPressedDuringItAndLeavesTheKeyQueued) {
   for (const std::string& key : {std::string("k"), std::string("\x1b"), std::string{'\0', 59}}) {
@@ -332,12 +332,9 @@ TEST_P(Midnight, WaitsEndTheClockWrapsAndTheDateMovesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Clock, Midnight,
                          ::testing::Values(MidnightCase{"23:59:59", year{2026} / 12 / 23, "12-23-2026", "12-24-2026"},
-                                           MidnightCase{"23:59:58.5", year{2026} / 12 / 31, "12-31-2026",
-                                                        "01-01-2027"},
-                                           MidnightCase{"23:59:59.9", year{2028} / 2 / 28, "02-28-2028",
-                                                        "02-29-2028"},
-                                           MidnightCase{"23:59:59.5", year{2027} / 3 / 4, "03-04-2027",
-                                                        "03-05-2027"}));
+                                           MidnightCase{"23:59:58.5", year{2026} / 12 / 31, "12-31-2026", "01-01-2027"},
+                                           MidnightCase{"23:59:59.9", year{2028} / 2 / 28, "02-28-2028", "02-29-2028"},
+                                           MidnightCase{"23:59:59.5", year{2027} / 3 / 4, "03-04-2027", "03-05-2027"}));
 
 TEST(Clock, TheFirstReadingOfANewDayIsZero) {
   Rig r("23:59:59.7");
@@ -356,8 +353,8 @@ TEST(Clock, SecondsBetweenReadingsSpanMidnight) {
   struct Span {
     double a, b, seconds;
   };
-  for (const Span s : {Span{10, 15, 5}, Span{0, 0, 0}, Span{86399.5, 0.5, 1}, Span{86000, 86399, 399},
-                       Span{86390, 20, 30}})
+  for (const Span s :
+       {Span{10, 15, 5}, Span{0, 0, 0}, Span{86399.5, 0.5, 1}, Span{86000, 86399, 399}, Span{86390, 20, 30}})
     EXPECT_DOUBLE_EQ(secondsBetween(s.a, s.b), s.seconds) << s.a << " to " << s.b;
 }
 

@@ -18,9 +18,9 @@ namespace {
 
 struct KeyCase {
   const char* name;
-  SDL_Keycode key;      // a key press, or SDLK_UNKNOWN for text only
-  const char* text;     // text input that comes with it, or nullptr
-  std::string queued;   // what pollKey then returns ("" for nothing)
+  SDL_Keycode key;     // a key press, or SDLK_UNKNOWN for text only
+  const char* text;    // text input that comes with it, or nullptr
+  std::string queued;  // what pollKey then returns ("" for nothing)
 };
 
 void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.name; }
@@ -61,21 +61,22 @@ TEST_P(SdlKeys, ArriveInTheKeyQueueAsThePcReportsThem) {
   EXPECT_EQ(pollKey(*machine), "") << "one press, one key";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Host, SdlKeys,
-    ::testing::Values(KeyCase{"Escape", SDLK_ESCAPE, nullptr, "\x1b"}, KeyCase{"Enter", SDLK_RETURN, nullptr, "\r"},
-                      KeyCase{"Backspace", SDLK_BACKSPACE, nullptr, "\b"},
-                      KeyCase{"Up", SDLK_UP, nullptr, std::string{'\0', 72}},
-                      KeyCase{"Down", SDLK_DOWN, nullptr, std::string{'\0', 80}},
-                      KeyCase{"Left", SDLK_LEFT, nullptr, std::string{'\0', 75}},
-                      KeyCase{"Right", SDLK_RIGHT, nullptr, std::string{'\0', 77}},
-                      KeyCase{"F1", SDLK_F1, nullptr, std::string{'\0', 59}},
-                      KeyCase{"F10", SDLK_F10, nullptr, std::string{'\0', 68}},
-                      KeyCase{"Delete", SDLK_DELETE, nullptr, std::string{'\0', 83}},
-                      KeyCase{"LetterWithItsText", SDLK_y, "y", "y"}, KeyCase{"CapitalFromText", SDLK_n, "N", "N"},
-                      KeyCase{"LetterWithoutText", SDLK_q, nullptr, ""},
-                      KeyCase{"NonAsciiText", SDLK_UNKNOWN, "\xc3\xa4", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Host, SdlKeys,
+                         ::testing::Values(KeyCase{"Escape", SDLK_ESCAPE, nullptr, "\x1b"},
+                                           KeyCase{"Enter", SDLK_RETURN, nullptr, "\r"},
+                                           KeyCase{"Backspace", SDLK_BACKSPACE, nullptr, "\b"},
+                                           KeyCase{"Up", SDLK_UP, nullptr, std::string{'\0', 72}},
+                                           KeyCase{"Down", SDLK_DOWN, nullptr, std::string{'\0', 80}},
+                                           KeyCase{"Left", SDLK_LEFT, nullptr, std::string{'\0', 75}},
+                                           KeyCase{"Right", SDLK_RIGHT, nullptr, std::string{'\0', 77}},
+                                           KeyCase{"F1", SDLK_F1, nullptr, std::string{'\0', 59}},
+                                           KeyCase{"F10", SDLK_F10, nullptr, std::string{'\0', 68}},
+                                           KeyCase{"Delete", SDLK_DELETE, nullptr, std::string{'\0', 83}},
+                                           KeyCase{"LetterWithItsText", SDLK_y, "y", "y"},
+                                           KeyCase{"CapitalFromText", SDLK_n, "N", "N"},
+                                           KeyCase{"LetterWithoutText", SDLK_q, nullptr, ""},
+                                           KeyCase{"NonAsciiText", SDLK_UNKNOWN, "\xc3\xa4", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zwirbelix
