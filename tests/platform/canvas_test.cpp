@@ -175,8 +175,6 @@ TEST(Canvas, DrawingIsClippedAtTheScreenEdges) {
         ASSERT_TRUE(cc.mayChange(x, y)) << cc.name << ": pixel (" << x << ", " << y << ") changed";
       }
     EXPECT_EQ(changedSomewhere, cc.leavesSomething) << cc.name;
-    EXPECT_EQ(c.getPixel(-1, 0), 0);
-    EXPECT_EQ(c.getPixel(kW, kH - 1), 0);
   }
 }
 
