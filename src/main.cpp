@@ -95,8 +95,10 @@ void runPointerTestCard(zwirbelix::Machine& m) {
 
 int main(int argc, char** argv) {
   zwirbelix::SdlOptions options;
-  bool testCard = false;     // not in the usage: the display's card
-  bool pointerTest = false;  // not in the usage: a developer's card
+  // Developer options, left out of the usage on purpose: the colour bars and
+  // the pointer's card.
+  bool testCard = false;
+  bool pointerTest = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -107,12 +109,12 @@ int main(int argc, char** argv) {
       std::printf("zwirbelix %s\n", ZW_VERSION);
       return 0;
     }
-    if (arg == "--pointer-test") {
+    if (arg == "--test-card") {
+      testCard = true;
+    } else if (arg == "--pointer-test") {
       pointerTest = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
-    } else if (arg == "--test-card") {
-      testCard = true;
     } else if (arg == "--mute") {
       options.mute = true;
     } else if (arg == "--scale") {
@@ -131,7 +133,11 @@ int main(int argc, char** argv) {
     zwirbelix::Machine machine(host);
     if (!testCard && !pointerTest) return zwirbelix::runProgram(machine);
     try {
-      pointerTest ? runPointerTestCard(machine) : runTestCard(machine);
+      if (pointerTest) {
+        runPointerTestCard(machine);
+      } else if (testCard) {
+        runTestCard(machine);
+      }
     } catch (const zwirbelix::ProgramExit& exit) {
       return exit.status;
     }
