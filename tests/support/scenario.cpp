@@ -30,19 +30,22 @@ Scenario::Scenario() {
 }
 
 Scenario::~Scenario() {
-  if (thread_.joinable()) {
-    if (!ended_) {
-      std::unique_lock lock(mutex_);
-      abort_ = true;
-      turn_ = Turn::Game;
-      changed_.notify_all();
-      waitFor(Turn::Test, lock);
-    }
-    thread_.join();
-  }
+  stop();
   std::error_code ignored;
   std::filesystem::current_path(oldDir_, ignored);
   std::filesystem::remove_all(dir_, ignored);
+}
+
+void Scenario::stop() {
+  if (!thread_.joinable()) return;
+  if (!ended_) {
+    std::unique_lock lock(mutex_);
+    abort_ = true;
+    turn_ = Turn::Game;
+    changed_.notify_all();
+    waitFor(Turn::Test, lock);
+  }
+  thread_.join();
 }
 
 Scenario& Scenario::startAt(const std::string& timeOfDay) {

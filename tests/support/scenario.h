@@ -51,6 +51,9 @@ class Scenario {
   Scenario& untilClockOff();  // the game has ended: the clock event is off
   // Runs until the program has ended; returns its exit status.
   int untilProgramEnds(double limitSeconds = 900);
+  // Ends the game wherever it stands (it unwinds) and its thread; the
+  // destructor does the same.
+  void stop();
 
   // Keyboard.
   Scenario& pressKey(const std::string& key);
