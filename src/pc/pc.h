@@ -18,10 +18,11 @@ struct Pc {
   Pc& operator=(const Pc&) = delete;
 
   std::function<std::uint64_t()> nowMicros;  // wired to the host's time source
+  std::function<AudioSink*()> audioSink;      // wired to the host's audio device, if any
 
   InterruptTable interrupts;
   MouseDriver mouse;
-  Io io;
+  Io io{[this] { return nowMicros(); }, [this] { return audioSink ? audioSink() : nullptr; }};
 
   // The next moment at which a device changes by itself (a block ends), so a
   // waiting game wakes exactly then.

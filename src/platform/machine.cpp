@@ -14,11 +14,16 @@ std::optional<std::string> Environment::lookup(const std::string& name) const {
   if (inheritProcess) {
     if (const char* value = std::getenv(name.c_str())) return std::string(value);
   }
+  if (auto it = defaults.find(name); it != defaults.end()) return it->second;
   return std::nullopt;
 }
 
 Machine::Machine(Host& h) : host(h) {
   pc.nowMicros = [this] { return host.nowMicros(); };
+  pc.audioSink = [this] { return host.audioSink(); };
+  // The emulated card answers where BLASTER says, so a player who never set
+  // it hears the game as on a configured PC.
+  environment.defaults["BLASTER"] = pc::SoundCard::kBlasterValue;
 }
 
 std::int64_t Machine::absoluteTicksAt(std::uint64_t micros) const {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pc/pc.h"
 #include "platform/canvas.h"
@@ -38,8 +39,18 @@ struct PeriodicEvent {
 struct Environment {
   bool inheritProcess = true;  // fall back on the process environment
   std::map<std::string, std::string> values;
+  std::map<std::string, std::string> defaults;  // what the machine itself sets when nobody else does
 
   std::optional<std::string> lookup(const std::string& name) const;
+};
+
+// One call of the clip player: what it was asked to play, when, and whether a
+// block went out to the card (false: skipped, nothing waited for).
+struct ClipRecord {
+  std::string name;
+  std::uint64_t startMicros = 0;
+  bool played = false;
+  bool operator==(const ClipRecord&) const = default;
 };
 
 class Machine {
@@ -54,6 +65,7 @@ class Machine {
   PeriodicEvent periodic;
   Environment environment;
   pc::Pc pc;
+  std::vector<ClipRecord> clipLog;
   bool quitRequested = false;  // set by the host when the window is closed
   std::uint64_t lastPresentMicros = 0;
 

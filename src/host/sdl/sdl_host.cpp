@@ -115,9 +115,12 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   frame_.assign(static_cast<std::size_t>(kCanvasW * kCanvasH), 0xFF000000u);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
+  // Muted, the card still plays in time; nobody hears it.
+  if (!options.mute) audio_ = SdlAudio::open();
 }
 
 SdlHost::~SdlHost() {
+  audio_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);

@@ -7,9 +7,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/sdl/sdl_audio.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -34,6 +36,8 @@ class SdlHost : public Host {
   void pumpEvents(Machine& machine) override;
   void present(Machine& machine) override;
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
+  // The audio device; none when muted or when there is no device.
+  pc::AudioSink* audioSink() override { return audio_.get(); }
 
   int scale() const { return scale_; }
   void toggleFullscreen();
@@ -55,6 +59,7 @@ class SdlHost : public Host {
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   bool mustRedraw_ = true;
   std::vector<std::uint32_t> frame_;
+  std::unique_ptr<SdlAudio> audio_;
 };
 
 }  // namespace zwirbelix

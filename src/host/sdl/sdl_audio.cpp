@@ -1,0 +1,79 @@
+#include "host/sdl/sdl_audio.h"
+
+#include <span>
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr int kWantedRateHz = 48000;
+// 512 frames at 48 kHz: the device asks every 10.7 ms, which keeps the start
+// of a clip well within 50 ms of the card's command.
+constexpr Uint16 kWantedFrames = 512;
+
+std::uint64_t counterMicros(std::uint64_t ticks) {
+  const std::uint64_t f = SDL_GetPerformanceFrequency();
+  return ticks / f * 1'000'000 + ticks % f * 1'000'000 / f;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  auto audio = std::make_unique<SdlAudio>(Key{});
+  SDL_AudioSpec want{};
+  want.freq = kWantedRateHz;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = kWantedFrames;
+  want.callback = &SdlAudio::fill;
+  want.userdata = audio.get();
+  // Rate and channels as the device likes them, so that SDL never resamples
+  // (its resampler holds samples back); the queue resamples instead.
+  audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &audio->obtained_,
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (audio->device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  // The device starts paused: the queue exists before the first callback.
+  audio->queue_ = std::make_unique<pc::AudioQueue>(static_cast<std::uint32_t>(audio->obtained_.freq));
+  SDL_PauseAudioDevice(audio->device_, 0);
+  return audio;
+}
+
+SdlAudio::~SdlAudio() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::play(std::span<const std::uint8_t> samples, std::uint32_t rateHz) {
+  measured_ = false;
+  playedAtCounter_ = SDL_GetPerformanceCounter();
+  queue_->push(samples, rateHz);
+}
+
+void SdlAudio::stop() { queue_->clear(); }
+
+void SdlAudio::setVolume(int left, int right) { queue_->setVolume(left, right); }
+
+std::optional<std::uint64_t> SdlAudio::lastStartLatencyMicros() const {
+  if (!measured_) return std::nullopt;
+  return latencyMicros_.load();
+}
+
+void SDLCALL SdlAudio::fill(void* userdata, Uint8* stream, int bytes) {
+  auto& self = *static_cast<SdlAudio*>(userdata);
+  const std::span<float> frames(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+  const std::size_t taken = self.queue_->pull(frames, self.obtained_.channels);
+  if (taken > 0 && !self.measured_) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t buffer =
+        static_cast<std::uint64_t>(self.obtained_.samples) * 1'000'000 / static_cast<std::uint64_t>(self.obtained_.freq);
+    self.latencyMicros_ = counterMicros(now - self.playedAtCounter_) + buffer;
+    self.measured_ = true;
+  }
+}
+
+}  // namespace zwirbelix

@@ -1,0 +1,53 @@
+#pragma once
+// The desktop's audio device, fed with the sound card's output. The callback
+// runs on SDL's audio thread and only pulls from a locked queue; the game
+// thread pushes whole blocks the moment the card starts them.
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "pc/audio_sink.h"
+
+namespace zwirbelix {
+
+class SdlAudio final : public pc::AudioSink {
+  struct Key {
+   private:
+    Key() = default;
+    friend class SdlAudio;
+  };
+
+ public:
+  // Null when no audio device can be opened; the game then runs silent at
+  // the same pace.
+  static std::unique_ptr<SdlAudio> open();
+  explicit SdlAudio(Key) {}
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void play(std::span<const std::uint8_t> samples, std::uint32_t rateHz) override;
+  void stop() override;
+  void setVolume(int left, int right) override;
+
+  int deviceRateHz() const { return obtained_.freq; }
+  int deviceBufferFrames() const { return obtained_.samples; }
+  // From the last play() to the moment its first sample is handed to the
+  // device, plus the device's own buffer: how late the start is heard.
+  std::optional<std::uint64_t> lastStartLatencyMicros() const;
+
+ private:
+  static void SDLCALL fill(void* self, Uint8* stream, int bytes);
+
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec obtained_{};
+  std::unique_ptr<pc::AudioQueue> queue_;
+  std::atomic<std::uint64_t> playedAtCounter_{0};  // 0: nothing waits to be measured
+  std::atomic<std::uint64_t> latencyMicros_{0};
+  std::atomic<bool> measured_{false};
+};
+
+}  // namespace zwirbelix

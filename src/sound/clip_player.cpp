@@ -1,0 +1,94 @@
+// The clip player: one .wav file at a time through the driver, the caller held
+// until the clip has ended.
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "pc/dma_controller.h"
+#include "platform/clock.h"
+#include "sound/embedded_clips.h"
+#include "sound/sound.h"
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr std::uint32_t kSoundBufferBytes = 32767;
+constexpr std::size_t kHeaderBytes = 44;  // never read: every clip plays at the one rate
+constexpr std::int32_t kClipRate = 22000;
+// Where the program's free memory begins once it is loaded.
+constexpr std::uint32_t kFreeMemoryStart = 0x1E000;
+// A block that has not ended this long after it should have never will (its
+// DMA channel is not the card's); the player then stops waiting.
+constexpr std::uint64_t kOverdueMicros = 100'000;
+constexpr std::uint64_t kMicrosPerSample = 1'000'000 / kClipRate;
+
+// The samples of the clip, at most the buffer's worth; none when it cannot be
+// played. A file in the current directory wins, whatever it holds; the game's
+// own clip of that name stands in only where there is no file at all.
+std::vector<std::uint8_t> clipSamples(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(name, error);
+  if (status.type() == fs::file_type::not_found) {
+    for (const EmbeddedClip& clip : embeddedClips()) {
+      if (clip.name != name || clip.bytes.size() <= kHeaderBytes) continue;
+      const auto samples = clip.bytes.subspan(kHeaderBytes);
+      return {samples.begin(), samples.begin() + std::min<std::size_t>(samples.size(), kSoundBufferBytes)};
+    }
+    return {};
+  }
+  // A directory, a pipe or a device of that name is not a clip (and a pipe would never end).
+  if (error || status.type() != fs::file_type::regular) return {};
+  std::ifstream file(name, std::ios::binary);
+  if (!file) return {};
+  std::vector<char> bytes(kHeaderBytes + kSoundBufferBytes);
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const auto got = static_cast<std::size_t>(file.gcount());
+  if (got <= kHeaderBytes) return {};
+  return {bytes.begin() + kHeaderBytes, bytes.begin() + static_cast<std::ptrdiff_t>(got)};
+}
+
+// While a waited-for clip plays, the clock event is held: its handler may
+// play a clip of its own, which then starts when this one has ended.
+struct PeriodicHold {
+  PeriodicEvent& event;
+  explicit PeriodicHold(PeriodicEvent& e) : event(e) { ++event.holds; }
+  ~PeriodicHold() { --event.holds; }
+  PeriodicHold(const PeriodicHold&) = delete;
+  PeriodicHold& operator=(const PeriodicHold&) = delete;
+};
+
+}  // namespace
+
+void createSoundBuffer(Game& g) {
+  g.state.soundBufferAddress = pc::placeWithinDmaPage(kFreeMemoryStart, kSoundBufferBytes);
+  g.state.soundBufferCreated = true;
+}
+
+void playClip(Game& g) {
+  GameState& s = g.state;
+  Machine& m = g.machine;
+  const bool noWait = s.clipNoWait != 0;
+  s.clipNoWait = 0;
+  const std::size_t record = m.clipLog.size();
+  m.clipLog.push_back({s.clipName, m.nowMicros(), false});
+
+  pauseDmaOutput(g, 0);
+  const std::vector<std::uint8_t> samples = clipSamples(s.clipName);
+  if (samples.empty()) return;
+  if (!s.soundBufferCreated) createSoundBuffer(g);
+  m.pc.io.memory().write(s.soundBufferAddress, samples);
+  const auto length = static_cast<std::int32_t>(samples.size());
+  const auto segment = static_cast<std::int32_t>(s.soundBufferAddress >> 4);
+  const auto offset = static_cast<std::int32_t>(s.soundBufferAddress & 0x0F);
+  if (!startDmaBlock(g, segment, offset, length, kClipRate)) return;
+  m.clipLog[record].played = true;
+  if (noWait) return;
+
+  const PeriodicHold hold(m.periodic);
+  const std::uint64_t giveUp = m.nowMicros() + static_cast<std::uint64_t>(length) * kMicrosPerSample + kOverdueMicros;
+  while (!dmaOutputDone(g) && m.nowMicros() < giveUp) pollCheckpoint(m);
+}
+
+}  // namespace zwirbelix
