@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/game.h"
 #include "host/sdl/sdl_host.h"
+#include "mouse/mausmodl.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/unwind.h"
@@ -44,10 +46,54 @@ void runTestCard(zwirbelix::Machine& m) {
   }
 }
 
+// Developer card for the mouse: shows the driver's reading, on stdout too.
+// c confines the pointer like a carried peg, f frees it, p puts it at
+// (320, 200), h hides and s shows it; Esc ends.
+void runPointerTestCard(zwirbelix::Machine& m) {
+  using namespace zwirbelix;
+  Game g(m);
+  m.canvas.resetCanvas();
+  m.canvas.fillBox(0, 0, 639, 479, 1);
+  m.canvas.setTextColour(15);
+  m.canvas.printAt(1, 2, "Pointer test: c confine, f free, p to (320, 200), h hide, s show, Esc ends.");
+  buildInterruptStub(g);
+  showMousePointer(g, 1);
+  bool shown = true;
+  std::string last;
+  for (;;) {
+    pollCheckpoint(m);
+    readMouse(g);
+    char line[64];
+    std::snprintf(line, sizeof line, "pointer %d %d %d %s", g.state.mouseX, g.state.mouseY, g.state.mouseButtons,
+                  shown ? "shown" : "hidden");
+    if (line != last) {
+      last = line;
+      m.canvas.printAt(3, 2, last + "    ");
+      std::printf("%s\n", line);
+      std::fflush(stdout);
+    }
+    const std::string key = pollKey(m);
+    if (key == "\x1b") return;
+    if (key == "c") {
+      setMouseRangeX(g, 162, 264);
+      setMouseRangeY(g, 145, 145);
+    } else if (key == "f") {
+      setMouseRangeX(g, 0, 639);
+      setMouseRangeY(g, 0, 479);
+    } else if (key == "p") {
+      setMousePosition(g, 320, 200);
+    } else if ((key == "h" && shown) || (key == "s" && !shown)) {
+      shown = !shown;
+      showMousePointer(g, shown);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   zwirbelix::SdlOptions options;
+  bool pointerTest = false;  // not in the usage: a developer's card
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -58,7 +104,9 @@ int main(int argc, char** argv) {
       std::printf("zwirbelix %s\n", ZW_VERSION);
       return 0;
     }
-    if (arg == "--fullscreen") {
+    if (arg == "--pointer-test") {
+      pointerTest = true;
+    } else if (arg == "--fullscreen") {
       options.fullscreen = true;
     } else if (arg == "--mute") {
       options.mute = true;
@@ -77,7 +125,7 @@ int main(int argc, char** argv) {
     zwirbelix::SdlHost host(options);
     zwirbelix::Machine machine(host);
     try {
-      runTestCard(machine);
+      pointerTest ? runPointerTestCard(machine) : runTestCard(machine);
     } catch (const zwirbelix::ProgramExit& exit) {
       return exit.status;
     }

@@ -13,4 +13,4 @@ zw_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 ZW_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
-ZW_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick)
+ZW_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick openbox)

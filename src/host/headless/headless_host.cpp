@@ -30,6 +30,18 @@ void HeadlessHost::pressKeyAt(std::uint64_t atMicros, std::string key) {
   at(atMicros, [key = std::move(key)](Machine& m) { m.keyboard.press(key); });
 }
 
+void HeadlessHost::moveMouseAt(std::uint64_t atMicros, int x, int y) {
+  at(atMicros, [x, y](Machine& m) { m.pc.mouse.moveTo(x, y); });
+}
+
+void HeadlessHost::moveMouseByAt(std::uint64_t atMicros, int dx, int dy) {
+  at(atMicros, [dx, dy](Machine& m) { m.pc.mouse.moveBy(dx, dy); });
+}
+
+void HeadlessHost::setButtonsAt(std::uint64_t atMicros, int buttons) {
+  at(atMicros, [buttons](Machine& m) { m.pc.mouse.setButtons(buttons); });
+}
+
 void HeadlessHost::pumpEvents(Machine& machine) {
   while (!script_.empty() && script_.begin()->first <= now_) {
     auto action = std::move(script_.begin()->second);

@@ -28,6 +28,11 @@ class HeadlessHost : public Host {
   // Runs action at the first checkpoint at or after atMicros (virtual time).
   void at(std::uint64_t atMicros, std::function<void(Machine&)> action);
   void pressKeyAt(std::uint64_t atMicros, std::string key);
+  // The player's mouse: absolute canvas positions, relative motion in canvas
+  // pixels and the button bits (1 left, 2 right), each at a virtual time.
+  void moveMouseAt(std::uint64_t atMicros, int x, int y);
+  void moveMouseByAt(std::uint64_t atMicros, int dx, int dy);
+  void setButtonsAt(std::uint64_t atMicros, int buttons);
   // Virtual time after which the run is cut short with ProgramExit{124}.
   void setTimeLimit(std::uint64_t micros) { limit_ = micros; }
   void setAudioSink(pc::AudioSink* sink) { audioSink_ = sink; }

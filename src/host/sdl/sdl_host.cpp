@@ -114,6 +114,7 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kCanvasW, kCanvasH);
   frame_.assign(static_cast<std::size_t>(kCanvasW * kCanvasH), 0xFF000000u);
   SDL_ShowCursor(SDL_DISABLE);
+  pointer_.emplace(window_);
   SDL_StartTextInput();
   // Muted, the card still plays in time; nobody hears it.
   if (!options.mute) audio_ = SdlAudio::open();
@@ -139,20 +140,21 @@ void SdlHost::toggleFullscreen() {
 }
 
 SDL_Rect SdlHost::canvasRect() const {
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
+  // Centred as SDL centres it; its viewport query rounds the offset to whole
+  // canvas pixels, which would put the pointer a window pixel off.
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const int w = static_cast<int>(static_cast<float>(kCanvasW) * sx);
+  const int h = static_cast<int>(static_cast<float>(kCanvasH) * sy);
   // Renderer output pixels to window pixels (they differ on high-DPI screens).
   const float fx = ow > 0 ? static_cast<float>(ww) / static_cast<float>(ow) : 1.0f;
   const float fy = oh > 0 ? static_cast<float>(wh) / static_cast<float>(oh) : 1.0f;
-  return SDL_Rect{static_cast<int>(static_cast<float>(viewport.x) * sx * fx),
-                  static_cast<int>(static_cast<float>(viewport.y) * sy * fy),
-                  static_cast<int>(static_cast<float>(viewport.w) * sx * fx),
-                  static_cast<int>(static_cast<float>(viewport.h) * sy * fy)};
+  return SDL_Rect{static_cast<int>(static_cast<float>((ow - w) / 2) * fx),
+                  static_cast<int>(static_cast<float>((oh - h) / 2) * fy), static_cast<int>(static_cast<float>(w) * fx),
+                  static_cast<int>(static_cast<float>(h) * fy)};
 }
 
 void SdlHost::handleKey(Machine& machine, const SDL_KeyboardEvent& key) {
@@ -174,8 +176,10 @@ void SdlHost::handleKey(Machine& machine, const SDL_KeyboardEvent& key) {
 }
 
 void SdlHost::pumpEvents(Machine& machine) {
+  pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    pointer_->onEvent(event, machine.pc.mouse);
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
       case SDL_KEYDOWN: handleKey(machine, event.key); break;
@@ -192,15 +196,17 @@ void SdlHost::pumpEvents(Machine& machine) {
       default: break;
     }
   }
+  pointer_->afterEvents(machine.pc.mouse, canvasRect());
 }
 
 void SdlHost::present(Machine& machine) {
   const Canvas& canvas = machine.canvas;
-  if (!mustRedraw_ && canvas.generation() == shownGeneration_) return;
+  if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer_->changed(machine.pc.mouse)) return;
   std::array<std::uint32_t, 16> lut{};
   for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = argbOf(canvas.paletteEntry(i));
   const std::uint8_t* src = canvas.pixels();
   for (std::size_t i = 0; i < frame_.size(); ++i) frame_[i] = lut[src[i] & 15];
+  pointer_->draw(machine.pc.mouse, frame_.data(), lut[0], lut[15]);
   SDL_UpdateTexture(texture_, nullptr, frame_.data(), kCanvasW * 4);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

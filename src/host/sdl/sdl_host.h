@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_pointer.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -60,6 +62,7 @@ class SdlHost : public Host {
   bool mustRedraw_ = true;
   std::vector<std::uint32_t> frame_;
   std::unique_ptr<SdlAudio> audio_;
+  std::optional<SdlPointer> pointer_;  // once the window exists
 };
 
 }  // namespace zwirbelix

@@ -1,0 +1,59 @@
+#pragma once
+// The mouse driver's pointer on the desktop. While the game lets the pointer
+// roam the whole screen it follows the desktop pointer's absolute position,
+// so the arrow sits under the player's hand and the window can be left
+// freely; a position the game sets is carried over to the desktop pointer.
+// While the game holds the pointer in a smaller range (a carried peg) the
+// window takes the mouse and only its motion counts, scaled to canvas pixels.
+// The arrow itself is drawn into the presented frame, never into the canvas.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+namespace zwirbelix {
+
+namespace pc {
+class MouseDriver;
+}
+
+class SdlPointer {
+ public:
+  explicit SdlPointer(SDL_Window* window) : window_(window) {}
+  SdlPointer(const SdlPointer&) = delete;
+  SdlPointer& operator=(const SdlPointer&) = delete;
+
+  // One pass over the host's events: the game's ranges and placements are
+  // taken up first, then the player's motion and buttons. canvas is the
+  // canvas rectangle in window pixels.
+  void beforeEvents(pc::MouseDriver& driver, const SDL_Rect& canvas);
+  void onEvent(const SDL_Event& event, pc::MouseDriver& driver);
+  void afterEvents(pc::MouseDriver& driver, const SDL_Rect& canvas);
+
+  // Whether the frame must be presented again for the arrow's sake.
+  bool changed(const pc::MouseDriver& driver) const;
+  // Draws the arrow into a canvas-sized ARGB frame while the driver shows it,
+  // in the colours the display gives indices 0 (outline) and 15 (fill).
+  void draw(const pc::MouseDriver& driver, std::uint32_t* frame, std::uint32_t outline, std::uint32_t fill);
+
+ private:
+  struct Drawn {
+    bool visible = false;
+    int x = 0, y = 0;
+    bool operator==(const Drawn&) const = default;
+  };
+
+  void useRelativeMotion(bool relative);
+  void warpTo(const pc::MouseDriver& driver, const SDL_Rect& canvas);
+
+  SDL_Window* window_;
+  bool relative_ = false;
+  bool moved_ = false;
+  int buttons_ = 0;
+  std::uint64_t seenPlacements_ = ~std::uint64_t{0};
+  std::array<long, 2> carried_{};  // window pixels times canvas size, not yet a whole canvas pixel
+  std::uint64_t drawnChanges_ = ~std::uint64_t{0};
+  Drawn drawn_;
+};
+
+}  // namespace zwirbelix
