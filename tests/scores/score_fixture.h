@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "host/headless/headless_host.h"
@@ -72,6 +73,12 @@ struct ScoreGame {
   Machine machine{host};
   Game game{machine};
   ScoreTable& table() { return game.state.scoreTable; }
+  // The clips played so far, by name, in order.
+  std::vector<std::string> clips() const {
+    std::vector<std::string> names;
+    for (const ClipRecord& clip : machine.clipLog) names.push_back(clip.name);
+    return names;
+  }
 };
 
 inline ScoreEntry entry(std::string name, std::string time, std::string attempts, std::string outcome) {
