@@ -62,6 +62,8 @@ struct Case {
   int place;  // 0: not placed
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
 class Ranking : public ::testing::TestWithParam<Case> {
  protected:
   ScoreDirectory dir;
@@ -124,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"lost game one second slower than the defaults", defaults, lostIn(9, 51), 0},
                       Case{"lost game never moves a won one", threeWon, lostIn(0, 5), 4},
                       Case{"lost game never moves a slower won one", slowWonThenLost, lostIn(1, 0), 2},
-        Case{"lost game of an equal lost time goes above it", slowWonThenLost, lostIn(5, 0), 2},
-        Case{"no lost game among ten won", tenWon, lostIn(0, 1), 0},
+                      Case{"lost game of an equal lost time goes above it", slowWonThenLost, lostIn(5, 0), 2},
+                      Case{"no lost game among ten won", tenWon, lostIn(0, 1), 0},
                       Case{"equal time of a won entry goes above it", threeWon, wonIn(3, 3, 15), 3},
                       Case{"3:07 before 3:15", threeWon, wonIn(2, 3, 7), 3},
                       Case{"slower than ten won", tenWon, wonIn(5, 9, 31), 0},

@@ -13,9 +13,11 @@
 
 #include "game/game.h"
 #include "host/headless/headless_host.h"
+#include "mouse/mausmodl.h"
 #include "platform/machine.h"
 #include "scores/score_file.h"
 #include "scores/scores.h"
+#include "sound/sound.h"
 
 namespace zwirbelix::testing {
 
@@ -68,7 +70,18 @@ inline std::string repeat(const std::string& text, int times) {
   return out;
 }
 
+// A game past the mouse and sound set-up of its start-up, so clips take their time.
 struct ScoreGame {
+  ScoreGame() {
+    machine.environment.inheritProcess = false;
+    machine.environment.values["BLASTER"] = "A220 I7 D1";
+    GameState& s = game.state;
+    readBlasterSettings(game, s.soundDmaChannel, s.soundBasePort, s.soundIrq);
+    setSpeaker(game, 1);
+    createSoundBuffer(game);
+    buildInterruptStub(game);
+  }
+
   HeadlessHost host{"12:00:00", std::chrono::year{2026} / 12 / 23};
   Machine machine{host};
   Game game{machine};
