@@ -93,7 +93,10 @@ void runPointerTestCard(zwirbelix::Machine& m) {
 
 int main(int argc, char** argv) {
   zwirbelix::SdlOptions options;
-  bool pointerTest = false;  // not in the usage: a developer's card
+  // Developer options, left out of the usage on purpose: the colour bars
+  // alone (the default until the game is wired in) and the pointer's card.
+  bool testCard = true;
+  bool pointerTest = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -104,7 +107,9 @@ int main(int argc, char** argv) {
       std::printf("zwirbelix %s\n", ZW_VERSION);
       return 0;
     }
-    if (arg == "--pointer-test") {
+    if (arg == "--test-card") {
+      testCard = true;
+    } else if (arg == "--pointer-test") {
       pointerTest = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
@@ -125,7 +130,11 @@ int main(int argc, char** argv) {
     zwirbelix::SdlHost host(options);
     zwirbelix::Machine machine(host);
     try {
-      pointerTest ? runPointerTestCard(machine) : runTestCard(machine);
+      if (pointerTest) {
+        runPointerTestCard(machine);
+      } else if (testCard) {
+        runTestCard(machine);
+      }
     } catch (const zwirbelix::ProgramExit& exit) {
       return exit.status;
     }

@@ -105,8 +105,9 @@ void Canvas::fillBox(int x1, int y1, int x2, int y2, int colour) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, kHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y) {
-    std::fill_n(pixels_.begin() + y * kWidth + x1, std::max(0, x2 - x1 + 1), static_cast<std::uint8_t>(colour & 15));
+    std::fill_n(pixels_.begin() + y * kWidth + x1, x2 - x1 + 1, static_cast<std::uint8_t>(colour & 15));
   }
   ++generation_;
 }

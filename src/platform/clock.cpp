@@ -11,7 +11,6 @@ namespace zwirbelix {
 
 namespace {
 
-constexpr std::int64_t kTicksPerDay = 1573040;  // the BIOS counter's wrap at midnight
 constexpr std::uint64_t kOverdueFrameMicros = 100'000;
 constexpr std::uint64_t kRetracePeriodMicros = 14'286;  // 70 frames a second
 constexpr std::uint64_t kBlankingMicros = 1'430;
@@ -56,7 +55,8 @@ double secondsBetween(double a, double b) {
 
 float clockSeconds(Machine& m) {
   const std::int64_t tick = m.absoluteTicks() % kTicksPerDay;
-  return static_cast<float>(static_cast<double>(tick) * 65536.0 / 1193182.0);
+  const std::int64_t hundredths = tick * 8'640'000 / kTicksPerDay;
+  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
 void waitSeconds(Machine& m, double seconds) {

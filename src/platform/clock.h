@@ -8,9 +8,8 @@
 
 namespace zwirbelix {
 
-constexpr double kTicksPerSecond = 1193182.0 / 65536.0;  // about 18.2
-
-float clockSeconds(Machine& m);  // seconds since midnight, in whole clock ticks
+// Seconds since midnight in hundredths, as the time of day reads at the current clock tick.
+float clockSeconds(Machine& m);
 void waitSeconds(Machine& m, double seconds);
 void sleepSeconds(Machine& m, int seconds);
 std::string pollKey(Machine& m);

@@ -1,12 +1,11 @@
 #include "platform/machine.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace zwirbelix {
 
 namespace {
-constexpr double kTicksPerMicro = 1193182.0 / 65536.0 / 1e6;
+constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 }
 
 std::optional<std::string> Environment::lookup(const std::string& name) const {
@@ -27,22 +26,21 @@ Machine::Machine(Host& h) : host(h) {
 }
 
 std::int64_t Machine::absoluteTicksAt(std::uint64_t micros) const {
-  const double sinceMidnight =
-      static_cast<double>(host.timeOfDayAtStartMicros()) + static_cast<double>(micros);
-  return static_cast<std::int64_t>(std::floor(sinceMidnight * kTicksPerMicro));
+  const std::int64_t sinceMidnight = host.timeOfDayAtStartMicros() + static_cast<std::int64_t>(micros);
+  const std::int64_t day = sinceMidnight / kMicrosPerDay;
+  const std::int64_t withinDay = sinceMidnight % kMicrosPerDay;
+  return day * kTicksPerDay + withinDay * kTicksPerDay / kMicrosPerDay;
 }
 
 std::int64_t Machine::absoluteTicks() const { return absoluteTicksAt(host.nowMicros()); }
 
 std::uint64_t Machine::microsOfTick(std::int64_t absoluteTick) const {
   // The first whole microsecond at which the tick has begun.
-  const double atMicro =
-      static_cast<double>(absoluteTick) / kTicksPerMicro - static_cast<double>(host.timeOfDayAtStartMicros());
-  auto micros = static_cast<std::int64_t>(std::ceil(atMicro));
-  if (micros < 0) micros = 0;
-  auto result = static_cast<std::uint64_t>(micros);
-  while (absoluteTicksAt(result) < absoluteTick) ++result;
-  return result;
+  const std::int64_t day = absoluteTick / kTicksPerDay;
+  const std::int64_t tickInDay = absoluteTick % kTicksPerDay;
+  const std::int64_t withinDay = (tickInDay * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
+  const std::int64_t micros = day * kMicrosPerDay + withinDay - host.timeOfDayAtStartMicros();
+  return micros < 0 ? 0 : static_cast<std::uint64_t>(micros);
 }
 
 }  // namespace zwirbelix

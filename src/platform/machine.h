@@ -15,6 +15,11 @@
 
 namespace zwirbelix {
 
+// The BIOS counts 1573040 ticks (0x1800B0) from midnight to midnight: about
+// 18.2 a second, one every 54.9 ms (the timer's 65536 / 1193182 s to 2 ppm).
+constexpr std::int64_t kTicksPerDay = 1573040;
+constexpr double kTicksPerSecond = static_cast<double>(kTicksPerDay) / 86400.0;
+
 struct Keyboard {
   std::deque<std::string> queue;  // "" never; one character, or 0 and a scan code
   std::uint64_t presses = 0;      // counts every key ever queued
@@ -70,7 +75,9 @@ class Machine {
   std::uint64_t lastPresentMicros = 0;
 
   std::uint64_t nowMicros() const { return host.nowMicros(); }
-  // Clock ticks (65536 / 1193182 s) since midnight of the first day, never wrapping.
+  // Clock ticks since midnight of the first day, never wrapping. A day holds
+  // kTicksPerDay of them and each midnight begins a tick, as the BIOS counter
+  // restarts there.
   std::int64_t absoluteTicks() const;
   std::int64_t absoluteTicksAt(std::uint64_t micros) const;
   std::uint64_t microsOfTick(std::int64_t absoluteTick) const;

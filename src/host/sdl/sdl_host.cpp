@@ -14,9 +14,14 @@ namespace {
 constexpr int kCanvasW = Canvas::kWidth;
 constexpr int kCanvasH = Canvas::kHeight;
 
-std::uint32_t argbOf(PaletteValue v) {
+// The window texture holds red, green, blue, alpha bytes in that order: the
+// layout GL drivers, the software one among them, take without converting.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ABGR8888;
+
+// A palette value as a texel of kTextureFormat, its 6-bit components scaled to 8.
+std::uint32_t texelOf(PaletteValue v) {
   const auto eight = [](std::uint32_t six) { return (six & 63) * 255 / 63; };
-  return 0xFF000000u | eight(v) << 16 | eight(v >> 8) << 8 | eight(v >> 16);
+  return 0xFF000000u | eight(v >> 16) << 16 | eight(v >> 8) << 8 | eight(v);
 }
 
 // PC scan codes of the keys that have no character.
@@ -101,7 +106,9 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
     throw std::runtime_error("cannot open a window: " + error);
   }
   SDL_SetWindowMinimumSize(window_, kCanvasW, kCanvasH);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  // No waiting for the display's vertical blank: the game paces itself on its
+  // clock, and a present inside a drawing step must not sleep.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     const std::string error = SDL_GetError();
@@ -111,7 +118,7 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   }
   SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kCanvasW, kCanvasH);
+  texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, kCanvasW, kCanvasH);
   frame_.assign(static_cast<std::size_t>(kCanvasW * kCanvasH), 0xFF000000u);
   SDL_ShowCursor(SDL_DISABLE);
   pointer_.emplace(window_);
@@ -203,7 +210,7 @@ void SdlHost::present(Machine& machine) {
   const Canvas& canvas = machine.canvas;
   if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer_->changed(machine.pc.mouse)) return;
   std::array<std::uint32_t, 16> lut{};
-  for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = argbOf(canvas.paletteEntry(i));
+  for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(canvas.paletteEntry(i));
   const std::uint8_t* src = canvas.pixels();
   for (std::size_t i = 0; i < frame_.size(); ++i) frame_[i] = lut[src[i] & 15];
   pointer_->draw(machine.pc.mouse, frame_.data(), lut[0], lut[15]);

@@ -1,0 +1,123 @@
+# shellcheck shell=bash disable=SC2034  # the zw_ variables are read by the scripts that source this
+# Helpers for the smoke tests: the real executable in a private X server.
+# Sourced by a test script, which gets the executable's path as $1. Works with
+# no terminal and as root; the only display used is the one started here.
+set -euo pipefail
+
+ZW_EXE="${ZW_EXE:-${1:?usage: $0 path/to/zwirbelix}}"
+zw_work="$(mktemp -d "${TMPDIR:-/tmp}/zw-smoke.XXXXXX")"
+zw_xvfb_pid=""
+zw_app_pid=""
+zw_window=""
+zw_status=""  # set by zw_wait_exit
+
+# Nothing of the caller's desktop may leak in.
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SDL_VIDEODRIVER SDL_AUDIODRIVER
+
+zw_cleanup() {
+  local status=$?
+  if [ -n "$zw_app_pid" ] && kill -0 "$zw_app_pid" 2>/dev/null; then
+    kill "$zw_app_pid" 2>/dev/null || true
+    wait "$zw_app_pid" 2>/dev/null || true
+  fi
+  if [ -n "$zw_xvfb_pid" ] && kill -0 "$zw_xvfb_pid" 2>/dev/null; then
+    kill "$zw_xvfb_pid" 2>/dev/null || true
+    wait "$zw_xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$zw_work"
+  exit "$status"
+}
+trap zw_cleanup EXIT
+trap 'exit 130' INT TERM
+
+zw_fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$zw_work/app.err" ]; then
+    echo "--- the executable's error output:" >&2
+    tail -n 20 "$zw_work/app.err" >&2
+  fi
+  exit 1
+}
+
+zw_expect_eq() {  # what, expected, actual
+  [ "$2" = "$3" ] || zw_fail "$1: expected '$2', got '$3'"
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY for it.
+zw_start_x() {
+  local screen="${1:-1920x1080x24}"
+  local numfile="$zw_work/display"
+  : >"$numfile"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" 2>"$zw_work/xvfb.log" &
+  zw_xvfb_pid=$!
+  local i
+  for ((i = 0; i < 200; i++)); do
+    if grep -q '^[0-9][0-9]*$' "$numfile" 2>/dev/null; then
+      DISPLAY=":$(head -n 1 "$numfile")"
+      export DISPLAY
+      return 0
+    fi
+    kill -0 "$zw_xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$zw_work/xvfb.log" >&2 || true
+  zw_fail "Xvfb did not start"
+}
+
+# Starts the executable with the given arguments in the background; its output
+# goes to $zw_work/app.out and app.err.
+# In a sanitizer build, leaks are not checked here: the window system's
+# libraries (D-Bus, the GL driver) keep allocations to the end of the process
+# and their stacks cannot be told from ours. The unit tests check for leaks.
+zw_start_app() {
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$ZW_EXE" "$@" >"$zw_work/app.out" 2>"$zw_work/app.err" &
+  zw_app_pid=$!
+}
+
+# Waits until the game's window is mapped and sets zw_window to its id.
+zw_wait_window() {
+  local timeout="${1:-20}"
+  zw_window="$(timeout "$timeout" xdotool search --sync --onlyvisible --name '^Zwirbelix$' 2>/dev/null | head -n 1)" || true
+  if [ -z "$zw_window" ]; then
+    cat "$zw_work/app.err" >&2 || true
+    zw_fail "no Zwirbelix window within ${timeout}s"
+  fi
+}
+
+# The window's picture as a PNG file, one file pixel per window pixel.
+zw_screenshot() {  # file
+  import -window "$zw_window" "$1" || zw_fail "screenshot failed"
+}
+
+# A pixel's colour as RRGGBB in upper-case hex.
+zw_pixel() {  # file x y
+  local hex
+  hex="$(convert "$1" -format "%[hex:p{$2,$3}]" info:)" || zw_fail "cannot read pixel ($2, $3) of $1"
+  echo "${hex:0:6}"
+}
+
+# Types keys (xdotool key names) into the game's window.
+zw_keys() {
+  xdotool windowfocus --sync "$zw_window" || zw_fail "cannot focus the window"
+  xdotool key --delay 50 "$@"
+}
+
+# Waits for the executable to exit and sets zw_status to its exit status, or
+# to 124 when it is still running after timeout seconds (it is then killed).
+zw_wait_exit() {  # timeout
+  local ticks=$((${1:-10} * 20)) i
+  for ((i = 0; i < ticks; i++)); do
+    kill -0 "$zw_app_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  zw_status=0
+  if kill -0 "$zw_app_pid" 2>/dev/null; then
+    kill "$zw_app_pid" 2>/dev/null || true
+    wait "$zw_app_pid" 2>/dev/null || true
+    zw_status=124
+  else
+    wait "$zw_app_pid" || zw_status=$?
+  fi
+  zw_app_pid=""
+}
