@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/flow.h"
+#include "mouse/mausmodl.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "presentation/presentation.h"
@@ -40,10 +41,13 @@ class ScoreBoard : public ::testing::Test {
 };
 
 TEST_F(ScoreBoard, KeyQueuedByAnEarlierPauseEndsTheWaitAtOnce) {
+  showMousePointer(play.game, 1);
+  ASSERT_TRUE(play.machine.pc.mouse.visible());
   play.machine.keyboard.press(" ");
   showScoreBoard(play.game);
   EXPECT_EQ(state().cycleSteps, 1);
   EXPECT_TRUE(play.machine.keyboard.queue.empty()) << "the key is consumed";
+  EXPECT_FALSE(play.machine.pc.mouse.visible());
 }
 
 TEST_F(ScoreBoard, ShowsTheTenEntriesInColumns) {
@@ -160,21 +164,30 @@ TEST_F(ScoreBoard, GoldenBoardWithItsPrompt) {
   EXPECT_TRUE(matchesGolden(play.game.canvas, "score_board.png"));
 }
 
-TEST_F(ScoreBoard, FarewellShowsCreditsOnDefaultColoursAndEnds) {
-  play.game.canvas.setPaletteEntry(13, paletteValue(27, 16, 0));
-  play.game.canvas.fillBox(0, 0, 639, 479, 5);
-  int status = -1;
-  const auto start = play.host.nowMicros();
-  try {
-    showFarewell(play.game);
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+TEST_F(ScoreBoard, FarewellShowsCreditsOnDefaultColoursForTenSecondsOrUntilAKey) {
+  for (const bool key : {false, true}) {
+    SCOPED_TRACE(key ? "ended by a key" : "waited out");
+    ScoreGame run;
+    Canvas& c = run.game.canvas;
+    c.setPaletteEntry(13, paletteValue(27, 16, 0));
+    c.fillBox(0, 0, 639, 479, 5);
+    if (key) run.host.pressKeyAt(2'000'000, "x");
+    int status = -1;
+    try {
+      showFarewell(run.game);
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(status, 0);
+    const std::uint64_t took = run.host.nowMicros();
+    EXPECT_TRUE(key ? took < 2'100'000 : took >= 9'900'000) << took;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(c.paletteEntry(i), Canvas::defaultPaletteEntry(i));
+    EXPECT_EQ(textAt(c, 6, 31, 17), "Z W I R B E L I X");
+    EXPECT_EQ(textAt(c, 8, 28, 33), "(c) 2026 the Zwirbelix developers");
+    EXPECT_EQ(textAt(c, 10, 22, 37), "Zwirbelix, Am Spielbrett 7, Nirgendwo");
+    EXPECT_EQ(textAt(c, 12, 23, 29), "E-Mail: zwirbelix@example.org");
+    EXPECT_EQ(textAt(c, 20, 1, 80), std::string(80, ' ')) << "the rest is cleared";
   }
-  EXPECT_EQ(status, 0);
-  EXPECT_GE(play.host.nowMicros() - start, 9'900'000u);
-  const Canvas& c = play.game.canvas;
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(c.paletteEntry(i), Canvas::defaultPaletteEntry(i));
-  EXPECT_EQ(textAt(c, 6, 31, 17), "Z W I R B E L I X");
 }
 
 }  // namespace
