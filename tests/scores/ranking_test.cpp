@@ -66,7 +66,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class Ranking : public ::testing::TestWithParam<Case> {
  protected:
-  ScoreDirectory dir;
+  ScratchDirectory dir;
   ScoreGame play;
 };
 

@@ -35,7 +35,7 @@ class ScoreBoard : public ::testing::Test {
     });
   }
 
-  ScoreDirectory dir;
+  ScratchDirectory dir;
   ScoreGame play;
   decltype(GameState::cycleColours) loaded;
 };

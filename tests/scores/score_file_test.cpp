@@ -27,12 +27,6 @@ std::string playedFile() {
   return bytes;
 }
 
-std::vector<std::string> filesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& item : fs::directory_iterator(dir)) names.push_back(item.path().filename().string());
-  return names;
-}
-
 TEST(NumberText, SpaceThenDigits) {
   const std::vector<std::pair<int, std::string>> cases{{0, " 0"}, {7, " 7"}, {10, " 10"}, {59, " 59"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(numberText(n), text) << n;
@@ -58,7 +52,7 @@ TEST(NumericValue, OutcomesCountAsLostOrWon) {
 
 class ScoreFile : public ::testing::Test {
  protected:
-  ScoreDirectory dir;
+  ScratchDirectory dir;
   ScoreGame play;
   const fs::path file = kScoreFileName;
 };
@@ -127,7 +121,7 @@ TEST_F(ScoreFile, SaveWritesTenRecordsByTheWriteRuleAndKeepsTailAndMode) {
   EXPECT_EQ(readFile(file), expected);
   EXPECT_EQ(play.table()(1).time, " 3 07") << "the table itself holds the normalised time";
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0664));
-  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{kScoreFileName}) << "no temporary file stays";
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName}) << "no temporary file stays";
 }
 
 TEST_F(ScoreFile, SaveNeverFollowsALinkPlantedAtItsTemporaryName) {
@@ -149,7 +143,7 @@ TEST_F(ScoreFile, SaveNeverFollowsALinkPlantedAtItsTemporaryName) {
   EXPECT_TRUE(calls.planted);
   EXPECT_EQ(readFile("victim"), "keep me");
   EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
-  EXPECT_EQ(filesIn(dir.path()).size(), 3u) << "the score file, the victim and the planted link, nothing else";
+  EXPECT_EQ(dir.entries().size(), 3u) << "the score file, the victim and the planted link, nothing else";
 }
 
 // Fails one system call, the n-th, and between any two calls checks that the
@@ -208,6 +202,18 @@ class FailingCalls : public FileCalls {
   }
 };
 
+// Runs step; the exit status it stopped with (-1: none) and what it wrote to stderr.
+std::pair<int, std::string> stopOf(const std::function<void()>& step) {
+  int status = -1;
+  ::testing::internal::CaptureStderr();
+  try {
+    step();
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  return {status, ::testing::internal::GetCapturedStderr()};
+}
+
 void expectStoppedByOneLine(Game& g, const std::string& output, int status) {
   EXPECT_EQ(status, 1);
   static const std::regex line("quorz\\.dat: cannot (open|read|write|close|sync|rename): [^\n]+\n");
@@ -245,14 +251,7 @@ TEST_F(ScoreFile, SaveFailingOrKilledAtAnyCallLeavesTheOldFileOrTheNewOne) {
       const std::string now = readFile(file);
       EXPECT_TRUE(now == old || now == fresh) << "torn file between two calls";
     };
-    int status = -1;
-    ::testing::internal::CaptureStderr();
-    try {
-      saveScoreTable(run.game, calls);
-    } catch (const ProgramExit& exit) {
-      status = exit.status;
-    }
-    const std::string output = ::testing::internal::GetCapturedStderr();
+    const auto [status, output] = stopOf([&] { saveScoreTable(run.game, calls); });
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0606));
     if (!calls.fired) {
       EXPECT_EQ(status, -1);
@@ -267,7 +266,7 @@ TEST_F(ScoreFile, SaveFailingOrKilledAtAnyCallLeavesTheOldFileOrTheNewOne) {
       EXPECT_EQ(readFile(file), old) << "the old file untouched";
       expectStoppedByOneLine(run.game, output, status);
     }
-    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{kScoreFileName});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
   }
 }
 
@@ -288,14 +287,7 @@ TEST_F(ScoreFile, LoadErrorsStopWithOneLine) {
     ScoreGame run;
     FailingCalls calls;
     calls.failAt = c.failAt;
-    int status = -1;
-    ::testing::internal::CaptureStderr();
-    try {
-      loadScoreTable(run.game, calls);
-    } catch (const ProgramExit& exit) {
-      status = exit.status;
-    }
-    const std::string output = ::testing::internal::GetCapturedStderr();
+    const auto [status, output] = stopOf([&] { loadScoreTable(run.game, calls); });
     EXPECT_EQ(output, std::string("quorz.dat: ") + c.cause + "\n");
     expectStoppedByOneLine(run.game, output, status);
     if (c.fileThere) {
@@ -303,7 +295,7 @@ TEST_F(ScoreFile, LoadErrorsStopWithOneLine) {
     } else {
       EXPECT_FALSE(fs::exists(file));
     }
-    EXPECT_LE(filesIn(dir.path()).size(), 1u);
+    EXPECT_LE(dir.entries().size(), 1u);
   }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// A game on the headless host whose current directory is a fresh, empty
-// folder, so "quorz.dat" is the test's own.
+// What the score tests share: a game past its mouse and sound set-up, and
+// the texts and records of the score file. Tests that touch "quorz.dat" run in
+// a ScratchDirectory of their own.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,39 +11,14 @@
 #include <vector>
 
 #include "game/game.h"
-#include "host/headless/headless_host.h"
 #include "mouse/mausmodl.h"
-#include "platform/machine.h"
 #include "scores/score_file.h"
 #include "scores/scores.h"
-#include "sound/sound.h"
+#include "sound/sound_fixture.h"
 
 namespace zwirbelix::testing {
 
 inline constexpr const char* kToday = "12-23-2026";
-
-class ScoreDirectory {
- public:
-  ScoreDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zw-scores-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  ~ScoreDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  ScoreDirectory(const ScoreDirectory&) = delete;
-  ScoreDirectory& operator=(const ScoreDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
-};
 
 inline std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,20 +45,9 @@ inline std::string repeat(const std::string& text, int times) {
 }
 
 // A game past the mouse and sound set-up of its start-up, so clips take their time.
-struct ScoreGame {
-  ScoreGame() {
-    machine.environment.inheritProcess = false;
-    machine.environment.values["BLASTER"] = "A220 I7 D1";
-    GameState& s = game.state;
-    readBlasterSettings(game, s.soundDmaChannel, s.soundBasePort, s.soundIrq);
-    setSpeaker(game, 1);
-    createSoundBuffer(game);
-    buildInterruptStub(game);
-  }
+struct ScoreGame : SoundGame {
+  ScoreGame() { buildInterruptStub(game); }
 
-  HeadlessHost host{"12:00:00", std::chrono::year{2026} / 12 / 23};
-  Machine machine{host};
-  Game game{machine};
   ScoreTable& table() { return game.state.scoreTable; }
   // The clips played so far, by name, in order.
   std::vector<std::string> clips() const {
