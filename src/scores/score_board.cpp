@@ -1,0 +1,136 @@
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "game/flow.h"
+#include "mouse/mausmodl.h"
+#include "platform/clock.h"
+#include "platform/unwind.h"
+#include "presentation/presentation.h"
+#include "scores/scores.h"
+#include "sound/sound.h"
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr int kBoardSet = 1;
+constexpr int kPromptSet = 2;
+constexpr int kStepsPerSet = 150;
+constexpr PaletteValue kBrown = paletteValue(27, 16, 0);
+constexpr int kFarewellSeconds = 10;
+
+// A centred heading of n characters lies at x = 320 - 4n; its shadow one pixel right and down.
+void drawHeading(Canvas& c, std::string_view text, int x, int y) {
+  drawLargeText(c, text, x + 1, y + 1, 1, 12);
+  drawLargeText(c, text, x, y, 14, 1);
+}
+
+std::string placeText(int k) { return (k < 10 ? " " : "") + numberText(k) + " ."; }
+
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void cyclePaletteStep(Game& g) {
+  GameState& s = g.state;
+  auto& colours = s.cycleColours[static_cast<std::size_t>(s.cycleSet)];
+  const auto& entries = s.cycleEntries[static_cast<std::size_t>(s.cycleSet)];
+  const auto first = colours[1];
+  for (std::size_t k = 1; k <= 9; ++k) colours[k] = colours[k + 1];
+  colours[10] = first;
+  for (std::size_t k = 1; k <= 10; ++k) g.canvas.setPaletteEntry(entries[k], static_cast<PaletteValue>(colours[k]));
+  waitSeconds(g.machine, 0.01);
+  if (++s.cycleSteps == kStepsPerSet) {
+    s.cycleSteps = 0;
+    s.cycleSet = s.cycleSet == kBoardSet ? kPromptSet : kBoardSet;
+  }
+}
+
+void showScoreBoard(Game& g) {
+  GameState& s = g.state;
+  Canvas& c = g.canvas;
+  showMousePointer(g, 0);
+  c.clearScreen();
+  const auto& entries = s.cycleEntries[kBoardSet];
+  for (std::size_t k = 1; k <= 10; ++k)
+    c.setPaletteEntry(entries[k], static_cast<PaletteValue>(s.cycleColours[kBoardSet][k]));
+  c.setPaletteEntry(13, kBrown);
+  drawBevelFrame(c, 100, 60, 540, 360);
+  // Nine groups run through the set downwards, the last one back up.
+  for (int stripe = 0; stripe < 100; ++stripe) {
+    const auto k = static_cast<std::size_t>(stripe < 90 ? stripe % 10 + 1 : 10 - stripe % 10);
+    c.fillBox(101, 61 + 3 * stripe, 539, 63 + 3 * stripe, entries[k]);
+  }
+  drawHeading(c, "H I G H - S C O R E", 244, 80);
+  drawHeading(c, "Rang     Name       Zeit   Versuche    Datum", 130, 120);
+  for (int k = 1; k <= 10; ++k) {
+    const ScoreEntry& e = s.scoreTable(static_cast<std::size_t>(k));
+    const int y = 130 + 20 * k;
+    drawLargeText(c, placeText(k), 120, y, 14, 0);
+    drawLargeText(c, e.name, 190, y, 14, 0);
+    drawLargeText(c, e.time, 278, y, 14, 0);
+    drawLargeText(c, trimmed(e.attempts), 370, y, 14, 0);
+    drawLargeText(c, e.date, 420, y, 14, 0);
+  }
+  drawHeading(c, "P R E S S   K E Y", 252, 390);
+
+  s.cycleSet = kBoardSet;
+  s.cycleSteps = 0;
+  do {
+    cyclePaletteStep(g);
+  } while (pollKey(g.machine).empty());
+}
+
+void askPlayAgain(Game& g) {
+  GameState& s = g.state;
+  Canvas& c = g.canvas;
+  for (int y = 380; y <= 410; ++y) {
+    drawBevelFrame(c, 220, 360, 420, y);
+    waitForRetrace(g.machine);
+    c.fillBox(221, 361, 419, y - 1, 0);
+  }
+  for (int stripe = 0; stripe < 10; ++stripe) {
+    c.fillBox(221, 361 + 5 * stripe, 419, 365 + 5 * stripe,
+              s.cycleEntries[kPromptSet][static_cast<std::size_t>(10 - stripe)]);
+  }
+  drawLargeText(c, "PLAY AGAIN [ Y / N ]", 241, 381, 12, 0);
+  drawLargeText(c, "PLAY AGAIN [ Y / N ]", 240, 380, 15, 1);
+  // The question is asked while the answer is awaited.
+  s.clipNoWait = 1;
+  playCue(g, "einneues.wav");
+  for (;;) {
+    const std::string key = pollKey(g.machine);
+    cyclePaletteStep(g);
+    // Keys without a character come as two; only single characters answer.
+    if (key.size() != 1) continue;
+    const char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    if (answer == 'Y') {
+      playCue(g, "aufgehts.wav");
+      throw Restart{};  // the main sequence starts the program over
+    }
+    if (answer == 'N' || answer == '\x1b') {
+      playCue(g, "okay.wav");
+      showFarewell(g);
+    }
+  }
+}
+
+void showFarewell(Game& g) {
+  Canvas& c = g.canvas;
+  c.resetPalette();
+  c.clearScreen();
+  c.setTextColour(14);
+  c.printAt(6, 31, "Z W I R B E L I X");
+  c.printAt(8, 28, "(c) 2026 the Zwirbelix developers");
+  c.printAt(10, 22, "Zwirbelix, Am Spielbrett 7, Nirgendwo");
+  c.printAt(12, 23, "E-Mail: zwirbelix@example.org");
+  sleepSeconds(g.machine, kFarewellSeconds);
+  throw ProgramExit{0};
+}
+
+}  // namespace zwirbelix

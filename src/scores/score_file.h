@@ -1,0 +1,45 @@
+#pragma once
+// The score file "quorz.dat": ten 25-byte records, read at start-up and
+// replaced whole after a placed game.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+
+namespace zwirbelix {
+
+inline constexpr int kScoreRecords = 10;
+inline constexpr int kScoreRecordBytes = 25;
+inline constexpr int kScoreFileBytes = kScoreRecords * kScoreRecordBytes;
+
+// The system calls behind the score file. The plain one goes straight to the
+// system; a test derives from it to make any single call fail or to watch the
+// file between calls.
+class FileCalls {
+ public:
+  virtual ~FileCalls() = default;
+  virtual int open(const char* path, int flags, mode_t mode);
+  virtual ssize_t read(int fd, void* data, std::size_t size);
+  virtual ssize_t write(int fd, const void* data, std::size_t size);
+  virtual int fstat(int fd, struct stat& info);
+  virtual int fchmod(int fd, mode_t mode);
+  virtual int fsync(int fd);
+  virtual int close(int fd);
+  virtual int rename(const char* from, const char* to);
+  virtual int unlink(const char* path);
+};
+
+void loadScoreTable(Game& g, FileCalls& calls);
+void saveScoreTable(Game& g, FileCalls& calls);
+
+// The numeric value of a text: the decimal number after leading spaces, 0 when there is none.
+int numericValue(std::string_view text);
+ScoreEntry defaultScoreEntry(Game& g);
+// A record by the write rule: each text left-aligned in its field, cut or filled with spaces.
+std::string scoreRecord(const ScoreEntry& entry);
+
+}  // namespace zwirbelix

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/main_screen.h"
+#include "presentation/presentation.h"
+#include "score_fixture.h"
+#include "screen_text.h"
+#include "support/golden.h"
+
+namespace zwirbelix {
+namespace {
+
+using namespace zwirbelix::testing;
+
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ?.+-*#<Ok";
+
+// The player at the mouse: one action every 0.6 s of virtual time, long
+// enough for the clip and the pause an action causes.
+class Player {
+ public:
+  explicit Player(HeadlessHost& host) : host_(host) {}
+  static constexpr std::uint64_t kGap = 600'000;
+
+  Player& move(int dx, int times = 1) {
+    for (int i = 0; i < times; ++i) next([dx](HeadlessHost& h, std::uint64_t t) { h.moveMouseByAt(t, dx, 0); });
+    return *this;
+  }
+  Player& left(int times = 1) { return move(-20, times); }
+  Player& right(int times = 1) { return move(20, times); }
+  Player& buttons(int bits, std::uint64_t heldMicros = 100'000) {
+    host_.setButtonsAt(t_, bits);
+    host_.setButtonsAt(t_ + heldMicros, 0);
+    t_ += std::max(kGap, heldMicros + kGap / 2);
+    return *this;
+  }
+  Player& pick() { return buttons(1); }
+  Player& finish() { return buttons(2); }
+  // Scrolls to each character of text in turn and picks it ('<' deletes).
+  Player& type(std::string_view text) {
+    for (char ch : text) {
+      const int target = static_cast<int>(kLetters.find(ch)) + 1;
+      if (target > index_) right(target - index_);
+      if (target < index_) left(index_ - target);
+      index_ = target;
+      pick();
+    }
+    return *this;
+  }
+  std::uint64_t end() const { return t_; }
+
+ private:
+  void next(const std::function<void(HeadlessHost&, std::uint64_t)>& action) {
+    action(host_, t_);
+    t_ += kGap;
+  }
+  HeadlessHost& host_;
+  std::uint64_t t_ = 2'000'000;  // the panel is open by then
+  int index_ = 17;               // "Q" under the magnifier
+};
+
+std::string runNameEntry(ScoreGame& play, const std::function<void(Player&)>& script) {
+  Player player(play.host);
+  script(player);
+  play.host.setTimeLimit(player.end() + 20'000'000);
+  return enterPlayerName(play.game);
+}
+
+class NameEntry : public ::testing::Test {
+ protected:
+  std::string run(const std::function<void(Player&)>& script) { return runNameEntry(play, script); }
+  long count(const std::string& clip) const {
+    const auto clips = play.clips();
+    return std::count(clips.begin(), clips.end(), clip);
+  }
+
+  ScoreGame play;
+};
+
+struct Case {
+  const char* what;
+  std::function<void(Player&)> script;
+  std::string name;
+  int clicks;
+  int beeps;  // the finish's included
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class NameEntryCases : public NameEntry, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(NameEntryCases, ReturnsTheNameWithItsClips) {
+  const Case& c = GetParam();
+  EXPECT_EQ(run(c.script), c.name);
+  EXPECT_EQ(count("click.wav"), c.clicks);
+  EXPECT_EQ(count("beep.wav"), c.beeps);
+  EXPECT_EQ(play.clips().back(), "beep.wav") << "the finish beeps last";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, NameEntryCases,
+    ::testing::Values(
+        Case{"right button at once", [](Player& p) { p.finish(); }, "Noname ", 0, 1},
+        Case{"a name", [](Player& p) { p.type("ANNA").finish(); }, "ANNA", 16 + 13 + 13, 5},
+        Case{"far left stops at A", [](Player& p) { p.left(20).pick().finish(); }, "A", 16, 2},
+        Case{"far right stops at the O of Ok, which finishes", [](Player& p) { p.right(20).pick().pick().finish(); },
+             "Noname ", 18, 1},
+        Case{"delete on an empty name does nothing", [](Player& p) { p.type("<").finish(); }, "Noname ", 17, 1},
+        Case{"an eighth character is ignored", [](Player& p) { p.type("QQQQQQQQ").finish(); }, "QQQQQQQ", 0, 8},
+        Case{"delete after eight removes the seventh", [](Player& p) { p.type("ABCDEFGH<").finish(); }, "ABCDEF",
+             16 + 7 + 26, 9},
+        Case{"only spaces give an empty name", [](Player& p) { p.type("  ").finish(); }, "", 10, 3},
+        Case{"leading spaces removed", [](Player& p) { p.type(" B?").finish(); }, "B?", 10 + 25 + 26, 4},
+        Case{"both buttons pick nothing and do not finish", [](Player& p) { p.buttons(3, 1'000'000).pick().finish(); },
+             "Q", 0, 2},
+        Case{"12 pixels either side do not scroll",
+             [](Player& p) { p.move(-12).move(12).move(12).move(-12).pick().finish(); }, "Q", 0, 2}),
+    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(NameEntry, MovesDuringAClipScrollByOneCharacterAtMost) {
+  const std::string name = run([this](Player& p) {
+    p.pick();  // "Q", then a beep and a pause of 0.3 s
+    for (int i = 1; i <= 3; ++i) play.host.moveMouseByAt(2'000'000 + 30'000 * i, -20, 0);
+    p.pick().finish();
+  });
+  EXPECT_EQ(name, "QP");
+  EXPECT_EQ(count("click.wav"), 1);
+}
+
+TEST_F(NameEntry, HoldingTheLeftButtonRepeatsAfterEveryBeepAndPause) {
+  const std::string name = run([](Player& p) { p.buttons(1, 1'500'000).finish(); });
+  std::vector<std::uint64_t> beeps;
+  for (const ClipRecord& clip : play.machine.clipLog) beeps.push_back(clip.startMicros);
+  ASSERT_GE(beeps.size(), 3u);
+  EXPECT_EQ(name, std::string(beeps.size() - 1, 'Q')) << "one character after every beep but the finish's";
+  for (std::size_t i = 1; i + 1 < beeps.size(); ++i) EXPECT_GE(beeps[i] - beeps[i - 1], 300'000u);
+}
+
+TEST_F(NameEntry, NameStaysCentredAsItGrowsAndShrinks) {
+  constexpr int kStart[8] = {40, 40, 39, 38, 38, 38, 37, 36};
+  const std::string full = "ABCDEFG";
+  // Every length on the way up, and on the way down by deleting.
+  std::vector<std::string> steps;
+  for (std::size_t n = 1; n <= 7; ++n) steps.push_back(full.substr(0, n));
+  for (std::size_t n = 6; n >= 1; --n) steps.push_back(full + std::string(7 - n, '<'));
+  for (const std::string& typed : steps) {
+    SCOPED_TRACE(typed);
+    ScoreGame fresh;
+    const std::string name = runNameEntry(fresh, [&](Player& p) { p.type(typed).finish(); });
+    // Columns 30 to 50 of row 18: the name at its start column, blanks around it.
+    std::string expected(21, ' ');
+    expected.replace(static_cast<std::size_t>(kStart[name.size()] - 30), name.size(), name);
+    EXPECT_EQ(textAt(fresh.game.canvas, 18, 30, 21), expected);
+  }
+}
+
+TEST_F(NameEntry, GoldenPanelOverTheMainScreen) {
+  Game& g = play.game;
+  g.canvas.resetCanvas();
+  loadGameGraphics(g);
+  drawBoard(g);
+  g.state.scoreTable(1) = entry("QUA-PIX", " 9 50", "7", "0");
+  showBestEntryAndLabels(g);
+  // Ends with "M" under the magnifier, the strip shifted four to the right.
+  EXPECT_EQ(run([](Player& p) { p.type("ANNA").right(12).finish(); }), "ANNA");
+  EXPECT_EQ(textAt(g.canvas, 15, 39, 1), "M");
+  EXPECT_TRUE(matchesGolden(g.canvas, "name_entry.png"));
+}
+
+}  // namespace
+}  // namespace zwirbelix

@@ -1,0 +1,154 @@
+#include "scores/ranking.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "score_fixture.h"
+
+namespace zwirbelix {
+namespace {
+
+using namespace zwirbelix::testing;
+
+ScoreTable tableOf(const std::vector<ScoreEntry>& entries, const ScoreEntry& rest) {
+  ScoreTable table;
+  for (std::size_t k = 1; k <= 10; ++k) table(k) = k <= entries.size() ? entries[k - 1] : rest;
+  return table;
+}
+
+const ScoreEntry kDefault = entry("QUA-PIX", " 9 50", "7", "0");
+
+ScoreEntry won(const std::string& name, const std::string& time) { return entry(name, time, " 4", "1"); }
+ScoreEntry lost(const std::string& name, const std::string& time) { return entry(name, time, " 7", " 0"); }
+
+ScoreTable defaults() { return tableOf({}, kDefault); }
+ScoreTable threeWon() { return tableOf({won("ONE", " 1 00"), won("TWO", " 2 00"), won("THREE", " 3 15")}, kDefault); }
+ScoreTable slowWonThenLost() { return tableOf({won("SLOW", " 9 00"), lost("LOST", " 5 00")}, kDefault); }
+ScoreTable tenWon() {
+  std::vector<ScoreEntry> entries;
+  for (int k = 1; k <= 10; ++k) entries.push_back(won("W" + std::to_string(k), " " + std::to_string(k - 1) + " 30"));
+  return tableOf(entries, kDefault);
+}
+// As a 200-byte file of eight won games leaves it: then zero bytes and empty texts.
+ScoreTable eightRecords() {
+  ScoreTable table = tenWon();
+  const std::string zeros(10, '\0');
+  table(9) = ScoreEntry{zeros.substr(0, 7), zeros, normalizeTimeText(zeros.substr(0, 5)), zeros.substr(0, 2),
+                        zeros.substr(0, 1)};
+  table(10) = ScoreEntry{"", "", " ", "", ""};
+  return table;
+}
+// Entry 2 has the given outcome and a time shorter than any game.
+ScoreTable secondWithOutcome(const std::string& outcome) {
+  return tableOf({won("FIRST", " 0 01"), entry("SECOND", " 0 02", " 3", outcome)}, kDefault);
+}
+
+struct Finished {
+  int gameWon;
+  int currentRow;
+  int minutes;
+  int seconds;
+};
+constexpr Finished wonIn(int row, int minutes, int seconds) { return {1, row, minutes, seconds}; }
+constexpr Finished lostIn(int minutes, int seconds) { return {0, 8, minutes, seconds}; }
+
+struct Case {
+  const char* what;
+  std::function<ScoreTable()> table;
+  Finished game;
+  int place;  // 0: not placed
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class Ranking : public ::testing::TestWithParam<Case> {
+ protected:
+  ScratchDirectory dir;
+  ScoreGame play;
+};
+
+TEST_P(Ranking, PlacesTheGameOrLeavesTableAndFileAlone) {
+  const Case& c = GetParam();
+  const ScoreTable before = c.table();
+  play.table() = before;
+  std::string file;
+  for (const ScoreEntry& e : before.items) file += scoreRecord(e);
+  writeFile(kScoreFileName, file + "tail");
+
+  GameState& s = play.game.state;
+  s.gameWon = static_cast<std::int16_t>(c.game.gameWon);
+  s.currentRow = static_cast<std::int16_t>(c.game.currentRow);
+  s.elapsedMinutes = static_cast<std::int16_t>(c.game.minutes);
+  s.elapsedSeconds = static_cast<std::int16_t>(c.game.seconds);
+  int asked = 0;
+  const auto start = play.host.nowMicros();
+  rankFinishedGame(play.game, [&](Game& g) {
+    ++asked;
+    if (c.place < 10) {
+      EXPECT_EQ(g.state.scoreTable(static_cast<std::size_t>(c.place) + 1), before(static_cast<std::size_t>(c.place)))
+          << "room is made before the name is asked";
+    }
+    return std::string("PLAYER");
+  });
+
+  if (c.place == 0) {
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(play.table(), before);
+    EXPECT_EQ(readFile(kScoreFileName), file + "tail") << "the file stays as it was, byte for byte";
+    ASSERT_EQ(play.clips(), std::vector<std::string>{"leiderzu.wav"});
+    const auto pause = play.machine.clipLog[0].startMicros - start;
+    EXPECT_TRUE(pause >= 930'000 && pause <= 1'000'000) << "a pause of a second first: " << pause;
+    return;
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(play.clips(), std::vector<std::string>{});
+  const auto k = static_cast<std::size_t>(c.place);
+  ScoreTable expected = before;
+  for (std::size_t j = 10; j > k; --j) expected(j) = before(j - 1);
+  const bool isWon = c.game.gameWon == 1;
+  expected(k) = ScoreEntry{"PLAYER", kToday, gameTimeText(c.game.minutes, c.game.seconds),
+                           isWon ? numberText(c.game.currentRow) : " 7", isWon ? "1" : " 0"};
+  for (auto& e : expected.items) e.time = normalizeTimeText(e.time);
+  EXPECT_EQ(play.table(), expected);
+  std::string saved;
+  for (const ScoreEntry& e : expected.items) saved += scoreRecord(e);
+  EXPECT_EQ(readFile(kScoreFileName), saved + "tail");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ranking,
+    ::testing::Values(Case{"won game tops ten defaults however slow", defaults, wonIn(7, 9, 59), 1},
+                      Case{"won game tops ten defaults", defaults, wonIn(1, 0, 12), 1},
+                      Case{"lost game of the default time goes above", defaults, lostIn(9, 50), 1},
+                      Case{"lost game one second slower than the defaults", defaults, lostIn(9, 51), 0},
+                      Case{"lost game never moves a won one", threeWon, lostIn(0, 5), 4},
+                      Case{"lost game never moves a slower won one", slowWonThenLost, lostIn(1, 0), 2},
+                      Case{"lost game of an equal lost time goes above it", slowWonThenLost, lostIn(5, 0), 2},
+                      Case{"no lost game among ten won", tenWon, lostIn(0, 1), 0},
+                      Case{"equal time of a won entry goes above it", threeWon, wonIn(3, 3, 15), 3},
+                      Case{"3:07 before 3:15", threeWon, wonIn(2, 3, 7), 3},
+                      Case{"slower than ten won", tenWon, wonIn(5, 9, 31), 0},
+                      Case{"place 10 replaces entry 10 only", tenWon, wonIn(5, 9, 29), 10},
+                      Case{"ten minutes sorts after nine", tenWon, wonIn(6, 10, 5), 0},
+                      Case{"ten minutes still tops defaults", defaults, wonIn(6, 10, 25), 1},
+                      Case{"a lost game of ten minutes is not placed", defaults, lostIn(10, 0), 0},
+                      Case{"empty entries take won games", eightRecords, wonIn(4, 9, 55), 9},
+                      Case{"empty entries never take lost games", eightRecords, lostIn(9, 55), 0},
+                      Case{"outcome 0 counts as lost", [] { return secondWithOutcome("0"); }, wonIn(3, 9, 0), 2},
+                      Case{"outcome space counts as lost", [] { return secondWithOutcome(" "); }, wonIn(3, 9, 0), 2},
+                      Case{"empty outcome counts as lost", [] { return secondWithOutcome(""); }, wonIn(3, 9, 0), 2},
+                      Case{"outcome 1 counts as won", [] { return secondWithOutcome("1"); }, wonIn(3, 9, 0), 3},
+                      Case{"a game with neither ending is not ranked", defaults, Finished{0, 5, 1, 0}, 0}),
+    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+TEST(GameTimeText, KeepsTheFiveCharacterOrder) {
+  const std::vector<std::tuple<int, int, std::string>> cases{{0, 0, " 0 00"},  {3, 7, " 3 07"},  {9, 5, " 9 05"},
+                                                             {9, 50, " 9 50"}, {10, 5, "10 05"}, {10, 25, "10 25"}};
+  for (const auto& [m, s, text] : cases) EXPECT_EQ(gameTimeText(m, s), text) << m << ':' << s;
+}
+
+}  // namespace
+}  // namespace zwirbelix
