@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "support/scenario.h"
 
@@ -29,6 +33,116 @@ struct CodeWatch {
     });
   }
 };
+
+using Row = std::array<int, 4>;
+
+Row codeOf(Scenario& play) {
+  const GameState& s = play.state();
+  return {s.secretCode(1), s.secretCode(2), s.secretCode(3), s.secretCode(4)};
+}
+
+// A row of four different colours that is not the code: the code turned by
+// `turn` places, or, for turn 0, the code with its first peg swapped for a
+// colour the code does not hold.
+Row wrongRow(const Row& code, int turn) {
+  if (turn != 0) return {code[turn % 4], code[(turn + 1) % 4], code[(turn + 2) % 4], code[(turn + 3) % 4]};
+  Row row = code;
+  for (int c = 1; c <= 7; ++c) {
+    if (std::find(code.begin(), code.end(), c) == code.end()) row[0] = c;
+  }
+  return row;
+}
+
+// Name entry at its start: picks the letter under the magnifier ("Q"), then
+// the right button finishes.
+void enterNameQ(Scenario& play) {
+  const std::size_t mark = play.mark();
+  play.click(320, 200, 1);
+  play.runUntil([&] { return play.clipsSince(mark).size() == 1; });
+  play.click(320, 200, 2);
+  play.runUntil([&] { return play.clipsSince(mark).size() == 2; });
+  EXPECT_EQ(play.clipsSince(mark), (Clips{"beep.wav", "beep.wav"}));
+}
+
+std::string scoreFile(Scenario& play) {
+  std::ifstream file(play.directory() / "quorz.dat", std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Score board, prompt: "N" leads to the farewell and the end of the program.
+void answerNo(Scenario& play) {
+  const std::size_t mark = play.mark();
+  play.pressKey("x").pressKey("N");
+  EXPECT_EQ(play.untilProgramEnds(), 0);
+  EXPECT_EQ(play.clipsSince(mark), (Clips{"einneues.wav", "okay.wav"}));
+}
+
+TEST(GameScenario, AGameWonInRowThreeShowsItsTimeAndIsRanked) {
+  Scenario play;
+  intoGame(play);
+  const Row code = codeOf(play);
+  CodeWatch shown;
+  shown.follow(play);
+  play.fillRow(wrongRow(code, 1)).submitRow().fillRow(wrongRow(code, 0)).submitRow();
+  play.fillRow(code);
+  const std::size_t mark = play.mark();
+  const int ticks = play.state().clockTicks;
+  play.submitRow();
+
+  EXPECT_EQ(play.clipsSince(mark), (Clips{"beep.wav", "4richti.wav", "alleamri.wav", "gewonnen.wav"}));
+  EXPECT_EQ(play.feedback(3), (Scenario::Feedback{4, 4}));
+  EXPECT_EQ(play.state().gameWon, 1);
+  EXPECT_EQ(play.state().currentRow, 3);
+  // The time counts up to the end of gewonnen.wav.
+  const auto clips = play.clipTimesSince(mark);
+  const double played = clips.back().at + Scenario::clipSeconds("gewonnen.wav") -
+                        (play.now() - play.gameSeconds());
+  const int seconds = static_cast<int>(played);
+  EXPECT_EQ(play.state().elapsedMinutes * 60 + play.state().elapsedSeconds, seconds);
+  EXPECT_TRUE(play.timeShown(seconds / 60, seconds % 60));
+
+  play.runFor(15);
+  EXPECT_EQ(play.state().clockTicks, ticks);  // the clock stopped with the win
+  enterNameQ(play);
+  EXPECT_EQ(shown.appearances, 0);            // the code was never shown
+  char record[64];
+  std::snprintf(record, sizeof record, "Q      12-23-2026 %d %02d 31", seconds / 60, seconds % 60);
+  answerNo(play);
+  EXPECT_EQ(scoreFile(play).substr(0, 25), record);
+}
+
+TEST(GameScenario, AGameLostAfterSevenRowsRevealsTheCodeAndIsRanked) {
+  Scenario play;
+  intoGame(play);
+  const Row code = codeOf(play);
+  CodeWatch shown;
+  shown.follow(play);
+  for (int row = 1; row <= 6; ++row) play.fillRow(wrongRow(code, row % 4)).submitRow();
+  play.fillRow(wrongRow(code, 0));
+  const std::size_t mark = play.mark();
+  play.submitRow();
+  play.runUntil([&] { return shown.appearances == 6 && shown.shown; });
+
+  const auto clips = play.clipTimesSince(mark);
+  ASSERT_EQ(play.clipsSince(mark), (Clips{"beep.wav", "3richti.wav", "dreiamri.wav", "schade.wav", "hierdie.wav"}));
+  // A second's sleep between schade.wav and hierdie.wav, in clock ticks.
+  EXPECT_NEAR(clips[4].at - clips[3].at - Scenario::clipSeconds("schade.wav"), 18 * kTick, kTick);
+  EXPECT_EQ(play.state().currentRow, 8);
+  EXPECT_EQ(play.state().gameWon, 0);
+  EXPECT_TRUE(play.codeShown());
+
+  // Ranked at once, without the six-second wait.
+  // The time is taken just before hierdie.wav.
+  const int seconds = static_cast<int>(clips[4].at - (play.now() - play.gameSeconds()));
+  EXPECT_EQ(play.state().elapsedMinutes * 60 + play.state().elapsedSeconds, seconds);
+  EXPECT_TRUE(play.timeShown(seconds / 60, seconds % 60));
+
+  enterNameQ(play);
+  char record[64];
+  std::snprintf(record, sizeof record, "Q      12-23-2026 %d %02d 7 ", seconds / 60, seconds % 60);
+  answerNo(play);
+  EXPECT_EQ(scoreFile(play).substr(0, 25), record);
+}
 
 TEST(GameScenario, GivingUpRevealsTheCodeAndWaitsUpToSixSecondsForAKey) {
   struct Case {
@@ -68,8 +182,15 @@ TEST(GameScenario, GivingUpRevealsTheCodeAndWaitsUpToSixSecondsForAKey) {
     // A key cuts the wait short and stays queued for the score board.
     const double revealed = play.now();
     play.runFor(2).pressKey("x");
-    play.runUntil([&] { return !code.shown; });
+    const double keyAt = play.now();
+    play.runUntil([&] { return !code.shown; });  // the score board
     EXPECT_NEAR(code.lastChange - revealed, 2, 2 * kTick) << c.how;
+    // The same key ends the board's wait: the prompt follows without another.
+    const std::size_t prompt = play.mark();
+    play.runUntil([&] { return !play.clipsSince(prompt).empty(); });
+    EXPECT_EQ(play.clipsSince(prompt), Clips{"einneues.wav"});
+    EXPECT_LT(play.clipTimesSince(prompt)[0].at - keyAt, 1.0);
+    EXPECT_EQ(play.state().currentRow, 1);
   }
 }
 
@@ -105,7 +226,48 @@ TEST(GameScenario, RunsOutOfTimeAtTheSixtyThirdTick) {
   EXPECT_EQ(play.state().elapsedSeconds, 30);
   EXPECT_TRUE(play.timeShown(10, 30));
   EXPECT_EQ(play.state().gameWon, 0);
+
+  // Not ranked: the score board follows six seconds of the revealed code.
+  const std::string seeded = scoreFile(play);
+  CodeWatch code;
+  code.follow(play);
+  play.runUntil([&] { return code.appearances == 6 && code.shown; });
+  const double revealed = code.lastChange;
+  const std::size_t end = play.mark();
+  play.runUntil([&] { return !code.shown; });
+  EXPECT_NEAR(code.lastChange - revealed, 6, 2 * kTick);
+  EXPECT_EQ(play.clipsSince(end), Clips{});
+  answerNo(play);
+  EXPECT_EQ(scoreFile(play), seeded);
 }
+
+TEST(GameScenario, PlayingAgainStartsAFreshRun) {
+  Scenario play;
+  intoGame(play, "16:20:00");
+  const Row firstCode = codeOf(play);
+  play.place(2, 1).runFor(25);
+  ASSERT_EQ(play.state().clockTicks, 2);
+  const std::size_t mark = play.mark();
+  play.pressKey("\x1b").untilClockOff();
+  play.pressKey("x").pressKey("x").pressKey("y");  // ends the wait, then the board's; then the answer
+  play.runUntil([&] { return play.games() == 2; });
+  EXPECT_FALSE(play.machine().periodic.on);  // not before the new game's clock starts
+
+  play.pressKey(" ").untilInputLoop();
+  EXPECT_EQ(play.clipsSince(mark), (Clips{"hierdie.wav", "einneues.wav", "aufgehts.wav", "zwirbeli.wav", "vonmir.wav"}));
+  const GameState& s = play.state();
+  EXPECT_EQ(s.currentRow, 1);
+  EXPECT_EQ(s.clockTicks, 0);
+  EXPECT_EQ(s.board(1, 1).colour, 0);
+  EXPECT_NE(codeOf(play), firstCode);
+  EXPECT_EQ(play.redColumns(), 0);
+  EXPECT_FALSE(play.codeShown());
+  play.runFor(11);
+  EXPECT_EQ(play.state().clockTicks, 1);  // the clock event reaches the new game
+  EXPECT_EQ(play.redColumns(), 1);
+}
+
+
 
 }  // namespace
 }  // namespace zwirbelix::test
