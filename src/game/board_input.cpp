@@ -80,12 +80,14 @@ void inputLoop(Game& g) {
     if (s.mouseButtons == kLeftAlone) {
       if (const int colour = colourButtonAt(s, s.mouseX, s.mouseY); colour != 0) {
         playCue(g, "click.wav");
+        eventCheckpoint(m);
         placePeg(g, colour);
       }
       if (inCheckButton(s, s.currentRow, s.mouseX, s.mouseY)) submitRow(g);
       if (inGiveUpButton(s.mouseX, s.mouseY)) {
         waitSeconds(m, kDoorPause);
         playCue(g, "torauf.wav");
+        eventCheckpoint(m);
         throw GameOver{Ending::GaveUpDoor};
       }
     }

@@ -23,6 +23,13 @@ constexpr std::array<const char*, 5> kColourVerdicts{nullptr, "1richti.wav", "2r
 constexpr std::array<const char*, 5> kPlaceVerdicts{"aberkein.wav", "eineamri.wav", "zweiamri.wav",
                                                     "dreiamri.wav", "alleamri.wav"};
 
+// Each clip is a step of its own: a tick held back while it played is
+// handled right after it, before the next clip starts.
+void playStep(Game& g, const char* clip) {
+  playCue(g, clip);
+  eventCheckpoint(g.machine);
+}
+
 }  // namespace
 
 void generateSecretCode(Game& g) {
@@ -90,21 +97,21 @@ void submitRow(Game& g) {
   g.canvas.floodFill(button.x, button.y, kBlack, kFrameColour);
   g.canvas.xorBlit(button.x, button.y, s.tickImage);
   eventCheckpoint(m);
-  playCue(g, "beep.wav");
+  playStep(g, "beep.wav");
   waitSeconds(m, kScoringPause);
   const RowScore score = scoreRow(g);
   eventCheckpoint(m);
   setMousePosition(g, kPointerHomeX, kPointerHomeY);
-  if (const char* clip = kColourVerdicts[static_cast<std::size_t>(score.colours)]) playCue(g, clip);
-  playCue(g, kPlaceVerdicts[static_cast<std::size_t>(score.places)]);
+  if (const char* clip = kColourVerdicts[static_cast<std::size_t>(score.colours)]) playStep(g, clip);
+  playStep(g, kPlaceVerdicts[static_cast<std::size_t>(score.places)]);
   if (score.colours == 4 && score.places == 4) {
-    playCue(g, "gewonnen.wav");
+    playStep(g, "gewonnen.wav");
     throw GameOver{Ending::Won};
   }
-  if (s.currentRow <= 6) playCue(g, "naechste.wav");
+  if (s.currentRow <= 6) playStep(g, "naechste.wav");
   ++s.currentRow;
   if (s.currentRow == 8) {
-    playCue(g, "schade.wav");
+    playStep(g, "schade.wav");
     sleepSeconds(m, 1);
     throw GameOver{Ending::LostAllRows};
   }

@@ -111,6 +111,19 @@ TEST(GameScenario, AGameWonInRowThreeShowsItsTimeAndIsRanked) {
   EXPECT_EQ(scoreFile(play).substr(0, 25), record);
 }
 
+TEST(GameScenario, AWinInRowSevenIsAWin) {
+  Scenario play;
+  intoGame(play);
+  const Row code = codeOf(play);
+  for (int row = 1; row <= 6; ++row) play.fillRow(wrongRow(code, row % 4)).submitRow();
+  play.fillRow(code);
+  const std::size_t mark = play.mark();
+  play.submitRow();
+  EXPECT_EQ(play.clipsSince(mark), (Clips{"beep.wav", "4richti.wav", "alleamri.wav", "gewonnen.wav"}));
+  EXPECT_EQ(play.state().gameWon, 1);
+  EXPECT_EQ(play.state().currentRow, 7);
+}
+
 TEST(GameScenario, AGameLostAfterSevenRowsRevealsTheCodeAndIsRanked) {
   Scenario play;
   intoGame(play);
@@ -239,6 +252,35 @@ TEST(GameScenario, RunsOutOfTimeAtTheSixtyThirdTick) {
   EXPECT_EQ(play.clipsSince(end), Clips{});
   answerNo(play);
   EXPECT_EQ(scoreFile(play), seeded);
+}
+
+TEST(GameScenario, TheLastTickDuringAWinsVerdictEndsTheGameAsTimeOver) {
+  Scenario play;
+  intoGame(play);
+  const Row code = codeOf(play);
+  const double clockStart = play.now() - play.gameSeconds();
+  play.fillRow(code);
+  const double lastTick = clockStart + 63 * 182 * kTick;
+  // Submitted so that the 63rd tick falls due while 4richti.wav plays.
+  play.runUntil([&] { return play.now() >= lastTick - 0.5; });
+  const std::string seeded = scoreFile(play);
+  const std::size_t mark = play.mark();
+  play.submitRow();
+  play.runUntil([&] { return play.clipsSince(mark).size() == 4; });
+
+  const auto clips = play.clipTimesSince(mark);
+  ASSERT_EQ(play.clipsSince(mark), (Clips{"beep.wav", "4richti.wav", "schade.wav", "hierdie.wav"}));
+  EXPECT_LT(clips[1].at, lastTick);
+  // The tick waited for the clip's end, then the game ended without its verdict's second half.
+  EXPECT_NEAR(play.tickTimes().back(), clips[1].at + Scenario::clipSeconds("4richti.wav"), kTick);
+  EXPECT_EQ(play.state().clockTicks, 63);
+  EXPECT_EQ(play.state().gameWon, 0);
+  CodeWatch shown;
+  shown.follow(play);
+  play.runUntil([&] { return shown.appearances == 6 && shown.shown; });
+  play.runUntil([&] { return !shown.shown; });  // six seconds later, the score board
+  answerNo(play);
+  EXPECT_EQ(scoreFile(play), seeded);  // not ranked
 }
 
 TEST(GameScenario, PlayingAgainStartsAFreshRun) {
