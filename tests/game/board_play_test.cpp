@@ -233,9 +233,10 @@ TEST(BoardPlay, ATickDueInTheScoringPauseIsHandledThere) {
   Scenario play;
   intoGame(play);
   play.fillRow(rowScoring(codeOf(play), 2, 0));
-  // Submit so that the tick falls due just after beep.wav.
-  const double tickAt = play.now() + (play.machine().periodic.nextExpiryTick - play.machine().absoluteTicks()) * kTick;
-  play.runUntil([&] { return play.now() >= tickAt - Scenario::clipSeconds("beep.wav") - 0.1; });
+  // Submitted so that the tick falls due a little after beep.wav, whose start
+  // waits up to a tick for the loop's next reading.
+  const double tickAt = static_cast<double>(play.machine().microsOfTick(play.machine().periodic.nextExpiryTick)) / 1e6;
+  play.runUntil([&] { return play.now() >= tickAt - Scenario::clipSeconds("beep.wav") - 0.12; });
   const std::size_t ticksBefore = play.tickTimes().size();
   const std::size_t mark = play.mark();
   play.submitRow();
