@@ -106,10 +106,16 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
     throw std::runtime_error("cannot open a window: " + error);
   }
   SDL_SetWindowMinimumSize(window_, kCanvasW, kCanvasH);
-  // No waiting for the display's vertical blank: the game paces itself on its
-  // clock, and a present inside a drawing step must not sleep.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // Frames wait for the display's vertical blank, so none is shown torn. The
+  // machine presents only where a wait begins or, rarely, in a long drawing
+  // step, so the wait costs the game no time. A software renderer has no
+  // blank to wait for.
+  constexpr std::array<Uint32, 3> kRenderers = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                                                SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  for (const Uint32 rendererFlags : kRenderers) {
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+    if (renderer_) break;
+  }
   if (!renderer_) {
     const std::string error = SDL_GetError();
     SDL_DestroyWindow(window_);
