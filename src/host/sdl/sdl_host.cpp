@@ -5,6 +5,10 @@
 #include <ctime>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/machine.h"
 
 namespace zwirbelix {
@@ -237,6 +241,14 @@ void SdlHost::present(Machine& machine) {
   SDL_RenderPresent(renderer_);
   shownGeneration_ = canvas.generation();
   mustRedraw_ = false;
+  if (!presentedOnce_) {
+    presentedOnce_ = true;
+#if defined(__GLIBC__)
+    // A software GL driver compiles its shaders for the first frame and frees
+    // the compiler's working memory, which the allocator would keep for good.
+    malloc_trim(0);
+#endif
+  }
 }
 
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
