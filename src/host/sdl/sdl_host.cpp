@@ -116,9 +116,9 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   }
   SDL_SetWindowMinimumSize(window_, kCanvasW, kCanvasH);
   // Frames wait for the display's vertical blank, so none is shown torn. The
-  // machine presents only where a wait begins or, rarely, in a long drawing
-  // step, so the wait costs the game no time. A software renderer has no
-  // blank to wait for.
+  // machine presents where a wait begins and otherwise at most every 100 ms
+  // of drawing, so the game keeps its pace. A software renderer has no blank
+  // to wait for.
   constexpr std::array<Uint32, 3> kRenderers = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
                                                 SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
   for (const Uint32 rendererFlags : kRenderers) {
