@@ -14,8 +14,15 @@
 namespace zwirbelix {
 namespace {
 
-// Target: under 1 ms a frame at every scale.
+// Target: under 1 ms a frame at every scale, without the wait for the
+// vertical blank; with it, a frame takes one refresh of the display.
 void presentFullFrame(benchmark::State& state) {
+  const bool vsync = state.range(1) != 0;
+  if (vsync) {
+    SDL_ResetHint(SDL_HINT_RENDER_VSYNC);
+  } else {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  }
   std::optional<SdlHost> host;
   try {
     host.emplace(SdlOptions{.fullscreen = false, .scale = static_cast<int>(state.range(0)), .mute = true});
@@ -36,7 +43,11 @@ void presentFullFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(presentFullFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(presentFullFrame)
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->ArgNames({"scale", "vsync"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // Target: under 5 ms. Open: nothing but the screen's edges stops it; grid: a
 // lattice of dashed border lines every 16 pixels makes many short runs.

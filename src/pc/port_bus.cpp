@@ -2,7 +2,7 @@
 
 namespace zwirbelix::pc {
 
-PortBus::PortBus() : decoders_(65536, nullptr) {}
+PortBus::PortBus() : decoders_(65536) {}
 
 void PortBus::attach(std::uint16_t first, std::uint16_t last, PortDevice& device) {
   for (std::uint32_t p = first; p <= last; ++p) decoders_[p] = &device;

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "pc/zero_pages.h"
+
 namespace zwirbelix::pc {
 
 class PortDevice {
@@ -49,7 +51,7 @@ class PortBus {
   std::vector<PortAccess> stopRecording();
 
  private:
-  std::vector<PortDevice*> decoders_;  // one per port, null where nothing answers
+  ZeroPages<PortDevice*> decoders_;  // one per port, null where nothing answers
   std::optional<std::vector<PortAccess>> recording_;
 };
 

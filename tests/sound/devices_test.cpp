@@ -49,6 +49,20 @@ struct Devices {
   }
 };
 
+TEST(Memory, StartsZeroedAndWrapsAtOneMebibyte) {
+  Memory memory;
+  for (const std::uint32_t address : {0x00000u, 0x00FFFu, 0x12345u, 0x80000u, 0xFFFFFu})
+    EXPECT_EQ(memory.read(address), 0) << std::hex << address;
+  const std::vector<std::uint8_t> bytes{1, 2, 3};
+  memory.write(0xFFFFF, bytes);
+  EXPECT_EQ(memory.read(0xFFFFF), 1);
+  EXPECT_EQ(memory.read(0x00000), 2) << "a block written across the top goes on at 0";
+  EXPECT_EQ(memory.read(0x00001), 3);
+  memory.write(0x1ABCDE, 9);
+  EXPECT_EQ(memory.read(0xABCDE), 9) << "the 21st address bit is dropped";
+  EXPECT_EQ(memory.read(0x100001), 3);
+}
+
 TEST(PortBus, PortsWithoutADeviceFloatHighAndSwallowWrites) {
   Devices d;
   for (const std::uint16_t port : {0x0010, 0x0080, 0x0210, 0x0230, 0x0330, 0xFFFF}) {

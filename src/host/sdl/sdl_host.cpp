@@ -5,6 +5,10 @@
 #include <ctime>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/machine.h"
 
 namespace zwirbelix {
@@ -17,6 +21,11 @@ constexpr int kCanvasH = Canvas::kHeight;
 // The window texture holds red, green, blue, alpha bytes in that order: the
 // layout GL drivers, the software one among them, take without converting.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ABGR8888;
+
+// A frame reaches the texture a band of rows at a time, so no copy of the
+// whole frame is kept beside the one the renderer holds.
+constexpr int kBandRows = 16;
+static_assert(kCanvasH % kBandRows == 0);
 
 // A palette value as a texel of kTextureFormat, its 6-bit components scaled to 8.
 std::uint32_t texelOf(PaletteValue v) {
@@ -106,10 +115,16 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
     throw std::runtime_error("cannot open a window: " + error);
   }
   SDL_SetWindowMinimumSize(window_, kCanvasW, kCanvasH);
-  // No waiting for the display's vertical blank: the game paces itself on its
-  // clock, and a present inside a drawing step must not sleep.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // Frames wait for the display's vertical blank, so none is shown torn. The
+  // machine presents where a wait begins and otherwise at most every 100 ms
+  // of drawing, so the game keeps its pace. A software renderer has no blank
+  // to wait for.
+  constexpr std::array<Uint32, 3> kRenderers = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                                                SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  for (const Uint32 rendererFlags : kRenderers) {
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+    if (renderer_) break;
+  }
   if (!renderer_) {
     const std::string error = SDL_GetError();
     SDL_DestroyWindow(window_);
@@ -118,8 +133,8 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   }
   SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, kCanvasW, kCanvasH);
-  frame_.assign(static_cast<std::size_t>(kCanvasW * kCanvasH), 0xFF000000u);
+  texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH);
+  band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
   SDL_ShowCursor(SDL_DISABLE);
   pointer_.emplace(window_);
   SDL_StartTextInput();
@@ -212,15 +227,28 @@ void SdlHost::present(Machine& machine) {
   std::array<std::uint32_t, 16> lut{};
   for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(canvas.paletteEntry(i));
   const std::uint8_t* src = canvas.pixels();
-  for (std::size_t i = 0; i < frame_.size(); ++i) frame_[i] = lut[src[i] & 15];
-  pointer_->draw(machine.pc.mouse, frame_.data(), lut[0], lut[15]);
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kCanvasW * 4);
+  pointer_->beginFrame(machine.pc.mouse);
+  for (int top = 0; top < kCanvasH; top += kBandRows) {
+    for (std::size_t i = 0; i < band_.size(); ++i) band_[i] = lut[src[i] & 15];
+    src += band_.size();
+    pointer_->draw(band_, top, lut[0], lut[15]);
+    const SDL_Rect rows{0, top, kCanvasW, kBandRows};
+    SDL_UpdateTexture(texture_, &rows, band_.data(), kCanvasW * 4);
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   shownGeneration_ = canvas.generation();
   mustRedraw_ = false;
+  if (!presentedOnce_) {
+    presentedOnce_ = true;
+#if defined(__GLIBC__)
+    // A software GL driver compiles its shaders for the first frame and frees
+    // the compiler's working memory, which the allocator would keep for good.
+    malloc_trim(0);
+#endif
+  }
 }
 
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {

@@ -60,7 +60,8 @@ class SdlHost : public Host {
   std::chrono::year_month_day dateAtStart_{};
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   bool mustRedraw_ = true;
-  std::vector<std::uint32_t> frame_;
+  bool presentedOnce_ = false;
+  std::vector<std::uint32_t> band_;  // texels of the rows on their way to the texture
   std::unique_ptr<SdlAudio> audio_;
   std::optional<SdlPointer> pointer_;  // once the window exists
 };

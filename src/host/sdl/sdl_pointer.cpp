@@ -115,19 +115,24 @@ bool SdlPointer::changed(const pc::MouseDriver& driver) const {
   return now != drawn_;
 }
 
-void SdlPointer::draw(const pc::MouseDriver& driver, std::uint32_t* frame, std::uint32_t outline, std::uint32_t fill) {
+void SdlPointer::beginFrame(const pc::MouseDriver& driver) {
   drawnChanges_ = driver.changes();
   drawn_ = Drawn{driver.visible(), driver.x(), driver.y()};
+}
+
+void SdlPointer::draw(std::span<std::uint32_t> band, int top, std::uint32_t outline, std::uint32_t fill) const {
   if (!drawn_.visible) return;
+  const int bottom = top + static_cast<int>(band.size() / kCanvasW);
   for (int j = 0; j < static_cast<int>(kArrow.size()); ++j) {
     const int y = drawn_.y + j;
-    if (y >= kCanvasH) break;
+    if (y >= bottom) break;
+    if (y < top) continue;
     for (int i = 0; i < static_cast<int>(kArrow[static_cast<std::size_t>(j)].size()); ++i) {
       const int x = drawn_.x + i;
-      if (x >= kCanvasW || x < 0 || y < 0) continue;
+      if (x >= kCanvasW || x < 0) continue;
       const char c = kArrow[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
       if (c == '.') continue;
-      frame[static_cast<std::size_t>(y) * kCanvasW + static_cast<std::size_t>(x)] = c == 'B' ? outline : fill;
+      band[static_cast<std::size_t>(y - top) * kCanvasW + static_cast<std::size_t>(x)] = c == 'B' ? outline : fill;
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace zwirbelix {
 
@@ -32,9 +33,12 @@ class SdlPointer {
 
   // Whether the frame must be presented again for the arrow's sake.
   bool changed(const pc::MouseDriver& driver) const;
-  // Draws the arrow into a canvas-sized ARGB frame while the driver shows it,
-  // in the colours the display gives indices 0 (outline) and 15 (fill).
-  void draw(const pc::MouseDriver& driver, std::uint32_t* frame, std::uint32_t outline, std::uint32_t fill);
+  // Takes the driver's arrow as the one the next frame shows.
+  void beginFrame(const pc::MouseDriver& driver);
+  // Draws the part of that arrow, while shown, that falls into band: whole
+  // canvas rows of texels from row top on, in the colours the display gives
+  // indices 0 (outline) and 15 (fill).
+  void draw(std::span<std::uint32_t> band, int top, std::uint32_t outline, std::uint32_t fill) const;
 
  private:
   struct Drawn {

@@ -1,0 +1,82 @@
+// The arrow the desktop host draws over the canvas, texel rows a band at a
+// time as they go to the window's texture.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "host/sdl/sdl_pointer.h"
+#include "pc/interrupts.h"
+#include "pc/mouse_driver.h"
+
+namespace zwirbelix {
+namespace {
+
+constexpr int kW = pc::MouseDriver::kScreenWidth;
+constexpr int kH = pc::MouseDriver::kScreenHeight;
+constexpr std::uint32_t kBackground = 0xFF0000AA, kOutline = 0xFF000000, kFill = 0xFFFFFFFF;
+
+struct Arrow {
+  pc::MouseDriver driver;
+  SdlPointer pointer{nullptr};
+
+  void show() {
+    pc::Registers regs{.ax = 1};
+    driver.service(regs);
+  }
+  std::uint32_t& at(std::vector<std::uint32_t>& frame, int x, int y) {
+    return frame[static_cast<std::size_t>(y * kW + x)];
+  }
+  // Every band in a buffer of its own, as the host has it, then put together.
+  std::vector<std::uint32_t> frame(int bandRows) {
+    pointer.beginFrame(driver);
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kW * kH), kBackground);
+    for (int top = 0; top < kH; top += bandRows) {
+      const auto begin = frame.begin() + top * kW;
+      const auto end = frame.begin() + std::min(top + bandRows, kH) * kW;
+      std::vector<std::uint32_t> band(begin, end);
+      pointer.draw(band, top, kOutline, kFill);
+      std::copy(band.begin(), band.end(), begin);
+    }
+    return frame;
+  }
+};
+
+TEST(SdlPointerArrow, LooksTheSameInAnyBandsAndIsCutAtTheScreensEdges) {
+  struct Place {
+    int x, y;
+  };
+  for (const Place p : {Place{0, 0}, Place{324, 203}, Place{100, 15}, Place{634, 460}, Place{600, 470}}) {
+    SCOPED_TRACE(::testing::Message() << "arrow at " << p.x << ", " << p.y);
+    Arrow a;
+    a.show();
+    a.driver.moveTo(p.x, p.y);
+    std::vector<std::uint32_t> whole = a.frame(kH);
+    EXPECT_EQ(a.at(whole, p.x, p.y), kOutline) << "the tip";
+    EXPECT_EQ(a.at(whole, p.x + 2, p.y + 5), kFill) << "inside";
+    EXPECT_EQ(a.at(whole, p.x + 1, p.y), kBackground) << "right of the tip";
+    if (p.x > 0) {
+      EXPECT_EQ(a.at(whole, p.x - 1, p.y + 1), kBackground) << "left of the outline";
+    }
+    if (p.x + 7 < kW && p.y + 17 < kH) {
+      EXPECT_EQ(a.at(whole, p.x + 7, p.y + 17), kOutline) << "the tail's end";
+    }
+    if (p.x + 10 >= kW) {
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(a.at(whole, x, p.y + 11), kBackground) << "nothing wraps to the next row";
+    }
+    for (const int rows : {16, 1, 7}) EXPECT_EQ(a.frame(rows), whole) << "in bands of " << rows << " rows";
+  }
+}
+
+TEST(SdlPointerArrow, HiddenLeavesEveryBandAlone) {
+  Arrow a;
+  a.driver.moveTo(324, 203);
+  const std::vector<std::uint32_t> untouched(static_cast<std::size_t>(kW * kH), kBackground);
+  EXPECT_EQ(a.frame(16), untouched);
+  a.show();
+  EXPECT_NE(a.frame(16), untouched);
+}
+
+}  // namespace
+}  // namespace zwirbelix
