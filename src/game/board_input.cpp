@@ -19,7 +19,7 @@ constexpr int kLightRed = 12, kLightGreen = 10, kBlack = 0, kFrameColour = 7;
 constexpr int kCheckLeft = 310, kCheckRight = 330;
 constexpr int kDoorLeft = 480, kDoorRight = 506, kDoorTop = 100, kDoorBottom = 145;
 constexpr double kDoorPause = 0.4;
-constexpr int kCarrierLift = 47;  // the carrier line lies this far above row 7
+constexpr int kCarrierLift = 47;   // the carrier line lies this far above row 7
 constexpr int kColumnTravel = 32;  // more than this many pixels move the peg one column
 
 int carrierX(const GameState& s, int column) { return s.board(7, column).x; }
@@ -127,12 +127,12 @@ void placePeg(Game& g, int colour) {
       setMousePosition(g, carrierX(s, s.carrierColumn), carrierY);
       g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
     };
-    if (const int cx = carrierX(s, s.carrierColumn); s.mouseX < cx && cx - s.mouseX > kColumnTravel &&
-                                                     s.carrierColumn > 1) {
+    if (const int cx = carrierX(s, s.carrierColumn);
+        s.mouseX < cx && cx - s.mouseX > kColumnTravel && s.carrierColumn > 1) {
       step(-1);
     }
-    if (const int cx = carrierX(s, s.carrierColumn); s.mouseX > cx && s.mouseX - cx > kColumnTravel &&
-                                                     s.carrierColumn < 4) {
+    if (const int cx = carrierX(s, s.carrierColumn);
+        s.mouseX > cx && s.mouseX - cx > kColumnTravel && s.carrierColumn < 4) {
       step(+1);
     }
     if (s.mouseButtons == kRightAlone) break;

@@ -44,8 +44,7 @@ std::string elapsedTimeText(int minutes, int seconds) {
 
 void showElapsedTime(Game& g) {
   GameState& s = g.state;
-  const auto total =
-      static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartTime, clockSeconds(g.machine))));
+  const auto total = static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartTime, clockSeconds(g.machine))));
   s.elapsedMinutes = static_cast<std::int16_t>(total / 60);
   s.elapsedSeconds = static_cast<std::int16_t>(total % 60);
   showMousePointer(g, 0);

@@ -20,8 +20,8 @@ constexpr int kPointerHomeX = 280, kPointerHomeY = 150;
 
 constexpr std::array<const char*, 5> kColourVerdicts{nullptr, "1richti.wav", "2richti.wav", "3richti.wav",
                                                      "4richti.wav"};
-constexpr std::array<const char*, 5> kPlaceVerdicts{"aberkein.wav", "eineamri.wav", "zweiamri.wav",
-                                                    "dreiamri.wav", "alleamri.wav"};
+constexpr std::array<const char*, 5> kPlaceVerdicts{"aberkein.wav", "eineamri.wav", "zweiamri.wav", "dreiamri.wav",
+                                                    "alleamri.wav"};
 
 // Each clip is a step of its own: a tick held back while it played is
 // handled right after it, before the next clip starts.

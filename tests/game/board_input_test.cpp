@@ -1,6 +1,7 @@
+#include "game/board_input.h"
+
 #include <gtest/gtest.h>
 
-#include "game/board_input.h"
 #include "host/headless/headless_host.h"
 #include "presentation/presentation.h"
 

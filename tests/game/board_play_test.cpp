@@ -117,11 +117,11 @@ TEST(BoardPlay, ThePegMovesOneColumnPerMoreThan32PixelsAndNeverPastTheEnds) {
     int dx, column;
   };
   const Nudge nudges[] = {
-      {+32, 1}, {+1, 2},                  // 33 pixels in all
-      {+100, 3},                          // one column per reading, whatever the travel
-      {+34, 4}, {+50, 4},                 // held at column 4
-      {-32, 4}, {-1, 3},                  // 33 to the left
-      {-33, 2}, {-33, 1}, {-40, 1},       // held at column 1
+      {+32, 1},  {+1, 2},             // 33 pixels in all
+      {+100, 3},                      // one column per reading, whatever the travel
+      {+34, 4},  {+50, 4},            // held at column 4
+      {-32, 4},  {-1, 3},             // 33 to the left
+      {-33, 2},  {-33, 1}, {-40, 1},  // held at column 1
   };
   for (const Nudge n : nudges) {
     play.nudge(n.dx);
@@ -154,8 +154,8 @@ TEST(BoardPlay, TheCheckButtonShowsOnEntryWhetherTheRowMayBeSubmitted) {
     Row row;  // 0: hole left empty
     int lit;
   };
-  for (const Case c : {Case{{1, 2, 3, 0}, 12}, Case{{0, 0, 0, 0}, 12}, Case{{5, 1, 5, 2}, 12},
-                       Case{{7, 1, 5, 2}, 10}}) {
+  for (const Case c :
+       {Case{{1, 2, 3, 0}, 12}, Case{{0, 0, 0, 0}, 12}, Case{{5, 1, 5, 2}, 12}, Case{{7, 1, 5, 2}, 10}}) {
     Scenario play;
     intoGame(play);
     for (int k = 1; k <= 4; ++k) {
@@ -200,10 +200,8 @@ TEST(BoardPlay, AScoredRowSpeaksItsVerdictAfterThePause) {
     Clips verdict;
   };
   const Case cases[] = {
-      {4, 0, {"4richti.wav", "aberkein.wav", "naechste.wav"}},
-      {3, 1, {"3richti.wav", "eineamri.wav", "naechste.wav"}},
-      {2, 1, {"2richti.wav", "eineamri.wav", "naechste.wav"}},
-      {1, 0, {"1richti.wav", "aberkein.wav", "naechste.wav"}},
+      {4, 0, {"4richti.wav", "aberkein.wav", "naechste.wav"}}, {3, 1, {"3richti.wav", "eineamri.wav", "naechste.wav"}},
+      {2, 1, {"2richti.wav", "eineamri.wav", "naechste.wav"}}, {1, 0, {"1richti.wav", "aberkein.wav", "naechste.wav"}},
       {4, 2, {"4richti.wav", "zweiamri.wav", "naechste.wav"}},
   };
   for (const Case& c : cases) {

@@ -95,8 +95,7 @@ TEST(GameScenario, AGameWonInRowThreeShowsItsTimeAndIsRanked) {
   EXPECT_EQ(play.state().currentRow, 3);
   // The time counts up to the end of gewonnen.wav.
   const auto clips = play.clipTimesSince(mark);
-  const double played = clips.back().at + Scenario::clipSeconds("gewonnen.wav") -
-                        (play.now() - play.gameSeconds());
+  const double played = clips.back().at + Scenario::clipSeconds("gewonnen.wav") - (play.now() - play.gameSeconds());
   const int seconds = static_cast<int>(played);
   EXPECT_EQ(play.state().elapsedMinutes * 60 + play.state().elapsedSeconds, seconds);
   EXPECT_TRUE(play.timeShown(seconds / 60, seconds % 60));
@@ -104,7 +103,7 @@ TEST(GameScenario, AGameWonInRowThreeShowsItsTimeAndIsRanked) {
   play.runFor(15);
   EXPECT_EQ(play.state().clockTicks, ticks);  // the clock stopped with the win
   enterNameQ(play);
-  EXPECT_EQ(shown.appearances, 0);            // the code was never shown
+  EXPECT_EQ(shown.appearances, 0);  // the code was never shown
   char record[64];
   std::snprintf(record, sizeof record, "Q      12-23-2026 %d %02d 31", seconds / 60, seconds % 60);
   answerNo(play);
@@ -296,7 +295,8 @@ TEST(GameScenario, PlayingAgainStartsAFreshRun) {
   EXPECT_FALSE(play.machine().periodic.on);  // not before the new game's clock starts
 
   play.pressKey(" ").untilInputLoop();
-  EXPECT_EQ(play.clipsSince(mark), (Clips{"hierdie.wav", "einneues.wav", "aufgehts.wav", "zwirbeli.wav", "vonmir.wav"}));
+  EXPECT_EQ(play.clipsSince(mark),
+            (Clips{"hierdie.wav", "einneues.wav", "aufgehts.wav", "zwirbeli.wav", "vonmir.wav"}));
   const GameState& s = play.state();
   EXPECT_EQ(s.currentRow, 1);
   EXPECT_EQ(s.clockTicks, 0);
@@ -308,8 +308,6 @@ TEST(GameScenario, PlayingAgainStartsAFreshRun) {
   EXPECT_EQ(play.state().clockTicks, 1);  // the clock event reaches the new game
   EXPECT_EQ(play.redColumns(), 1);
 }
-
-
 
 }  // namespace
 }  // namespace zwirbelix::test

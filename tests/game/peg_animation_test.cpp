@@ -47,8 +47,7 @@ struct Board {
     return names;
   }
   bool screenIs(const Canvas& expected) const {
-    return std::equal(expected.pixels(), expected.pixels() + Canvas::kWidth * Canvas::kHeight,
-                      machine.canvas.pixels());
+    return std::equal(expected.pixels(), expected.pixels() + Canvas::kWidth * Canvas::kHeight, machine.canvas.pixels());
   }
 
   HeadlessHost host;

@@ -117,8 +117,7 @@ TEST_F(ScoreFixture, CountsColoursAndPlacesAndFillsSquaresFromTheLeft) {
       {{1, 2, 3, 4}, 4, 4},  // the code
       {{1, 3, 2, 7}, 3, 1},  // three colours, one in place
       {{6, 7, 5, 4}, 1, 1},  // only the last hole
-      {{4, 6, 7, 5}, 1, 0},
-      {{6, 2, 5, 1}, 2, 1},
+      {{4, 6, 7, 5}, 1, 0}, {{6, 2, 5, 1}, 2, 1},
   };
   s.secretCode = {{1, 2, 3, 4}};
   for (const Case& c : cases) {

@@ -281,7 +281,8 @@ std::vector<Scenario::ClipAt> Scenario::clipTimesSince(std::size_t mark) const {
 double Scenario::clipSeconds(std::string_view name) {
   constexpr double kSamplesPerSecond = 1'000'000.0 / 45;  // the card's rate for 22000
   for (const EmbeddedClip& clip : embeddedClips()) {
-    if (clip.name == name) return static_cast<double>(std::min<std::size_t>(clip.bytes.size() - 44, 32767)) / kSamplesPerSecond;
+    if (clip.name == name)
+      return static_cast<double>(std::min<std::size_t>(clip.bytes.size() - 44, 32767)) / kSamplesPerSecond;
   }
   throw std::invalid_argument("no clip " + std::string(name));
 }

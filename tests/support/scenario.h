@@ -73,20 +73,20 @@ class Scenario {
   Scenario& drop();                  // the right button: the peg falls and lands
   Scenario& place(int colour, int column) { return pickColour(colour).carryTo(column).drop(); }
   Scenario& fillRow(const std::array<int, 4>& colours);  // holes 1..4 of the current row
-  Scenario& submitRow();             // a click on the current row's check button
-  Scenario& untilCarrying();         // the next idle pass of the carrier loop
+  Scenario& submitRow();                                 // a click on the current row's check button
+  Scenario& untilCarrying();                             // the next idle pass of the carrier loop
 
   // What the player sees on the board.
   struct Feedback {
     int colours = 0, places = 0;
     bool operator==(const Feedback&) const = default;
   };
-  Feedback feedback(int row);  // red and green squares lit in a row
-  int redColumns();            // red columns of the time bar
-  bool codeShown();            // the four code pegs stand above the board
+  Feedback feedback(int row);                // red and green squares lit in a row
+  int redColumns();                          // red columns of the time bar
+  bool codeShown();                          // the four code pegs stand above the board
   bool timeShown(int minutes, int seconds);  // the time box holds this elapsed time
-  double gameSeconds();        // on the game clock, since gameStartTime
-  bool matches(const std::string& golden);  // the whole canvas, palette included
+  double gameSeconds();                      // on the game clock, since gameStartTime
+  bool matches(const std::string& golden);   // the whole canvas, palette included
 
   // What the player hears: the clip log from a mark on.
   using Clips = std::vector<std::string>;
@@ -115,7 +115,7 @@ class Scenario {
   GameState& state() { return game().state; }
   Canvas& canvas() { return machine_->canvas; }
   Where where() const { return where_; }
-  double now() const;  // virtual seconds since the start
+  double now() const;                   // virtual seconds since the start
   int games() const { return games_; }  // Game objects created so far (1 + restarts)
   bool ended() const { return ended_; }
 

@@ -1,17 +1,17 @@
 // The harness itself: a test that stops anywhere, or fails, ends the game.
-#include <gtest/gtest.h>
-
 #include "support/scenario.h"
+
+#include <gtest/gtest.h>
 
 namespace zwirbelix::test {
 namespace {
 
 TEST(ScenarioHarness, EndsTheGameWhereverTheTestStops) {
   const std::function<void(Scenario&)> stops[] = {
-      [](Scenario&) {},                                       // on the title screen
-      [](Scenario& p) { p.pressKey(" ").untilInputLoop(); },  // idle on the board
+      [](Scenario&) {},                                                     // on the title screen
+      [](Scenario& p) { p.pressKey(" ").untilInputLoop(); },                // idle on the board
       [](Scenario& p) { p.pressKey(" ").untilInputLoop().pickColour(4); },  // carrying
-      [](Scenario& p) {  // in the middle of a falling peg's clip
+      [](Scenario& p) {                                                     // in the middle of a falling peg's clip
         p.pressKey(" ").untilInputLoop().pickColour(4).hold(2);
         p.runUntil([&p] { return p.where() == Where::Elsewhere; });
       },
