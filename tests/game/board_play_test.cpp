@@ -2,6 +2,10 @@
 // button and the submitted row, on the real game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
 #include "support/scenario.h"
 
 namespace zwirbelix::test {
