@@ -111,7 +111,7 @@ void askPlayAgain(Game& g) {
     const char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     if (answer == 'Y') {
       playCue(g, "aufgehts.wav");
-      throw Restart{};  // the main sequence starts the program over
+      restart(g);
     }
     if (answer == 'N' || answer == '\x1b') {
       playCue(g, "okay.wav");
