@@ -15,6 +15,9 @@ namespace zwirbelix {
 
 using PegColour = std::int16_t;  // 0 no peg, 1..7 the seven colours
 
+// Where the pointer waits between moves: over the board's upper left, clear of every button.
+inline constexpr int kPointerHomeX = 280, kPointerHomeY = 150;
+
 struct Hole {
   std::int16_t x = 0, y = 0;  // top-left corner of the 29 x 29 peg image
   PegColour colour = 0;

@@ -16,7 +16,6 @@ constexpr int kLightGreen = 10;
 constexpr int kBlack = 0;
 constexpr int kFrameColour = 7;
 constexpr double kScoringPause = 0.2;
-constexpr int kPointerHomeX = 280, kPointerHomeY = 150;
 
 constexpr std::array<const char*, 5> kColourVerdicts{nullptr, "1richti.wav", "2richti.wav", "3richti.wav",
                                                      "4richti.wav"};

@@ -16,7 +16,6 @@ namespace zwirbelix {
 namespace {
 
 constexpr int kClockEventSeconds = 10;
-constexpr int kPointerHomeX = 280, kPointerHomeY = 150;
 constexpr int kFullVolume = 15;
 
 // Whatever way a run is left, the machine's clock event must no longer reach

@@ -22,7 +22,6 @@ constexpr float kLeftEdgeX = 10.0f;
 constexpr float kRightShare = 0.6f;
 constexpr float kSideSpeed = 3.5f;
 constexpr float kFallGrowth = 0.15f;
-constexpr int kPointerHomeX = 280, kPointerHomeY = 150;
 
 void clearHole(Game& g, const Hole& hole) {
   const int cx = hole.x + kPegCentre, cy = hole.y + kPegCentre;
