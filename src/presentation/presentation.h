@@ -28,6 +28,11 @@ void drawBoard(Game& g);
 void dropPeg(Game& g);
 void burstPeg(Game& g, int row);
 
+// Palette cycling, shared by the title screen and the score board: a set's
+// colours move one entry towards entry 1; applying puts them into the palette.
+void rotateCycleSet(GameState& s, std::size_t set);
+void applyCycleSet(Game& g, std::size_t set);
+
 // Title screen: returns after a key, with the default palette.
 void showTitleScreen(Game& g);
 

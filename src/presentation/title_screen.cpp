@@ -21,6 +21,8 @@ void drawShadowedText(Canvas& c, std::string_view text, int y, int shadow, int s
   drawLargeText(c, text, x, y, colour, edge);
 }
 
+}  // namespace
+
 void applyCycleSet(Game& g, std::size_t set) {
   for (std::size_t k = 1; k <= 10; ++k)
     g.canvas.setPaletteEntry(g.state.cycleEntries[set][k], static_cast<PaletteValue>(g.state.cycleColours[set][k]));
@@ -31,8 +33,6 @@ void rotateCycleSet(GameState& s, std::size_t set) {
   for (std::size_t k = 1; k <= 9; ++k) s.cycleColours[set][k] = s.cycleColours[set][k + 1];
   s.cycleColours[set][10] = first;
 }
-
-}  // namespace
 
 void showTitleScreen(Game& g) {
   Canvas& c = g.canvas;

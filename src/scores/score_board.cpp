@@ -38,12 +38,9 @@ std::string trimmed(const std::string& text) {
 
 void cyclePaletteStep(Game& g) {
   GameState& s = g.state;
-  auto& colours = s.cycleColours[static_cast<std::size_t>(s.cycleSet)];
-  const auto& entries = s.cycleEntries[static_cast<std::size_t>(s.cycleSet)];
-  const auto first = colours[1];
-  for (std::size_t k = 1; k <= 9; ++k) colours[k] = colours[k + 1];
-  colours[10] = first;
-  for (std::size_t k = 1; k <= 10; ++k) g.canvas.setPaletteEntry(entries[k], static_cast<PaletteValue>(colours[k]));
+  const auto set = static_cast<std::size_t>(s.cycleSet);
+  rotateCycleSet(s, set);
+  applyCycleSet(g, set);
   waitSeconds(g.machine, 0.01);
   if (++s.cycleSteps == kStepsPerSet) {
     s.cycleSteps = 0;
@@ -56,15 +53,13 @@ void showScoreBoard(Game& g) {
   Canvas& c = g.canvas;
   showMousePointer(g, 0);
   c.clearScreen();
-  const auto& entries = s.cycleEntries[kBoardSet];
-  for (std::size_t k = 1; k <= 10; ++k)
-    c.setPaletteEntry(entries[k], static_cast<PaletteValue>(s.cycleColours[kBoardSet][k]));
+  applyCycleSet(g, kBoardSet);
   c.setPaletteEntry(13, kBrown);
   drawBevelFrame(c, 100, 60, 540, 360);
   // Nine groups run through the set downwards, the last one back up.
   for (int stripe = 0; stripe < 100; ++stripe) {
     const auto k = static_cast<std::size_t>(stripe < 90 ? stripe % 10 + 1 : 10 - stripe % 10);
-    c.fillBox(101, 61 + 3 * stripe, 539, 63 + 3 * stripe, entries[k]);
+    c.fillBox(101, 61 + 3 * stripe, 539, 63 + 3 * stripe, s.cycleEntries[kBoardSet][k]);
   }
   drawHeading(c, "H I G H - S C O R E", 244, 80);
   drawHeading(c, "Rang     Name       Zeit   Versuche    Datum", 130, 120);
