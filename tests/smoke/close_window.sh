@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Closing the window ends the program cleanly with status 0, wherever it is:
+# on the title screen and in the middle of a game. The window manager asks
+# the window to close (Alt+F4), as a player's desktop does.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+zw_start_x
+openbox --sm-disable >"$zw_work/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null || true; zw_cleanup' EXIT
+mkdir "$zw_work/run"
+cd "$zw_work/run"
+
+close_and_expect_exit() {  # what
+  xdotool windowactivate --sync "$zw_window" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers alt+F4
+  zw_wait_exit 10
+  zw_expect_eq "exit status after closing the window $1" 0 "$zw_status"
+}
+
+zw_start_app --scale 1 --mute
+zw_wait_window 20
+sleep 1
+close_and_expect_exit "on the title screen"
+
+zw_start_app --scale 1 --mute
+zw_wait_window 20
+sleep 1
+zw_keys space
+sleep 3  # the board and the greeting clips: the game is running
+close_and_expect_exit "during a game"
+[ -f quorz.dat ] || zw_fail "the score file was not there after the start-up"
+echo "close window: ok"
