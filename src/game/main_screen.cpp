@@ -37,8 +37,7 @@ void showBestEntryAndLabels(Game& g) {
 
   c.setTextColour(14);
   for (const Label& label : kLabels) {
-    drawLargeText(c, label.text, label.x + 1, label.y + 1, kLabelShadow, 0);
-    drawLargeText(c, label.text, label.x, label.y, kLabelColour, kLabelEdge);
+    drawShadowedText(c, label.text, label.x, label.y, kLabelShadow, 0, kLabelColour, kLabelEdge);
   }
 }
 

@@ -33,4 +33,10 @@ void drawBevelFrame(Canvas& canvas, int x1, int y1, int x2, int y2) {
   canvas.drawBox(x1 - 3, y1 - 3, x2 + 3, y2 + 3, 8);
 }
 
+void drawShadowedText(Canvas& canvas, std::string_view text, int x, int y, int shadow, int shadowEdge, int colour,
+                      int edge) {
+  drawLargeText(canvas, text, x + 1, y + 1, shadow, shadowEdge);
+  drawLargeText(canvas, text, x, y, colour, edge);
+}
+
 }  // namespace zwirbelix

@@ -20,6 +20,9 @@ std::vector<std::pair<int, std::string>> instructionLines();
 // Lettering.
 void drawLargeText(Canvas& canvas, std::string_view text, int x, int y, int colour, int edge);
 void drawBevelFrame(Canvas& canvas, int x1, int y1, int x2, int y2);
+// Lettering over its shadow: the shadow one pixel right and down, then the text at (x, y).
+void drawShadowedText(Canvas& canvas, std::string_view text, int x, int y, int shadow, int shadowEdge, int colour,
+                      int edge);
 
 // Board.
 void drawBoard(Game& g);

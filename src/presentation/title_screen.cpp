@@ -15,10 +15,8 @@ constexpr PaletteValue kInstructionShadow = paletteValue(27, 16, 0);
 // Centred on x 320 in the 8-pixel lettering.
 int centredX(std::string_view text) { return 320 - 4 * static_cast<int>(text.size()); }
 
-void drawShadowedText(Canvas& c, std::string_view text, int y, int shadow, int shadowEdge, int colour, int edge) {
-  const int x = centredX(text);
-  drawLargeText(c, text, x + 1, y + 1, shadow, shadowEdge);
-  drawLargeText(c, text, x, y, colour, edge);
+void drawCentredText(Canvas& c, std::string_view text, int y, int shadow, int shadowEdge, int colour, int edge) {
+  drawShadowedText(c, text, centredX(text), y, shadow, shadowEdge, colour, edge);
 }
 
 }  // namespace
@@ -54,9 +52,9 @@ void showTitleScreen(Game& g) {
     c.fillBox(101, y + 70, 539, y + 76, band(11 - k));
   }
 
-  drawShadowedText(c, "Z W I R B E L I X", 116, 1, 12, 14, 1);
-  drawShadowedText(c, "P R E S S   K E Y", 390, 1, 12, 14, 1);
-  for (const auto& [y, text] : instructionLines()) drawShadowedText(c, text, y, 13, 12, 14, 13);
+  drawCentredText(c, "Z W I R B E L I X", 116, 1, 12, 14, 1);
+  drawCentredText(c, "P R E S S   K E Y", 390, 1, 12, 14, 1);
+  for (const auto& [y, text] : instructionLines()) drawCentredText(c, text, y, 13, 12, 14, 13);
 
   std::size_t set = 1;
   int steps = 0;

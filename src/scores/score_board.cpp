@@ -22,8 +22,7 @@ constexpr int kFarewellSeconds = 10;
 
 // A centred heading of n characters lies at x = 320 - 4n; its shadow one pixel right and down.
 void drawHeading(Canvas& c, std::string_view text, int x, int y) {
-  drawLargeText(c, text, x + 1, y + 1, 1, 12);
-  drawLargeText(c, text, x, y, 14, 1);
+  drawShadowedText(c, text, x, y, 1, 12, 14, 1);
 }
 
 std::string placeText(int k) { return (k < 10 ? " " : "") + numberText(k) + " ."; }
@@ -93,8 +92,7 @@ void askPlayAgain(Game& g) {
     c.fillBox(221, 361 + 5 * stripe, 419, 365 + 5 * stripe,
               s.cycleEntries[kPromptSet][static_cast<std::size_t>(10 - stripe)]);
   }
-  drawLargeText(c, "PLAY AGAIN [ Y / N ]", 241, 381, 12, 0);
-  drawLargeText(c, "PLAY AGAIN [ Y / N ]", 240, 380, 15, 1);
+  drawShadowedText(c, "PLAY AGAIN [ Y / N ]", 240, 380, 12, 0, 15, 1);
   // The question is asked while the answer is awaited.
   s.clipNoWait = 1;
   playCue(g, "einneues.wav");
