@@ -6,9 +6,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 zw_start_x
-openbox --sm-disable >"$zw_work/openbox.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null || true; zw_cleanup' EXIT
+zw_start_wm
 mkdir "$zw_work/run"
 cd "$zw_work/run"
 

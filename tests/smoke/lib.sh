@@ -5,25 +5,35 @@
 set -euo pipefail
 
 ZW_EXE="${ZW_EXE:-${1:?usage: $0 path/to/zwirbelix}}"
+ZW_EXE="$(realpath "$ZW_EXE")"  # the scripts change directory
 zw_work="$(mktemp -d "${TMPDIR:-/tmp}/zw-smoke.XXXXXX")"
 zw_xvfb_pid=""
 zw_app_pid=""
+zw_wm_pid=""
 zw_window=""
 zw_status=""  # set by zw_wait_exit
 
 # Nothing of the caller's desktop may leak in.
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SDL_VIDEODRIVER SDL_AUDIODRIVER
 
+# Ends a process and waits for it; one that ignores the request (a program
+# stuck in a window-system call) is killed after a few seconds.
+zw_stop() {  # pid
+  kill "$1" 2>/dev/null || return 0
+  local i
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 zw_cleanup() {
   local status=$?
-  if [ -n "$zw_app_pid" ] && kill -0 "$zw_app_pid" 2>/dev/null; then
-    kill "$zw_app_pid" 2>/dev/null || true
-    wait "$zw_app_pid" 2>/dev/null || true
-  fi
-  if [ -n "$zw_xvfb_pid" ] && kill -0 "$zw_xvfb_pid" 2>/dev/null; then
-    kill "$zw_xvfb_pid" 2>/dev/null || true
-    wait "$zw_xvfb_pid" 2>/dev/null || true
-  fi
+  [ -z "$zw_app_pid" ] || zw_stop "$zw_app_pid"
+  [ -z "$zw_wm_pid" ] || zw_stop "$zw_wm_pid"
+  [ -z "$zw_xvfb_pid" ] || zw_stop "$zw_xvfb_pid"
   rm -rf "$zw_work"
   exit "$status"
 }
@@ -62,6 +72,23 @@ zw_start_x() {
   done
   cat "$zw_work/xvfb.log" >&2 || true
   zw_fail "Xvfb did not start"
+}
+
+# Starts a window manager and waits until it manages windows: a window mapped
+# while it is still starting can be left unmapped for good, and the program
+# that waits for its window to appear then waits for ever.
+zw_start_wm() {
+  local ready="$zw_work/wm-ready"
+  openbox --sm-disable --startup "touch '$ready'" >"$zw_work/openbox.log" 2>&1 &
+  zw_wm_pid=$!
+  local i
+  for ((i = 0; i < 400; i++)); do
+    [ -e "$ready" ] && return 0
+    kill -0 "$zw_wm_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$zw_work/openbox.log" >&2 || true
+  zw_fail "the window manager did not start"
 }
 
 # Starts the executable with the given arguments in the background; its output

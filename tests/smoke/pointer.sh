@@ -5,32 +5,15 @@
 # developer's pointer card (--pointer-test), which prints every new reading
 # of the mouse driver as "pointer X Y BUTTONS shown|hidden".
 # Usage: pointer.sh path/to/zwirbelix
-set -euo pipefail
-
-exe="$(realpath "$1")"
-for tool in Xvfb openbox xdotool xwininfo xprop import od; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
-done
-
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-wm_pid=""
-cleanup() {
-  if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 fail() {
-  echo "FAIL: $*" >&2
-  if [ -f "$work/out" ]; then
+  if [ -f "$zw_work/out" ]; then
     echo "--- last readings:" >&2
-    tail -n 5 "$work/out" >&2
+    tail -n 5 "$zw_work/out" >&2
   fi
-  exit 1
+  zw_fail "$@"
 }
 
 # Waits up to 10 s for a condition (a command) to hold.
@@ -43,20 +26,16 @@ wait_for() {
   fail "$what"
 }
 
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for "Xvfb did not start" test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
+zw_start_x 2048x1536x24
 export SDL_VIDEODRIVER=x11
-unset WAYLAND_DISPLAY
 # Under the sanitizers: the window system's libraries leak at exit and are
 # unloaded before a report could name them; the program's own code is checked
 # for leaks by the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-last_is() { [ "$(tail -n 1 "$work/out" 2>/dev/null)" = "pointer $1" ]; }
+last_is() { [ "$(tail -n 1 "$zw_work/out" 2>/dev/null)" = "pointer $1" ]; }
 expect() { wait_for "expected 'pointer $1' after $2" last_is "$1"; }
-readings() { wc -l <"$work/out"; }
+readings() { wc -l <"$zw_work/out"; }
 
 found_window() {
   win="$(xdotool search --onlyvisible --name '^Zwirbelix$' 2>/dev/null | head -n 1)"
@@ -65,22 +44,22 @@ found_window() {
 
 start_card() {
   xdotool mousemove 0 0  # off the window, unless it fills the screen
-  "$exe" --pointer-test --mute "$@" >"$work/out" 2>"$work/err" &
-  app_pid=$!
+  "$ZW_EXE" --pointer-test --mute "$@" >"$zw_work/out" 2>"$zw_work/app.err" &
+  zw_app_pid=$!
   # The first reading comes once the window is final (SDL may open it twice).
-  wait_for "no reading" test -s "$work/out"
+  wait_for "no reading" test -s "$zw_work/out"
   wait_for "no window appeared" found_window
   if [ "$1" != --fullscreen ]; then
-    [ "$(head -n 1 "$work/out")" = "pointer 320 240 0 shown" ] || fail "the reset did not centre the pointer"
+    [ "$(head -n 1 "$zw_work/out")" = "pointer 320 240 0 shown" ] || fail "the reset did not centre the pointer"
   fi
 }
 
 stop_card() {
   xdotool key --window "$win" Escape 2>/dev/null || true
   local status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [ "$status" -eq 0 ] || fail "the card ended with status $status: $(cat "$work/err")"
+  wait "$zw_app_pid" || status=$?
+  zw_app_pid=""
+  [ "$status" -eq 0 ] || fail "the card ended with status $status: $(cat "$zw_work/app.err")"
 }
 
 press() { xdotool key --window "$win" "$1"; }
@@ -203,17 +182,12 @@ stop_card
 
 # Fullscreen needs a window manager to grant it: the whole 2048 x 1536 screen,
 # the canvas at scale 3 with a border of 64 and 48 pixels.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for "the window manager did not start" wm_running
+zw_start_wm
 start_card --fullscreen
 scale=3 rect_x=64 rect_y=48
 wait_for "the window did not go fullscreen" test "$(window_size)" = "2048 1536"
 sleep 0.5
 check_pointer
 stop_card
-kill "$wm_pid"
-wm_pid=""
 
 echo "pointer: all checks passed"
