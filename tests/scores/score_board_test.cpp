@@ -101,8 +101,21 @@ struct Answer {
   std::vector<std::string> keys;  // pressed at the prompt, in order
   bool restarts;
 };
+// Keys written out, so that every case has its own readable name.
+std::string spelled(const std::string& key) {
+  std::string out;
+  for (const char c : key) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == 0) out += "NUL-";
+    else if (u == 0x1b) out += "Esc";
+    else if (u == ' ') out += "Space";
+    else out += c;
+  }
+  return out;
+}
 void PrintTo(const Answer& a, std::ostream* os) {
-  *os << "board key " << a.boardKey << ", " << a.keys.size() << " keys";
+  *os << "board " << spelled(a.boardKey) << ", then";
+  for (const std::string& key : a.keys) *os << ' ' << spelled(key);
 }
 
 class PlayAgain : public ScoreBoard, public ::testing::WithParamInterface<Answer> {};
