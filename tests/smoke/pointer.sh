@@ -46,7 +46,7 @@ start_card() {
   xdotool mousemove 0 0  # off the window, unless it fills the screen
   "$ZW_EXE" --pointer-test --mute "$@" >"$zw_work/out" 2>"$zw_work/app.err" &
   zw_app_pid=$!
-  # The first reading comes once the window is final (SDL may open it twice).
+  # The first reading comes once the window is shown.
   wait_for "no reading" test -s "$zw_work/out"
   wait_for "no window appeared" found_window
   if [ "$1" != --fullscreen ]; then

@@ -105,7 +105,9 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
     // Leave room for the window's decorations.
     scale_ = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Shown only once it can be drawn into: a renderer may replace the window
+  // it is given, which would flash a first window on and off the desktop.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasW * scale_,
                              kCanvasH * scale_, flags);
@@ -135,6 +137,7 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH);
   band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
+  SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
   pointer_.emplace(window_);
   SDL_StartTextInput();
