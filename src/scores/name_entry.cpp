@@ -26,8 +26,9 @@ constexpr int kNameRow = 18;
 // Where a name of each length starts so that it sits centred on column 40.
 constexpr std::array<int, kMaxNameLength + 1> kNameStartColumn{40, 40, 39, 38, 38, 38, 37, 36};
 
-constexpr int kPointerHomeX = 320;
-constexpr int kPointerHomeY = 200;
+// Where the pointer is put back after every move, between the two scroll bounds.
+constexpr int kEntryPointerX = 320;
+constexpr int kEntryPointerY = 200;
 constexpr int kScrollLeftBelowX = 308;
 constexpr int kScrollRightAboveX = 332;
 
@@ -114,7 +115,7 @@ struct Picker {
     magnify();
     c.fillBox(307, 214, 308, 223, 6);
     c.fillBox(307, 239, 308, 250, 6);
-    setMousePosition(g, kPointerHomeX, kPointerHomeY);
+    setMousePosition(g, kEntryPointerX, kEntryPointerY);
   }
 
   void run() {
@@ -125,10 +126,10 @@ struct Picker {
       Event event = Event::None;
       if (s.mouseX < kScrollLeftBelowX) {
         event = Event::Left;
-        setMousePosition(g, kPointerHomeX, kPointerHomeY);
+        setMousePosition(g, kEntryPointerX, kEntryPointerY);
       } else if (s.mouseX > kScrollRightAboveX) {
         event = Event::Right;
-        setMousePosition(g, kPointerHomeX, kPointerHomeY);
+        setMousePosition(g, kEntryPointerX, kEntryPointerY);
       }
       if (s.mouseButtons == 1) event = Event::Pick;
       if (s.mouseButtons == 2) return;

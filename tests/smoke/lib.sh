@@ -53,6 +53,20 @@ zw_expect_eq() {  # what, expected, actual
   [ "$2" = "$3" ] || zw_fail "$1: expected '$2', got '$3'"
 }
 
+# Waits up to 20 s until a background process is ready (the command holds);
+# fails with its log when it ends or does not get ready.
+zw_await_ready() {  # pid, log file, what, command...
+  local pid="$1" log="$2" what="$3" i
+  shift 3
+  for ((i = 0; i < 400; i++)); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$log" >&2 || true
+  zw_fail "$what did not start"
+}
+
 # Starts Xvfb on a free display number and exports DISPLAY for it.
 zw_start_x() {
   local screen="${1:-1920x1080x24}"
@@ -60,18 +74,9 @@ zw_start_x() {
   : >"$numfile"
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" 2>"$zw_work/xvfb.log" &
   zw_xvfb_pid=$!
-  local i
-  for ((i = 0; i < 200; i++)); do
-    if grep -q '^[0-9][0-9]*$' "$numfile" 2>/dev/null; then
-      DISPLAY=":$(head -n 1 "$numfile")"
-      export DISPLAY
-      return 0
-    fi
-    kill -0 "$zw_xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  cat "$zw_work/xvfb.log" >&2 || true
-  zw_fail "Xvfb did not start"
+  zw_await_ready "$zw_xvfb_pid" "$zw_work/xvfb.log" Xvfb grep -q '^[0-9][0-9]*$' "$numfile"
+  DISPLAY=":$(head -n 1 "$numfile")"
+  export DISPLAY
 }
 
 # Starts a window manager and waits until it manages windows: a window mapped
@@ -81,14 +86,7 @@ zw_start_wm() {
   local ready="$zw_work/wm-ready"
   openbox --sm-disable --startup "touch '$ready'" >"$zw_work/openbox.log" 2>&1 &
   zw_wm_pid=$!
-  local i
-  for ((i = 0; i < 400; i++)); do
-    [ -e "$ready" ] && return 0
-    kill -0 "$zw_wm_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  cat "$zw_work/openbox.log" >&2 || true
-  zw_fail "the window manager did not start"
+  zw_await_ready "$zw_wm_pid" "$zw_work/openbox.log" "the window manager" test -e "$ready"
 }
 
 # Starts the executable with the given arguments in the background; its output
