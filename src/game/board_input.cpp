@@ -118,14 +118,15 @@ void placePeg(Game& g, int colour) {
   setMouseRangeY(g, carrierY, carrierY);
   setMousePosition(g, carrierX(s, s.carrierColumn), carrierY);
   showMousePointer(g, 0);
-  g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+  s.move.pointerHeld = true;
+  putMovePicture(g, carrierX(s, s.carrierColumn), carrierY, peg);
   for (;;) {
     readMouse(g);
     const auto step = [&](int direction) {
-      g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+      takeMovePicture(g, carrierX(s, s.carrierColumn), carrierY, peg);
       s.carrierColumn = static_cast<std::int16_t>(s.carrierColumn + direction);
       setMousePosition(g, carrierX(s, s.carrierColumn), carrierY);
-      g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+      putMovePicture(g, carrierX(s, s.carrierColumn), carrierY, peg);
     };
     if (const int cx = carrierX(s, s.carrierColumn);
         s.mouseX < cx && cx - s.mouseX > kColumnTravel && s.carrierColumn > 1) {
@@ -139,7 +140,7 @@ void placePeg(Game& g, int colour) {
     watchIdle(g, IdleLoop::Carrier);
     pollCheckpoint(m);
   }
-  g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+  takeMovePicture(g, carrierX(s, s.carrierColumn), carrierY, peg);
   dropPeg(g);
 }
 

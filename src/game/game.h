@@ -49,6 +49,20 @@ class Random {
   std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
 };
 
+// What a peg move in flight (carried, falling, bursting) shows beyond the
+// board as its holes hold it, and whether it holds the pointer: the clock's
+// last tick can abandon the move halfway, and the ending takes it back first.
+struct MoveInFlight {
+  struct Picture {
+    double x = 0, y = 0;
+    const Image* image = nullptr;  // one of this state's images
+  };
+  std::vector<Picture> pictures;  // exclusive-or pictures on the screen
+  // A hole the burst has cleared while the board still gives it the old peg; row 0: none.
+  int clearedRow = 0, clearedColumn = 0;
+  bool pointerHeld = false;  // hidden once and held to the carrier line
+};
+
 struct GameState {
   // Game flow
   std::int16_t currentRow = 0;
@@ -79,6 +93,9 @@ struct GameState {
   std::array<Image, 31> fragmentImages{};
   std::array<float, 31> fragmentX{}, fragmentY{}, fragmentVx{}, fragmentVy{}, fragmentFall{};
   std::array<std::int16_t, 31> fragmentDone{};
+
+  // The peg move under way, if any.
+  MoveInFlight move;
 
   // Mouse (table 11 and the shared reading)
   std::array<std::int16_t, 56> interruptStub{};

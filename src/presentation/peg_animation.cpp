@@ -1,5 +1,6 @@
 // The dropped peg falling through its column, and the old peg bursting when
 // the new one lands on it.
+#include <algorithm>
 #include <cmath>
 
 #include "mouse/mausmodl.h"
@@ -49,13 +50,15 @@ void burstPeg(Game& g, int row) {
     s.fragmentY[k] = static_cast<float>(hole.y + kPegCentre);
   }
   clearHole(g, hole);
+  s.move.clearedRow = row;
+  s.move.clearedColumn = s.carrierColumn;
   const bool waits = row < 7;
   if (waits) {
     const Hole& above = s.board(row + 1, s.carrierColumn);
-    g.canvas.xorBlit(above.x, above.y, peg);
+    putMovePicture(g, above.x, above.y, peg);
     playCue(g, "click.wav");
-    g.canvas.xorBlit(above.x, above.y, peg);
-    g.canvas.xorBlit(above.x, above.y, peg);
+    takeMovePicture(g, above.x, above.y, peg);
+    putMovePicture(g, above.x, above.y, peg);
   }
   s.random.seed(clockSeconds(m));
   int finished = 0;
@@ -70,7 +73,7 @@ void burstPeg(Game& g, int row) {
     for (int k = 1; k <= kFragments && finished < kFragments; ++k) {
       if (s.fragmentDone[k] != 0) continue;
       if (s.fragmentY[k] <= kFloorY && s.fragmentX[k] >= kLeftEdgeX) {
-        g.canvas.xorBlit(drawnX(s, k), drawnY(s, k), s.fragmentImages[k]);
+        putMovePicture(g, drawnX(s, k), drawnY(s, k), s.fragmentImages[k]);
       } else {
         s.fragmentDone[k] = 1;
         ++finished;
@@ -80,7 +83,7 @@ void burstPeg(Game& g, int row) {
     waitSeconds(m, kFrameWait);
     for (int k = 1; k <= kFragments; ++k) {
       if (s.fragmentDone[k] != 0) continue;
-      g.canvas.xorBlit(drawnX(s, k), drawnY(s, k), s.fragmentImages[k]);
+      takeMovePicture(g, drawnX(s, k), drawnY(s, k), s.fragmentImages[k]);
       s.fragmentVy[k] = std::floor((s.fragmentVy[k] + s.fragmentFall[k]) * 100.0f + 0.5f) / 100.0f;
       s.fragmentX[k] += s.fragmentVx[k];
       s.fragmentY[k] += s.fragmentVy[k];
@@ -89,7 +92,7 @@ void burstPeg(Game& g, int row) {
   }
   if (waits) {
     const Hole& above = s.board(row + 1, s.carrierColumn);
-    g.canvas.xorBlit(above.x, above.y, peg);
+    takeMovePicture(g, above.x, above.y, peg);
   }
 }
 
@@ -99,10 +102,10 @@ void dropPeg(Game& g) {
   const Image& peg = s.pegImages(s.pickedColour);
   for (int r = 7; r >= s.currentRow; --r) {
     const Hole& hole = s.board(r, s.carrierColumn);
-    g.canvas.xorBlit(hole.x, hole.y, peg);
+    putMovePicture(g, hole.x, hole.y, peg);
     playCue(g, "click.wav");
     waitSeconds(m, kRowWait);
-    g.canvas.xorBlit(hole.x, hole.y, peg);
+    takeMovePicture(g, hole.x, hole.y, peg);
     if (hole.colour > 0) {
       burstPeg(g, r);
       break;
@@ -112,11 +115,46 @@ void dropPeg(Game& g) {
   clearHole(g, target);
   g.canvas.xorBlit(target.x, target.y, peg);
   target.colour = s.pickedColour;
+  s.move.clearedRow = 0;
   playCue(g, "blip.wav");
+  releasePointer(g);
+}
+
+void putMovePicture(Game& g, double x, double y, const Image& image) {
+  g.canvas.xorBlit(x, y, image);
+  g.state.move.pictures.push_back({x, y, &image});
+}
+
+void takeMovePicture(Game& g, double x, double y, const Image& image) {
+  g.canvas.xorBlit(x, y, image);
+  auto& shown = g.state.move.pictures;
+  const auto it = std::find_if(shown.begin(), shown.end(), [&](const MoveInFlight::Picture& p) {
+    return p.image == &image && p.x == x && p.y == y;
+  });
+  if (it != shown.end()) shown.erase(it);
+}
+
+void releasePointer(Game& g) {
   setMouseRangeX(g, 0, Canvas::kWidth - 1);
   setMouseRangeY(g, 0, Canvas::kHeight - 1);
   setMousePosition(g, kPointerHomeX, kPointerHomeY);
   showMousePointer(g, 1);
+  g.state.move.pointerHeld = false;
+}
+
+void takeBackMove(Game& g) {
+  GameState& s = g.state;
+  MoveInFlight& move = s.move;
+  // The pictures first: fragments may lie over the cleared hole.
+  for (const MoveInFlight::Picture& shown : move.pictures) g.canvas.xorBlit(shown.x, shown.y, *shown.image);
+  move.pictures.clear();
+  if (move.clearedRow != 0) {
+    const Hole& hole = s.board(move.clearedRow, move.clearedColumn);
+    clearHole(g, hole);
+    if (hole.colour > 0) g.canvas.xorBlit(hole.x, hole.y, s.pegImages(hole.colour));
+    move.clearedRow = 0;
+  }
+  if (move.pointerHeld) releasePointer(g);
 }
 
 }  // namespace zwirbelix

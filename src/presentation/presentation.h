@@ -31,6 +31,16 @@ void drawBoard(Game& g);
 void dropPeg(Game& g);
 void burstPeg(Game& g, int row);
 
+// A peg move's exclusive-or pictures go on and off the screen through its
+// record (GameState::move), so that an abandoned move can be taken back.
+void putMovePicture(Game& g, double x, double y, const Image& image);
+void takeMovePicture(Game& g, double x, double y, const Image& image);
+// The pointer as a move leaves it: free on the whole screen, at home, shown.
+void releasePointer(Game& g);
+// Removes what an abandoned move still shows, redraws a hole it cleared as the
+// board holds it and releases the pointer it holds. Nothing without a move.
+void takeBackMove(Game& g);
+
 // Palette cycling, shared by the title screen and the score board: a set's
 // colours move one entry towards entry 1; applying puts them into the palette.
 void rotateCycleSet(GameState& s, std::size_t set);
