@@ -217,6 +217,15 @@ int createTemporary(FileCalls& calls, const std::string& target, mode_t mode, st
   return -1;
 }
 
+// Whether name is one of the files a save of the file called base makes
+// beside it: base, a dot and eight lower-case hexadecimal digits.
+bool isTemporaryName(std::string_view name, std::string_view base) {
+  if (name.size() != base.size() + 1 + kTemporaryDigits) return false;
+  if (name.substr(0, base.size()) != base || name[base.size()] != '.') return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // Removes the temporary files that saves killed before their rename left
 // beside target: only names of that exact form, only regular files, and only
 // those whose lock is free. A save holds the lock on its file from before the
@@ -227,10 +236,13 @@ void removeStaleTemporaries(FileCalls& calls, const std::string& target) {
   for (const std::string& name : calls.listDirectory(folder.empty() ? "." : folder.c_str())) {
     if (!isTemporaryName(name, base)) continue;
     const std::string path = inFolder(folder, name);
+    // Looked at before it is opened: opening a device can do things.
+    struct stat named {};
+    if (calls.lstat(path.c_str(), named) != 0 || !S_ISREG(named.st_mode)) continue;
     const int fd = calls.open(path.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0);
     if (fd < 0) continue;
     Descriptor candidate(calls, fd);
-    struct stat held {}, named {};
+    struct stat held {};
     if (calls.fstat(fd, held) != 0 || !S_ISREG(held.st_mode)) continue;
     if (calls.flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
     if (calls.lstat(path.c_str(), named) != 0 || !sameFile(held, named)) continue;
@@ -287,8 +299,9 @@ bool copyTail(FileCalls& calls, int from, int to, off_t start, off_t end, const 
   return calls.ftruncate(to, end) == 0;
 }
 
-// The old file, open for reading and writing: a write-protected score file
-// stays protected, and the table can go into it where no new file can be made.
+// The old file as the save found it. It is opened for reading and writing: a
+// write-protected score file stays protected, and the table can go into it
+// where no new file can be made.
 struct OldFile {
   bool exists = false;
   struct stat info {};
@@ -410,12 +423,6 @@ std::vector<std::string> FileCalls::listDirectory(const char* path) {
   return names;
 }
 
-bool isTemporaryName(std::string_view name, std::string_view base) {
-  if (name.size() != base.size() + 1 + kTemporaryDigits) return false;
-  if (name.substr(0, base.size()) != base || name[base.size()] != '.') return false;
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, name.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
 
 std::string numberText(int n) { return " " + std::to_string(n); }
 

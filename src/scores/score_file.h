@@ -51,8 +51,5 @@ int numericValue(std::string_view text);
 ScoreEntry defaultScoreEntry(Game& g);
 // A record by the write rule: each text left-aligned in its field, cut or filled with spaces.
 std::string scoreRecord(const ScoreEntry& entry);
-// Whether name is one of the temporary files a save of the file called base
-// makes beside it: base, a dot and eight lower-case hexadecimal digits.
-bool isTemporaryName(std::string_view name, std::string_view base);
 
 }  // namespace zwirbelix
