@@ -500,6 +500,9 @@ TEST_F(ScoreFile, AHugeTailIsCopiedInBoundedMemoryAndStaysSparse) {
               static_cast<ssize_t>(last.size()));
     ::close(fd);
   }
+  struct stat made {};
+  ASSERT_EQ(::stat(kScoreFileName, &made), 0);
+  if (made.st_blocks * 512 > (64LL << 20)) GTEST_SKIP() << "the file system here keeps no holes";
   loadScoreTable(play.game);
   play.table()(1).name = "NEW";
   rusage self{};
