@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -141,8 +143,17 @@ int main(int argc, char** argv) {
     } catch (const zwirbelix::ProgramExit& exit) {
       return exit.status;
     }
-  } catch (const std::runtime_error& error) {
+  } catch (const zwirbelix::ProgramExit& exit) {
+    return exit.status;
+  } catch (const std::bad_alloc&) {
+    // One clear line and status 1 rather than an abort.
+    std::fputs("zwirbelix: out of memory\n", stderr);
+    return 1;
+  } catch (const std::exception& error) {
     std::fprintf(stderr, "zwirbelix: %s\n", error.what());
+    return 1;
+  } catch (...) {
+    std::fputs("zwirbelix: stopped by an unexpected error\n", stderr);
     return 1;
   }
   return 0;

@@ -4,6 +4,7 @@
 
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "platform/unwind.h"
 #include "presentation/presentation.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
@@ -141,6 +142,11 @@ struct Picker {
 
   std::string finish() {
     playCue(g, "beep.wav");
+    return finishedName();
+  }
+
+  // The name as "Ok" gives it.
+  std::string finishedName() {
     if (typedName.empty()) typedName = kNoName;
     const std::string name = typedName.substr(0, kMaxNameLength);
     const std::size_t first = name.find_first_not_of(' ');
@@ -152,8 +158,16 @@ struct Picker {
 
 std::string enterPlayerName(Game& g) {
   Picker picker{g};
-  picker.open();
-  picker.run();
+  try {
+    picker.open();
+    picker.run();
+  } catch (const ProgramExit&) {
+    // Closing the window keeps the placed game: the name picked so far, as
+    // "Ok" would give it, without the beep (the window is going). The ranking
+    // saves it and then ends the program.
+    if (!g.machine.quitRequested) throw;
+    return picker.finishedName();
+  }
   return picker.finish();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/unwind.h"
 #include "scores/score_file.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
@@ -60,6 +61,8 @@ void rankFinishedGame(Game& g, const NameEntry& enterName) {
       .outcome = won ? "1" : numberText(0),
   };
   saveScoreTable(g);
+  // The window was closed during the name entry: the game is saved, now the program ends.
+  if (g.machine.quitRequested) throw ProgramExit{0};
 }
 
 void rankFinishedGame(Game& g) { rankFinishedGame(g, enterPlayerName); }
