@@ -33,34 +33,6 @@ std::uint32_t texelOf(PaletteValue v) {
   return 0xFF000000u | eight(v >> 16) << 16 | eight(v >> 8) << 8 | eight(v);
 }
 
-// PC scan codes of the keys that have no character.
-int extendedScanCode(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_F1: return 59;
-    case SDLK_F2: return 60;
-    case SDLK_F3: return 61;
-    case SDLK_F4: return 62;
-    case SDLK_F5: return 63;
-    case SDLK_F6: return 64;
-    case SDLK_F7: return 65;
-    case SDLK_F8: return 66;
-    case SDLK_F9: return 67;
-    case SDLK_F10: return 68;
-    case SDLK_F12: return 134;
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
@@ -182,24 +154,6 @@ SDL_Rect SdlHost::canvasRect() const {
                   static_cast<int>(static_cast<float>(h) * fy)};
 }
 
-void SdlHost::handleKey(Machine& machine, const SDL_KeyboardEvent& key) {
-  const SDL_Keycode code = key.keysym.sym;
-  if (code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT))) {
-    if (!key.repeat) toggleFullscreen();
-    return;
-  }
-  switch (code) {
-    case SDLK_ESCAPE: machine.keyboard.press("\x1b"); return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: machine.keyboard.press("\r"); return;
-    case SDLK_BACKSPACE: machine.keyboard.press("\b"); return;
-    case SDLK_TAB: machine.keyboard.press("\t"); return;
-    default: break;
-  }
-  if (const int scan = extendedScanCode(code)) machine.keyboard.press(std::string{'\0', static_cast<char>(scan)});
-  // Keys with a character arrive as text input, with their case.
-}
-
 void SdlHost::pumpEvents(Machine& machine) {
   pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   SDL_Event event;
@@ -207,13 +161,10 @@ void SdlHost::pumpEvents(Machine& machine) {
     pointer_->onEvent(event, machine.pc.mouse);
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
-      case SDL_KEYDOWN: handleKey(machine, event.key); break;
-      case SDL_TEXTINPUT:
-        for (const char* p = event.text.text; *p; ++p) {
-          const auto ch = static_cast<unsigned char>(*p);
-          if (ch >= 32 && ch < 127) machine.keyboard.press(std::string(1, static_cast<char>(ch)));
-        }
+      case SDL_KEYDOWN:
+        if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) onWindowKey(event.key);
         break;
+      case SDL_TEXTINPUT: keys_.onText(event.text.text, machine.keyboard); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           mustRedraw_ = true;
@@ -221,7 +172,13 @@ void SdlHost::pumpEvents(Machine& machine) {
       default: break;
     }
   }
+  keys_.afterEvents(machine.keyboard);
   pointer_->afterEvents(machine.pc.mouse, canvasRect());
+}
+
+void SdlHost::onWindowKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  if (key.keysym.sym == SDLK_F11 || key.keysym.sym == SDLK_RETURN) toggleFullscreen();
 }
 
 void SdlHost::present(Machine& machine) {
