@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -114,7 +115,10 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   pointer_.emplace(window_);
   SDL_StartTextInput();
   // Muted, the card still plays in time; nobody hears it.
-  if (!options.mute) audio_ = SdlAudio::open();
+  if (!options.mute) {
+    audio_ = SdlAudio::open();
+    if (!audio_) std::fputs("zwirbelix: no audio device: playing silent\n", stderr);
+  }
 }
 
 SdlHost::~SdlHost() {
