@@ -39,6 +39,8 @@ std::uint32_t texelOf(PaletteValue v) {
 SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that gives the window the focus is the player's first move.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   const auto isSet = [](const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
