@@ -73,12 +73,17 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
     dateAtStart_ = std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
   }
 
-  scale_ = options.scale;
-  if (scale_ <= 0) {
+  {
     SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kCanvasW, kCanvasH};
     // Leave room for the window's decorations.
-    scale_ = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
+    const int fits = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
+    scale_ = options.scale > 0 ? options.scale : fits;
+    // A larger window would open partly off the screen, its title bar out of reach.
+    if (scale_ > fits) {
+      std::fprintf(stderr, "zwirbelix: --scale %d does not fit the desktop: using --scale %d\n", scale_, fits);
+      scale_ = fits;
+    }
   }
   // Shown only once it can be drawn into: a renderer may replace the window
   // it is given, which would flash a first window on and off the desktop.
@@ -109,8 +114,8 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
     throw std::runtime_error("cannot draw into the window: " + error);
   }
   SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH);
+  fitCanvas();
   band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
   SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
@@ -140,6 +145,17 @@ void SdlHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   mustRedraw_ = true;
+}
+
+void SdlHost::fitCanvas() {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Whole scales keep every pixel sharp; a window smaller than the picture
+  // (the minimum size is a wish some window managers ignore) shows all of it
+  // scaled down, the aspect kept, rather than a part of it.
+  const bool whole = ow >= kCanvasW && oh >= kCanvasH;
+  SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
+  if (texture_) SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 SDL_Rect SdlHost::canvasRect() const {
@@ -172,6 +188,7 @@ void SdlHost::pumpEvents(Machine& machine) {
         break;
       case SDL_TEXTINPUT: keys_.onText(event.text.text, machine.keyboard); break;
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitCanvas();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           mustRedraw_ = true;
         break;

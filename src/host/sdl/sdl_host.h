@@ -21,7 +21,7 @@ namespace zwirbelix {
 
 struct SdlOptions {
   bool fullscreen = false;
-  int scale = 0;  // 0: the largest integer scale that fits the desktop
+  int scale = 0;  // 0, or larger than fits: the largest integer scale that fits the desktop
   bool mute = false;
 };
 
@@ -49,6 +49,8 @@ class SdlHost : public Host {
 
  private:
   void onWindowKey(const SDL_KeyboardEvent& key);
+  // Chooses how the canvas fills the window's present size.
+  void fitCanvas();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
