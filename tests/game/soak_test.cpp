@@ -224,7 +224,8 @@ class SoakPlayer {
     return "seed " + std::to_string(seed_) + ", cycle " + std::to_string(cycles_) + ": ";
   }
   std::string replay() const {
-    return "\n  replay with ZW_SOAK_SEED=" + std::to_string(seed_) + " ZW_SOAK_CYCLES=" + std::to_string(cycles_);
+    return "\n  replay with ZW_SOAK_SEED=" + std::to_string(seed_) + " ZW_SOAK_CYCLES=" + std::to_string(cycles_) +
+           " (tools/soak " + std::to_string(cycles_) + " " + std::to_string(seed_) + ")";
   }
 
   // A fault: ends the run, or with ZW_SOAK_KEEP_GOING is counted and the run goes on.
