@@ -72,7 +72,7 @@ void playClip(Game& g) {
   const bool noWait = s.clipNoWait != 0;
   s.clipNoWait = 0;
   const std::size_t record = m.clipLog.size();
-  m.clipLog.push_back({s.clipName, m.nowMicros(), false});
+  if (m.logClips) m.clipLog.push_back({s.clipName, m.nowMicros(), false});
 
   pauseDmaOutput(g, 0);
   const std::vector<std::uint8_t> samples = clipSamples(s.clipName);
@@ -83,7 +83,7 @@ void playClip(Game& g) {
   const auto segment = static_cast<std::int32_t>(s.soundBufferAddress >> 4);
   const auto offset = static_cast<std::int32_t>(s.soundBufferAddress & 0x0F);
   if (!startDmaBlock(g, segment, offset, length, kClipRate)) return;
-  m.clipLog[record].played = true;
+  if (m.logClips) m.clipLog[record].played = true;
   if (noWait) return;
 
   const PeriodicHold hold(m.periodic);
