@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/unwind.h"
+#include "user_data.h"
 
 #ifndef ZW_VERSION
 #define ZW_VERSION "0"
@@ -28,10 +29,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zwirbelix [--fullscreen] [--scale N] [--mute] [--help] [--version]\n"
+    "usage: zwirbelix [--fullscreen] [--scale N] [--mute] [--user-data] [--help] [--version]\n"
     "  --fullscreen  start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --scale N     show every pixel as N x N window pixels (default: the largest that fits)\n"
     "  --mute        play without sound, at the same pace\n"
+    "  --user-data   keep the score table in $XDG_DATA_HOME/zwirbelix, not the current folder\n"
     "  --help        show this help\n"
     "  --version     show the version\n";
 
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
   // the pointer's card.
   bool testCard = false;
   bool pointerTest = false;
+  bool userData = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -139,6 +142,8 @@ int main(int argc, char** argv) {
       options.fullscreen = true;
     } else if (arg == "--mute") {
       options.mute = true;
+    } else if (arg == "--user-data") {
+      userData = true;
     } else if (arg == "--scale") {
       if (i + 1 >= argc) return usageError("--scale needs a number");
       char* end = nullptr;
@@ -147,6 +152,14 @@ int main(int argc, char** argv) {
       options.scale = static_cast<int>(n);
     } else {
       return usageError("unknown option '" + std::string(arg) + "'");
+    }
+  }
+
+  // Before anything reads a file: the game finds its files in the working folder.
+  if (userData) {
+    if (const auto failure = zwirbelix::enterUserDataFolder()) {
+      std::fprintf(stderr, "zwirbelix: %s\n", failure->c_str());
+      return 1;
     }
   }
 
