@@ -27,16 +27,15 @@ int carrierX(const GameState& s, int column) { return s.board(7, column).x; }
 void hoverCheckButton(Game& g) {
   GameState& s = g.state;
   const CheckButton& chk = s.checkButtons(s.currentRow);
-  const int x = s.mouseX, y = s.mouseY;
+  const int x = g.mouse.x, y = g.mouse.y;
   if (inCheckButton(s, s.currentRow, x, y) && s.checkLit == 0) {
     validateRow(g);
-    showMousePointer(g, 0);
+    const PointerHidden hidden(g.machine, g.mouse);
     g.canvas.floodFill(chk.x, chk.y, s.rowInvalid == 1 ? kLightRed : kLightGreen, kFrameColour);
     s.checkLit = 1;
-    showMousePointer(g, 1);
   }
   if (s.checkLit == 1) {
-    showMousePointer(g, 0);
+    const PointerHidden hidden(g.machine, g.mouse);
     if ((x >= 0 && x <= kCheckLeft - 1) || (x >= kCheckRight + 1 && x <= Canvas::kWidth - 1)) {
       g.canvas.floodFill(chk.x + 1, chk.y + 1, kBlack, kFrameColour);
       s.checkLit = 0;
@@ -45,7 +44,6 @@ void hoverCheckButton(Game& g) {
       g.canvas.floodFill(chk.x + 1, chk.y + 1, kBlack, kFrameColour);
       s.checkLit = 0;
     }
-    showMousePointer(g, 1);
   }
 }
 
@@ -76,15 +74,15 @@ void inputLoop(Game& g) {
   GameState& s = g.state;
   Machine& m = g.machine;
   for (;;) {
-    readMouse(g);
-    if (s.mouseButtons == kLeftAlone) {
-      if (const int colour = colourButtonAt(s, s.mouseX, s.mouseY); colour != 0) {
+    readMouse(g.machine, g.mouse);
+    if (g.mouse.buttons == kLeftAlone) {
+      if (const int colour = colourButtonAt(s, g.mouse.x, g.mouse.y); colour != 0) {
         playCue(g, "click.wav");
         eventCheckpoint(m);
         placePeg(g, colour);
       }
-      if (inCheckButton(s, s.currentRow, s.mouseX, s.mouseY)) submitRow(g);
-      if (inGiveUpButton(s.mouseX, s.mouseY)) {
+      if (inCheckButton(s, s.currentRow, g.mouse.x, g.mouse.y)) submitRow(g);
+      if (inGiveUpButton(g.mouse.x, g.mouse.y)) {
         waitSeconds(m, kDoorPause);
         playCue(g, "torauf.wav");
         eventCheckpoint(m);
@@ -93,7 +91,7 @@ void inputLoop(Game& g) {
     }
     hoverCheckButton(g);
     if (pollKey(m) == std::string(1, kEsc)) {
-      showMousePointer(g, 0);
+      hideMousePointer(g.machine, g.mouse);
       throw GameOver{Ending::GaveUpEsc};
     }
     watchIdle(g, IdleLoop::Input);
@@ -114,28 +112,28 @@ void placePeg(Game& g, int colour) {
   }
   const int carrierY = s.board(7, 1).y - kCarrierLift;
   const Image& peg = s.pegImages(s.pickedColour);
-  setMouseRangeX(g, carrierX(s, 1), carrierX(s, 4));
-  setMouseRangeY(g, carrierY, carrierY);
-  setMousePosition(g, carrierX(s, s.carrierColumn), carrierY);
-  showMousePointer(g, 0);
+  setMouseRangeX(g.machine, g.mouse, carrierX(s, 1), carrierX(s, 4));
+  setMouseRangeY(g.machine, g.mouse, carrierY, carrierY);
+  setMousePosition(g.machine, g.mouse, carrierX(s, s.carrierColumn), carrierY);
+  hideMousePointer(g.machine, g.mouse);
   g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
   for (;;) {
-    readMouse(g);
+    readMouse(g.machine, g.mouse);
     const auto step = [&](int direction) {
       g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
       s.carrierColumn = static_cast<std::int16_t>(s.carrierColumn + direction);
-      setMousePosition(g, carrierX(s, s.carrierColumn), carrierY);
+      setMousePosition(g.machine, g.mouse, carrierX(s, s.carrierColumn), carrierY);
       g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
     };
     if (const int cx = carrierX(s, s.carrierColumn);
-        s.mouseX < cx && cx - s.mouseX > kColumnTravel && s.carrierColumn > 1) {
+        g.mouse.x < cx && cx - g.mouse.x > kColumnTravel && s.carrierColumn > 1) {
       step(-1);
     }
     if (const int cx = carrierX(s, s.carrierColumn);
-        s.mouseX > cx && s.mouseX - cx > kColumnTravel && s.carrierColumn < 4) {
+        g.mouse.x > cx && g.mouse.x - cx > kColumnTravel && s.carrierColumn < 4) {
       step(+1);
     }
-    if (s.mouseButtons == kRightAlone) break;
+    if (g.mouse.buttons == kRightAlone) break;
     watchIdle(g, IdleLoop::Carrier);
     pollCheckpoint(m);
   }

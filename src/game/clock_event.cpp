@@ -18,11 +18,12 @@ constexpr int kLastTick = 63;
 
 void onClockTick(Game& g) {
   GameState& s = g.state;
-  showMousePointer(g, 0);
-  ++s.clockTicks;
-  const int x = kTimeBarEdge - s.clockTicks;
-  g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kRed);
-  showMousePointer(g, 1);
+  {
+    const PointerHidden hidden(g.machine, g.mouse);
+    ++s.clockTicks;
+    const int x = kTimeBarEdge - s.clockTicks;
+    g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kRed);
+  }
   if (s.clockTicks == kWarningTick) playCue(g, "einemin.wav");
   if (s.clockTicks >= kLastTick) {
     periodicEventOff(g.machine);

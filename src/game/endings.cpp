@@ -47,10 +47,9 @@ void showElapsedTime(Game& g) {
   const auto total = static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartTime, clockSeconds(g.machine))));
   s.elapsedMinutes = static_cast<std::int16_t>(total / 60);
   s.elapsedSeconds = static_cast<std::int16_t>(total % 60);
-  showMousePointer(g, 0);
+  const PointerHidden hidden(g.machine, g.mouse);
   g.canvas.fillBox(kTimeBoxLeft, kTimeBoxTop, kTimeBoxRight, kTimeBoxBottom, 0);
   g.canvas.printAt(kTimeRow, kTimeColumn, elapsedTimeText(s.elapsedMinutes, s.elapsedSeconds));
-  showMousePointer(g, 1);
 }
 
 void revealSolution(Game& g) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/one_based.h"
+#include "mouse/mausmodl.h"
 #include "platform/canvas.h"
 #include "platform/machine.h"
 
@@ -80,11 +81,6 @@ struct GameState {
   std::array<float, 31> fragmentX{}, fragmentY{}, fragmentVx{}, fragmentVy{}, fragmentFall{};
   std::array<std::int16_t, 31> fragmentDone{};
 
-  // Mouse (table 11 and the shared reading)
-  std::array<std::int16_t, 56> interruptStub{};
-  bool interruptStubCreated = false;
-  std::int16_t mouseButtons = 0, mouseX = 0, mouseY = 0;
-
   // Board geometry (tables 12 to 16)
   OneBased2<Hole, 7, 4> board;
   OneBased2<FeedbackSpot, 7, 4> colourFeedback;
@@ -109,6 +105,7 @@ struct Game {
   Machine& machine;
   Canvas& canvas;
   GameState state;
+  Mouse mouse;
   // Told just before each idle pass of a board loop; empty in play (the test
   // harness follows the game with it).
   std::function<void(IdleLoop)> onLoopIdle;

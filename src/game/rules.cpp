@@ -90,7 +90,8 @@ void submitRow(Game& g) {
   validateRow(g);
   if (s.rowInvalid == 1) return;
   // Between steps the clock event may come in; an eventCheckpoint marks each seam.
-  showMousePointer(g, 0);
+  // Every ending thrown from here on leaves the pointer hidden.
+  const PointerHidden hidden(m, g.mouse);
   eventCheckpoint(m);
   const CheckButton& button = s.checkButtons(s.currentRow);
   g.canvas.floodFill(button.x, button.y, kBlack, kFrameColour);
@@ -100,7 +101,7 @@ void submitRow(Game& g) {
   waitSeconds(m, kScoringPause);
   const RowScore score = scoreRow(g);
   eventCheckpoint(m);
-  setMousePosition(g, kPointerHomeX, kPointerHomeY);
+  setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
   if (const char* clip = kColourVerdicts[static_cast<std::size_t>(score.colours)]) playStep(g, clip);
   playStep(g, kPlaceVerdicts[static_cast<std::size_t>(score.places)]);
   if (score.colours == 4 && score.places == 4) {
@@ -114,7 +115,6 @@ void submitRow(Game& g) {
     sleepSeconds(m, 1);
     throw GameOver{Ending::LostAllRows};
   }
-  showMousePointer(g, 1);
 }
 
 }  // namespace zwirbelix

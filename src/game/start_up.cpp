@@ -60,7 +60,7 @@ void startUp(Game& g) {
   Machine& m = g.machine;
   g.canvas.resetCanvas();
   s.random.seed(clockSeconds(m));
-  buildInterruptStub(g);
+  buildInterruptStub(g.machine, g.mouse);
   readBlasterSettings(g, s.soundDmaChannel, s.soundBasePort, s.soundIrq);
   setSpeaker(g, 1);
   std::int16_t right = kFullVolume, left = kFullVolume;
@@ -80,8 +80,8 @@ void startUp(Game& g) {
   s.gameStartTime = clockSeconds(m);
   setPeriodicEvent(m, kClockEventSeconds, [&g] { onClockTick(g); });
   periodicEventOn(m);
-  setMousePosition(g, kPointerHomeX, kPointerHomeY);
-  showMousePointer(g, 1);
+  setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
+  showMousePointer(g.machine, g.mouse);
 }
 
 void restart(Game&) { throw Restart{}; }

@@ -113,10 +113,10 @@ void dropPeg(Game& g) {
   g.canvas.xorBlit(target.x, target.y, peg);
   target.colour = s.pickedColour;
   playCue(g, "blip.wav");
-  setMouseRangeX(g, 0, Canvas::kWidth - 1);
-  setMouseRangeY(g, 0, Canvas::kHeight - 1);
-  setMousePosition(g, kPointerHomeX, kPointerHomeY);
-  showMousePointer(g, 1);
+  setMouseRangeX(g.machine, g.mouse, 0, Canvas::kWidth - 1);
+  setMouseRangeY(g.machine, g.mouse, 0, Canvas::kHeight - 1);
+  setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
+  showMousePointer(g.machine, g.mouse);
 }
 
 }  // namespace zwirbelix

@@ -115,24 +115,23 @@ struct Picker {
     magnify();
     c.fillBox(307, 214, 308, 223, 6);
     c.fillBox(307, 239, 308, 250, 6);
-    setMousePosition(g, kEntryPointerX, kEntryPointerY);
+    setMousePosition(g.machine, g.mouse, kEntryPointerX, kEntryPointerY);
   }
 
   void run() {
     for (;;) {
       pollCheckpoint(g.machine);
-      readMouse(g);
-      const GameState& s = g.state;
+      readMouse(g.machine, g.mouse);
       Event event = Event::None;
-      if (s.mouseX < kScrollLeftBelowX) {
+      if (g.mouse.x < kScrollLeftBelowX) {
         event = Event::Left;
-        setMousePosition(g, kEntryPointerX, kEntryPointerY);
-      } else if (s.mouseX > kScrollRightAboveX) {
+        setMousePosition(g.machine, g.mouse, kEntryPointerX, kEntryPointerY);
+      } else if (g.mouse.x > kScrollRightAboveX) {
         event = Event::Right;
-        setMousePosition(g, kEntryPointerX, kEntryPointerY);
+        setMousePosition(g.machine, g.mouse, kEntryPointerX, kEntryPointerY);
       }
-      if (s.mouseButtons == 1) event = Event::Pick;
-      if (s.mouseButtons == 2) return;
+      if (g.mouse.buttons == 1) event = Event::Pick;
+      if (g.mouse.buttons == 2) return;
       if (event == Event::Left && stripOffset < kMaxOffset) scroll(+1);
       if (event == Event::Right && stripOffset > kMinOffset) scroll(-1);
       if (event == Event::Pick && pick()) return;

@@ -50,7 +50,7 @@ void cyclePaletteStep(Game& g) {
 void showScoreBoard(Game& g) {
   GameState& s = g.state;
   Canvas& c = g.canvas;
-  showMousePointer(g, 0);
+  hideMousePointer(g.machine, g.mouse);
   c.clearScreen();
   applyCycleSet(g, kBoardSet);
   c.setPaletteEntry(13, kBrown);

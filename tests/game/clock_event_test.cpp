@@ -14,7 +14,7 @@ struct ClockTickFixture : ::testing::Test {
   Game game{machine};
 
   void SetUp() override {
-    buildInterruptStub(game);
+    buildInterruptStub(game.machine, game.mouse);
     machine.canvas.fillBox(453, 191, 515, 207, 2);
     setPeriodicEvent(machine, 10, [this] { onClockTick(game); });
     periodicEventOn(machine);

@@ -32,7 +32,7 @@ TEST(ShowElapsedTime, DropsTheFractionAndCountsAcrossMidnight) {
     HeadlessHost host(c.start);
     Machine machine(host);
     Game game(machine);
-    buildInterruptStub(game);
+    buildInterruptStub(game.machine, game.mouse);
     machine.canvas.fillBox(452, 190, 516, 208, 7);
     machine.canvas.fillBox(453, 191, 515, 207, 2);
     machine.canvas.drawLine(500, 191, 500, 207, 4);

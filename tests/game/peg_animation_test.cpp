@@ -19,11 +19,11 @@ struct Board {
   explicit Board(const char* timeOfDay) : host(timeOfDay), machine(host), game(machine) {
     machine.environment.inheritProcess = false;
     machine.environment.values["BLASTER"] = "A220 I5 D1";
-    buildInterruptStub(game);
+    buildInterruptStub(game.machine, game.mouse);
     createSoundBuffer(game);
     loadGameGraphics(game);
     drawBoard(game);
-    showMousePointer(game, 1);
+    showMousePointer(game.machine, game.mouse);
   }
   void standPeg(int row, int column, int colour) {
     Hole& hole = game.state.board(row, column);
@@ -36,9 +36,9 @@ struct Board {
     game.state.currentRow = static_cast<std::int16_t>(row);
     game.state.carrierColumn = static_cast<std::int16_t>(column);
     game.state.pickedColour = static_cast<PegColour>(colour);
-    setMouseRangeX(game, 162, 264);
-    setMouseRangeY(game, 145, 145);
-    showMousePointer(game, 0);
+    setMouseRangeX(game.machine, game.mouse, 162, 264);
+    setMouseRangeY(game.machine, game.mouse, 145, 145);
+    hideMousePointer(game.machine, game.mouse);
     dropPeg(game);
   }
   std::vector<std::string> clips() const {

@@ -41,7 +41,7 @@ class ScoreBoard : public ::testing::Test {
 };
 
 TEST_F(ScoreBoard, KeyQueuedByAnEarlierPauseEndsTheWaitAtOnce) {
-  showMousePointer(play.game, 1);
+  showMousePointer(play.game.machine, play.game.mouse);
   ASSERT_TRUE(play.machine.pc.mouse.visible());
   play.machine.keyboard.press(" ");
   showScoreBoard(play.game);

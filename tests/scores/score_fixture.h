@@ -46,7 +46,7 @@ inline std::string repeat(const std::string& text, int times) {
 
 // A game past the mouse and sound set-up of its start-up, so clips take their time.
 struct ScoreGame : SoundGame {
-  ScoreGame() { buildInterruptStub(game); }
+  ScoreGame() { buildInterruptStub(game.machine, game.mouse); }
 
   ScoreTable& table() { return game.state.scoreTable; }
   // The clips played so far, by name, in order.
