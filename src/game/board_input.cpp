@@ -77,14 +77,14 @@ void inputLoop(Game& g) {
     readMouse(g.machine, g.mouse);
     if (g.mouse.buttons == kLeftAlone) {
       if (const int colour = colourButtonAt(s, g.mouse.x, g.mouse.y); colour != 0) {
-        playCue(g, "click.wav");
+        playClip(g.machine, g.sound, "click.wav");
         eventCheckpoint(m);
         placePeg(g, colour);
       }
       if (inCheckButton(s, s.currentRow, g.mouse.x, g.mouse.y)) submitRow(g);
       if (inGiveUpButton(g.mouse.x, g.mouse.y)) {
         waitSeconds(m, kDoorPause);
-        playCue(g, "torauf.wav");
+        playClip(g.machine, g.sound, "torauf.wav");
         eventCheckpoint(m);
         throw GameOver{Ending::GaveUpDoor};
       }

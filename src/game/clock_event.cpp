@@ -24,10 +24,10 @@ void onClockTick(Game& g) {
     const int x = kTimeBarEdge - s.clockTicks;
     g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kRed);
   }
-  if (s.clockTicks == kWarningTick) playCue(g, "einemin.wav");
+  if (s.clockTicks == kWarningTick) playClip(g.machine, g.sound, "einemin.wav");
   if (s.clockTicks >= kLastTick) {
     periodicEventOff(g.machine);
-    playCue(g, "schade.wav");
+    playClip(g.machine, g.sound, "schade.wav");
     throw GameOver{Ending::TimeOver};
   }
 }

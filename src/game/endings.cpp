@@ -73,7 +73,7 @@ void wonEnding(Game& g) {
 void endGame(Game& g) {
   periodicEventOff(g.machine);
   showElapsedTime(g);
-  playCue(g, "hierdie.wav");
+  playClip(g.machine, g.sound, "hierdie.wav");
   revealSolution(g);
   if (g.state.currentRow == 8) {
     rankFinishedGame(g);

@@ -9,6 +9,7 @@
 
 #include "game/one_based.h"
 #include "mouse/mausmodl.h"
+#include "sound/sound.h"
 #include "platform/canvas.h"
 #include "platform/machine.h"
 
@@ -87,14 +88,6 @@ struct GameState {
   OneBased2<FeedbackSpot, 7, 4> positionFeedback;
   OneBased<ColourButton, 7> colourButtons;
   OneBased<CheckButton, 7> checkButtons;
-
-  // Sound card settings, driver and clip player (table 17)
-  std::int16_t soundBasePort = 0, soundIrq = 0, soundDmaChannel = 0;
-  std::int16_t dmaCountPort = 0;
-  std::string clipName;
-  std::int16_t clipNoWait = 0;
-  std::uint32_t soundBufferAddress = 0;  // physical address of the 32767-byte buffer
-  bool soundBufferCreated = false;
 };
 
 // The board's two poll loops, as a watcher sees them stand idle.
@@ -106,6 +99,7 @@ struct Game {
   Canvas& canvas;
   GameState state;
   Mouse mouse;
+  Sound sound;
   // Told just before each idle pass of a board loop; empty in play (the test
   // harness follows the game with it).
   std::function<void(IdleLoop)> onLoopIdle;

@@ -25,7 +25,7 @@ constexpr std::array<const char*, 5> kPlaceVerdicts{"aberkein.wav", "eineamri.wa
 // Each clip is a step of its own: a tick held back while it played is
 // handled right after it, before the next clip starts.
 void playStep(Game& g, const char* clip) {
-  playCue(g, clip);
+  playClip(g.machine, g.sound, clip);
   eventCheckpoint(g.machine);
 }
 

@@ -61,11 +61,12 @@ void startUp(Game& g) {
   g.canvas.resetCanvas();
   s.random.seed(clockSeconds(m));
   buildInterruptStub(g.machine, g.mouse);
-  readBlasterSettings(g, s.soundDmaChannel, s.soundBasePort, s.soundIrq);
-  setSpeaker(g, 1);
+  SoundCard& card = g.sound.card;
+  readBlasterSettings(m, card.dmaChannel, card.basePort, card.irq);
+  setSpeaker(m, card, true);
   std::int16_t right = kFullVolume, left = kFullVolume;
-  masterVolume(g, right, left, 0);
-  createSoundBuffer(g);
+  masterVolume(m, card, right, left, false);
+  createSoundBuffer(g.sound);
   showTitleScreen(g);
   g.canvas.resetCanvas();
   loadGameGraphics(g);
@@ -74,8 +75,8 @@ void startUp(Game& g) {
   loadScoreTable(g);
   s.currentRow = 1;
   showBestEntryAndLabels(g);
-  playCue(g, "zwirbeli.wav");
-  playCue(g, "vonmir.wav");
+  playClip(g.machine, g.sound, "zwirbeli.wav");
+  playClip(g.machine, g.sound, "vonmir.wav");
   g.canvas.setTextColour(15);
   s.gameStartTime = clockSeconds(m);
   setPeriodicEvent(m, kClockEventSeconds, [&g] { onClockTick(g); });

@@ -53,7 +53,7 @@ void burstPeg(Game& g, int row) {
   if (waits) {
     const Hole& above = s.board(row + 1, s.carrierColumn);
     g.canvas.xorBlit(above.x, above.y, peg);
-    playCue(g, "click.wav");
+    playClip(g.machine, g.sound, "click.wav");
     g.canvas.xorBlit(above.x, above.y, peg);
     g.canvas.xorBlit(above.x, above.y, peg);
   }
@@ -100,7 +100,7 @@ void dropPeg(Game& g) {
   for (int r = 7; r >= s.currentRow; --r) {
     const Hole& hole = s.board(r, s.carrierColumn);
     g.canvas.xorBlit(hole.x, hole.y, peg);
-    playCue(g, "click.wav");
+    playClip(g.machine, g.sound, "click.wav");
     waitSeconds(m, kRowWait);
     g.canvas.xorBlit(hole.x, hole.y, peg);
     if (hole.colour > 0) {
@@ -112,7 +112,7 @@ void dropPeg(Game& g) {
   clearHole(g, target);
   g.canvas.xorBlit(target.x, target.y, peg);
   target.colour = s.pickedColour;
-  playCue(g, "blip.wav");
+  playClip(g.machine, g.sound, "blip.wav");
   setMouseRangeX(g.machine, g.mouse, 0, Canvas::kWidth - 1);
   setMouseRangeY(g.machine, g.mouse, 0, Canvas::kHeight - 1);
   setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);

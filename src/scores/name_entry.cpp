@@ -63,14 +63,14 @@ struct Picker {
   void scroll(int step) {
     printStrip(std::string(kLetterSet.size(), ' '));
     stripOffset += step;
-    playCue(g, "click.wav");
+    playClip(g.machine, g.sound, "click.wav");
     g.canvas.setTextColour(kStripColour);
     printStrip(kLetterSet);
     magnify();
   }
 
   void changeName(char added) {
-    playCue(g, "beep.wav");
+    playClip(g.machine, g.sound, "beep.wav");
     const std::size_t blanks = typedName.size() + (added ? 1 : 0);
     g.canvas.printAt(kNameRow, kNameStartColumn[typedName.size()], std::string(blanks, ' '));
     if (added) {
@@ -139,7 +139,7 @@ struct Picker {
   }
 
   std::string finish() {
-    playCue(g, "beep.wav");
+    playClip(g.machine, g.sound, "beep.wav");
     if (typedName.empty()) typedName = kNoName;
     const std::string name = typedName.substr(0, kMaxNameLength);
     const std::size_t first = name.find_first_not_of(' ');

@@ -44,8 +44,7 @@ void rankFinishedGame(Game& g, const NameEntry& enterName) {
   const int place = rankingPlace(s.scoreTable, time, s.gameWon, s.currentRow);
   if (place == 0) {
     sleepSeconds(g.machine, kNotPlacedPauseSeconds);
-    s.clipName = kNotPlacedClip;
-    playClip(g);
+    playClip(g.machine, g.sound, kNotPlacedClip);
     return;
   }
   const auto k = static_cast<std::size_t>(place);

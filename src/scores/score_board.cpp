@@ -94,8 +94,7 @@ void askPlayAgain(Game& g) {
   }
   drawShadowedText(c, "PLAY AGAIN [ Y / N ]", 240, 380, 12, 0, 15, 1);
   // The question is asked while the answer is awaited.
-  s.clipNoWait = 1;
-  playCue(g, "einneues.wav");
+  playClip(g.machine, g.sound, "einneues.wav", ClipWait::No);
   for (;;) {
     const std::string key = pollKey(g.machine);
     cyclePaletteStep(g);
@@ -103,11 +102,11 @@ void askPlayAgain(Game& g) {
     if (key.size() != 1) continue;
     const char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     if (answer == 'Y') {
-      playCue(g, "aufgehts.wav");
+      playClip(g.machine, g.sound, "aufgehts.wav");
       restart(g);
     }
     if (answer == 'N' || answer == '\x1b') {
-      playCue(g, "okay.wav");
+      playClip(g.machine, g.sound, "okay.wav");
       showFarewell(g);
     }
   }

@@ -61,34 +61,31 @@ struct PeriodicHold {
 
 }  // namespace
 
-void createSoundBuffer(Game& g) {
-  g.state.soundBufferAddress = pc::placeWithinDmaPage(kFreeMemoryStart, kSoundBufferBytes);
-  g.state.soundBufferCreated = true;
+void createSoundBuffer(Sound& sound) {
+  sound.bufferAddress = pc::placeWithinDmaPage(kFreeMemoryStart, kSoundBufferBytes);
+  sound.bufferCreated = true;
 }
 
-void playClip(Game& g) {
-  GameState& s = g.state;
-  Machine& m = g.machine;
-  const bool noWait = s.clipNoWait != 0;
-  s.clipNoWait = 0;
+void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
+  const std::string file(name);
   const std::size_t record = m.clipLog.size();
-  m.clipLog.push_back({s.clipName, m.nowMicros(), false});
+  m.clipLog.push_back({file, m.nowMicros(), false});
 
-  pauseDmaOutput(g, 0);
-  const std::vector<std::uint8_t> samples = clipSamples(s.clipName);
+  pauseDmaOutput(m, sound.card, false);
+  const std::vector<std::uint8_t> samples = clipSamples(file);
   if (samples.empty()) return;
-  if (!s.soundBufferCreated) createSoundBuffer(g);
-  m.pc.io.memory().write(s.soundBufferAddress, samples);
+  if (!sound.bufferCreated) createSoundBuffer(sound);
+  m.pc.io.memory().write(sound.bufferAddress, samples);
   const auto length = static_cast<std::int32_t>(samples.size());
-  const auto segment = static_cast<std::int32_t>(s.soundBufferAddress >> 4);
-  const auto offset = static_cast<std::int32_t>(s.soundBufferAddress & 0x0F);
-  if (!startDmaBlock(g, segment, offset, length, kClipRate)) return;
+  const auto segment = static_cast<std::int32_t>(sound.bufferAddress >> 4);
+  const auto offset = static_cast<std::int32_t>(sound.bufferAddress & 0x0F);
+  if (!startDmaBlock(m, sound.card, segment, offset, length, kClipRate)) return;
   m.clipLog[record].played = true;
-  if (noWait) return;
+  if (wait == ClipWait::No) return;
 
   const PeriodicHold hold(m.periodic);
   const std::uint64_t giveUp = m.nowMicros() + static_cast<std::uint64_t>(length) * kMicrosPerSample + kOverdueMicros;
-  while (!dmaOutputDone(g) && m.nowMicros() < giveUp) pollCheckpoint(m);
+  while (!dmaOutputDone(m, sound.card) && m.nowMicros() < giveUp) pollCheckpoint(m);
 }
 
 }  // namespace zwirbelix

@@ -20,7 +20,7 @@ struct Board {
     machine.environment.inheritProcess = false;
     machine.environment.values["BLASTER"] = "A220 I5 D1";
     buildInterruptStub(game.machine, game.mouse);
-    createSoundBuffer(game);
+    createSoundBuffer(game.sound);
     loadGameGraphics(game);
     drawBoard(game);
     showMousePointer(game.machine, game.mouse);

@@ -163,7 +163,6 @@ TEST_F(ScoreBoard, PromptAsksWhileItWaits) {
   ASSERT_EQ(play.clips(), (std::vector<std::string>{"einneues.wav", "aufgehts.wav"}));
   EXPECT_LT(play.machine.clipLog[1].startMicros - play.machine.clipLog[0].startMicros, 300'000u)
       << "answered while the question still plays";
-  EXPECT_EQ(state().clipNoWait, 0);
 }
 
 TEST_F(ScoreBoard, GoldenBoardWithItsPrompt) {

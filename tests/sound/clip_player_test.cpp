@@ -25,9 +25,7 @@ std::vector<std::uint8_t> samplesOf(const std::vector<std::uint8_t>& file, std::
 }
 
 void play(SoundGame& s, const std::string& name, bool noWait = false) {
-  s.game.state.clipName = name;
-  s.game.state.clipNoWait = noWait ? 1 : 0;
-  playClip(s.game);
+  playClip(s.machine, s.game.sound, name, noWait ? ClipWait::No : ClipWait::UntilEnd);
 }
 
 struct LengthCase {
@@ -60,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Sound, ClipLengths,
 
 TEST(ClipPlayer, TheSoundBufferCrossesNoDmaPage) {
   SoundGame s;
-  const std::uint32_t at = s.game.state.soundBufferAddress;
-  EXPECT_TRUE(s.game.state.soundBufferCreated);
+  const std::uint32_t at = s.game.sound.bufferAddress;
+  EXPECT_TRUE(s.game.sound.bufferCreated);
   EXPECT_EQ(at % 16, 0u);
   EXPECT_EQ(at >> 16, (at + 32767 - 1) >> 16);
   EXPECT_LT(at + 32767, pc::Memory::kSize);
@@ -75,7 +73,6 @@ TEST(ClipPlayer, AClipStartedWithoutWaitingIsCutOffByTheNext) {
   writeFile("short.wav", second);
   play(s, "long.wav", true);
   EXPECT_EQ(s.now(), 0u) << "returns at once";
-  EXPECT_EQ(s.game.state.clipNoWait, 0);
   s.advanceTo(5'000);
   play(s, "short.wav");
   EXPECT_EQ(s.now(), 5'000 + 300 * kSampleMicros) << "the second plays whole";
@@ -200,11 +197,10 @@ TEST(ClipPlayer, AnEndingThrownDuringTheWaitReleasesTheHold) {
   EXPECT_EQ(s.machine.periodic.holds, 0);
 }
 
-TEST(ClipPlayer, CuesStoreTheNameAndPlay) {
+TEST(ClipPlayer, ACueIsPlayedByItsName) {
   const ScratchDirectory dir;
   SoundGame s;
-  playCue(s.game, "click.wav");
-  EXPECT_EQ(s.game.state.clipName, "click.wav");
+  playClip(s.machine, s.game.sound, "click.wav");
   EXPECT_EQ(s.machine.clipLog, (std::vector<ClipRecord>{{"click.wav", 0, true}}));
   EXPECT_EQ(s.now(), (embedded("click.wav").bytes.size() - 44) * kSampleMicros);
 }

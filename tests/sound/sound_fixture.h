@@ -64,12 +64,12 @@ struct SoundGame {
     host.setAudioSink(&sink);
     machine.environment.inheritProcess = false;
     machine.environment.values["BLASTER"] = blaster;
-    GameState& s = game.state;
-    readBlasterSettings(game, s.soundDmaChannel, s.soundBasePort, s.soundIrq);
-    setSpeaker(game, 1);
+    SoundCard& card = game.sound.card;
+    readBlasterSettings(machine, card.dmaChannel, card.basePort, card.irq);
+    setSpeaker(machine, card, true);
     std::int16_t right = 15, left = 15;
-    masterVolume(game, right, left, 0);
-    createSoundBuffer(game);
+    masterVolume(machine, card, right, left, false);
+    createSoundBuffer(game.sound);
   }
 
   std::uint64_t now() { return host.nowMicros(); }
