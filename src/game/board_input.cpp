@@ -6,6 +6,7 @@
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/colours.h"
 #include "presentation/presentation.h"
 #include "sound/sound.h"
 
@@ -15,20 +16,18 @@ namespace {
 
 constexpr int kLeftAlone = 1, kRightAlone = 2;
 constexpr char kEsc = 27;
-constexpr int kLightRed = 12, kLightGreen = 10, kBlack = 0, kFrameColour = 7;
 constexpr int kCheckLeft = 310, kCheckRight = 330;
 constexpr int kDoorLeft = 480, kDoorRight = 506, kDoorTop = 100, kDoorBottom = 145;
-constexpr double kDoorPause = 0.4;
-constexpr int kCarrierLift = 47;   // the carrier line lies this far above row 7
+constexpr double kDoorPauseSeconds = 0.4;
 constexpr int kColumnTravel = 32;  // more than this many pixels move the peg one column
 
-int carrierX(const GameState& s, int column) { return s.board(7, column).x; }
+int carrierX(const BoardLayout& layout, int column) { return layout.board(7, column).x; }
 
 void hoverCheckButton(Game& g) {
   GameState& s = g.state;
-  const CheckButton& chk = s.checkButtons(s.currentRow);
+  const CheckButton& chk = g.layout.checkButtons(s.currentRow);
   const int x = g.mouse.x, y = g.mouse.y;
-  if (inCheckButton(s, s.currentRow, x, y) && s.checkLit == 0) {
+  if (inCheckButton(g.layout, s.currentRow, x, y) && s.checkLit == 0) {
     validateRow(g);
     const PointerHidden hidden(g.machine, g.mouse);
     g.canvas.floodFill(chk.x, chk.y, s.rowInvalid == 1 ? kLightRed : kLightGreen, kFrameColour);
@@ -53,18 +52,18 @@ void watchIdle(Game& g, IdleLoop loop) {
 
 }  // namespace
 
-int colourButtonAt(const GameState& s, int x, int y) {
-  const ColourButton& first = s.colourButtons(1);
-  const ColourButton& last = s.colourButtons(7);
+int colourButtonAt(const BoardLayout& layout, int x, int y) {
+  const ColourButton& first = layout.colourButtons(1);
+  const ColourButton& last = layout.colourButtons(7);
   if (x < first.x || x > last.x + 28 || y < first.y - 2 || y > first.y + 30) return 0;
   for (int i = 1; i <= 7; ++i) {
-    if (x >= s.colourButtons(i).x && x <= s.colourButtons(i).x + 28) return i;
+    if (x >= layout.colourButtons(i).x && x <= layout.colourButtons(i).x + 28) return i;
   }
   return 0;
 }
 
-bool inCheckButton(const GameState& s, int row, int x, int y) {
-  const CheckButton& chk = s.checkButtons(row);
+bool inCheckButton(const BoardLayout& layout, int row, int x, int y) {
+  const CheckButton& chk = layout.checkButtons(row);
   return x >= kCheckLeft && x <= kCheckRight && y >= chk.y - 2 && y <= chk.y + 18;
 }
 
@@ -76,14 +75,14 @@ void inputLoop(Game& g) {
   for (;;) {
     readMouse(g.machine, g.mouse);
     if (g.mouse.buttons == kLeftAlone) {
-      if (const int colour = colourButtonAt(s, g.mouse.x, g.mouse.y); colour != 0) {
+      if (const int colour = colourButtonAt(g.layout, g.mouse.x, g.mouse.y); colour != 0) {
         playClip(g.machine, g.sound, "click.wav");
         eventCheckpoint(m);
         placePeg(g, colour);
       }
-      if (inCheckButton(s, s.currentRow, g.mouse.x, g.mouse.y)) submitRow(g);
+      if (inCheckButton(g.layout, s.currentRow, g.mouse.x, g.mouse.y)) submitRow(g);
       if (inGiveUpButton(g.mouse.x, g.mouse.y)) {
-        waitSeconds(m, kDoorPause);
+        waitSeconds(m, kDoorPauseSeconds);
         playClip(g.machine, g.sound, "torauf.wav");
         eventCheckpoint(m);
         throw GameOver{Ending::GaveUpDoor};
@@ -105,31 +104,31 @@ void placePeg(Game& g, int colour) {
   s.pickedColour = static_cast<PegColour>(colour);
   s.carrierColumn = 2;
   for (int k = 1; k <= 4; ++k) {
-    if (s.board(s.currentRow, k).colour == 0) {
+    if (g.layout.board(s.currentRow, k).colour == 0) {
       s.carrierColumn = static_cast<std::int16_t>(k);
       break;
     }
   }
-  const int carrierY = s.board(7, 1).y - kCarrierLift;
-  const Image& peg = s.pegImages(s.pickedColour);
-  setMouseRangeX(g.machine, g.mouse, carrierX(s, 1), carrierX(s, 4));
+  const int carrierY = g.layout.board(7, 1).y - kLiftAboveTopRow;
+  const Image& peg = g.pictures.pegImages(s.pickedColour);
+  setMouseRangeX(g.machine, g.mouse, carrierX(g.layout, 1), carrierX(g.layout, 4));
   setMouseRangeY(g.machine, g.mouse, carrierY, carrierY);
-  setMousePosition(g.machine, g.mouse, carrierX(s, s.carrierColumn), carrierY);
+  setMousePosition(g.machine, g.mouse, carrierX(g.layout, s.carrierColumn), carrierY);
   hideMousePointer(g.machine, g.mouse);
-  g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+  g.canvas.xorBlit(carrierX(g.layout, s.carrierColumn), carrierY, peg);
   for (;;) {
     readMouse(g.machine, g.mouse);
     const auto step = [&](int direction) {
-      g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+      g.canvas.xorBlit(carrierX(g.layout, s.carrierColumn), carrierY, peg);
       s.carrierColumn = static_cast<std::int16_t>(s.carrierColumn + direction);
-      setMousePosition(g.machine, g.mouse, carrierX(s, s.carrierColumn), carrierY);
-      g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
+      setMousePosition(g.machine, g.mouse, carrierX(g.layout, s.carrierColumn), carrierY);
+      g.canvas.xorBlit(carrierX(g.layout, s.carrierColumn), carrierY, peg);
     };
-    if (const int cx = carrierX(s, s.carrierColumn);
+    if (const int cx = carrierX(g.layout, s.carrierColumn);
         g.mouse.x < cx && cx - g.mouse.x > kColumnTravel && s.carrierColumn > 1) {
       step(-1);
     }
-    if (const int cx = carrierX(s, s.carrierColumn);
+    if (const int cx = carrierX(g.layout, s.carrierColumn);
         g.mouse.x > cx && g.mouse.x - cx > kColumnTravel && s.carrierColumn < 4) {
       step(+1);
     }
@@ -137,8 +136,8 @@ void placePeg(Game& g, int colour) {
     watchIdle(g, IdleLoop::Carrier);
     pollCheckpoint(m);
   }
-  g.canvas.xorBlit(carrierX(s, s.carrierColumn), carrierY, peg);
-  dropPeg(g);
+  g.canvas.xorBlit(carrierX(g.layout, s.carrierColumn), carrierY, peg);
+  dropPeg(m, g.mouse, g.sound, g.pictures, g.layout, s.random, {s.pickedColour, s.carrierColumn, s.currentRow});
 }
 
 }  // namespace zwirbelix

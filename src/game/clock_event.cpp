@@ -2,6 +2,7 @@
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/colours.h"
 #include "sound/sound.h"
 
 namespace zwirbelix {
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int kTimeBarEdge = 516;  // tick n reddens the column x = 516 - n
 constexpr int kTimeBarTop = 191, kTimeBarBottom = 207;
-constexpr int kRed = 4;
 constexpr int kWarningTick = 55;
 constexpr int kLastTick = 63;
 
@@ -22,7 +22,7 @@ void onClockTick(Game& g) {
     const PointerHidden hidden(g.machine, g.mouse);
     ++s.clockTicks;
     const int x = kTimeBarEdge - s.clockTicks;
-    g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kRed);
+    g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kTimeSpentRed);
   }
   if (s.clockTicks == kWarningTick) playClip(g.machine, g.sound, "einemin.wav");
   if (s.clockTicks >= kLastTick) {

@@ -17,15 +17,14 @@ namespace {
 
 constexpr int kTimeBoxLeft = 453, kTimeBoxTop = 191, kTimeBoxRight = 515, kTimeBoxBottom = 207;
 constexpr int kTimeRow = 13, kTimeColumn = 58;
-constexpr int kCodeLift = 47;  // the code slots lie this far above row 7
 constexpr int kBlinks = 5;
-constexpr double kBlinkPause = 0.3;
-constexpr int kGivenUpPause = 6;
+constexpr double kBlinkPauseSeconds = 0.3;
+constexpr int kGivenUpPauseSeconds = 6;
 
 void putCode(Game& g) {
-  const GameState& s = g.state;
   for (int i = 1; i <= 4; ++i) {
-    g.canvas.xorBlit(s.board(7, i).x, s.board(7, i).y - kCodeLift, s.pegImages(s.secretCode(i)));
+    const Hole& hole = g.layout.board(7, i);
+    g.canvas.xorBlit(hole.x, hole.y - kLiftAboveTopRow, g.pictures.pegImages(g.state.secretCode(i)));
   }
 }
 
@@ -55,9 +54,9 @@ void showElapsedTime(Game& g) {
 void revealSolution(Game& g) {
   for (int blink = 0; blink < kBlinks; ++blink) {
     putCode(g);
-    waitSeconds(g.machine, kBlinkPause);
+    waitSeconds(g.machine, kBlinkPauseSeconds);
     putCode(g);
-    waitSeconds(g.machine, kBlinkPause);
+    waitSeconds(g.machine, kBlinkPauseSeconds);
   }
   putCode(g);
 }
@@ -78,7 +77,7 @@ void endGame(Game& g) {
   if (g.state.currentRow == 8) {
     rankFinishedGame(g);
   } else {
-    sleepSeconds(g.machine, kGivenUpPause);
+    sleepSeconds(g.machine, kGivenUpPauseSeconds);
   }
   toScoreBoard(g);
 }

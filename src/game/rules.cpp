@@ -5,17 +5,14 @@
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/colours.h"
 #include "sound/sound.h"
 
 namespace zwirbelix {
 
 namespace {
 
-constexpr int kLightRed = 12;
-constexpr int kLightGreen = 10;
-constexpr int kBlack = 0;
-constexpr int kFrameColour = 7;
-constexpr double kScoringPause = 0.2;
+constexpr double kScoringPauseSeconds = 0.2;
 
 constexpr std::array<const char*, 5> kColourVerdicts{nullptr, "1richti.wav", "2richti.wav", "3richti.wav",
                                                      "4richti.wav"};
@@ -51,12 +48,12 @@ void validateRow(Game& g) {
   GameState& s = g.state;
   s.rowInvalid = 0;
   for (int k = 1; k <= 4; ++k) {
-    if (s.board(s.currentRow, k).colour == 0) s.rowInvalid = 1;
+    if (g.layout.board(s.currentRow, k).colour == 0) s.rowInvalid = 1;
   }
   if (s.rowInvalid == 1) return;
   for (int k = 1; k <= 3; ++k) {
     for (int m = k + 1; m <= 4; ++m) {
-      if (s.board(s.currentRow, k).colour == s.board(s.currentRow, m).colour) s.rowInvalid = 1;
+      if (g.layout.board(s.currentRow, k).colour == g.layout.board(s.currentRow, m).colour) s.rowInvalid = 1;
     }
   }
 }
@@ -67,17 +64,17 @@ RowScore scoreRow(Game& g) {
   RowScore score;
   for (int k = 1; k <= 4; ++k) {
     for (int j = 1; j <= 4; ++j) {
-      if (s.board(row, k).colour == s.secretCode(j)) {
+      if (g.layout.board(row, k).colour == s.secretCode(j)) {
         ++score.colours;
-        const FeedbackSpot& spot = s.colourFeedback(row, score.colours);
+        const FeedbackSpot& spot = g.layout.colourFeedback(row, score.colours);
         g.canvas.floodFill(spot.x, spot.y, kLightRed, kFrameColour);
       }
     }
   }
   for (int k = 1; k <= 4; ++k) {
-    if (s.board(row, k).colour == s.secretCode(k)) {
+    if (g.layout.board(row, k).colour == s.secretCode(k)) {
       ++score.places;
-      const FeedbackSpot& spot = s.positionFeedback(row, score.places);
+      const FeedbackSpot& spot = g.layout.positionFeedback(row, score.places);
       g.canvas.floodFill(spot.x, spot.y, kLightGreen, kFrameColour);
     }
   }
@@ -93,12 +90,12 @@ void submitRow(Game& g) {
   // Every ending thrown from here on leaves the pointer hidden.
   const PointerHidden hidden(m, g.mouse);
   eventCheckpoint(m);
-  const CheckButton& button = s.checkButtons(s.currentRow);
+  const CheckButton& button = g.layout.checkButtons(s.currentRow);
   g.canvas.floodFill(button.x, button.y, kBlack, kFrameColour);
-  g.canvas.xorBlit(button.x, button.y, s.tickImage);
+  g.canvas.xorBlit(button.x, button.y, g.pictures.tickImage);
   eventCheckpoint(m);
   playStep(g, "beep.wav");
-  waitSeconds(m, kScoringPause);
+  waitSeconds(m, kScoringPauseSeconds);
   const RowScore score = scoreRow(g);
   eventCheckpoint(m);
   setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);

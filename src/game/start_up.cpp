@@ -67,10 +67,10 @@ void startUp(Game& g) {
   std::int16_t right = kFullVolume, left = kFullVolume;
   masterVolume(m, card, right, left, false);
   createSoundBuffer(g.sound);
-  showTitleScreen(g);
+  showTitleScreen(m, g.cycling);
   g.canvas.resetCanvas();
-  loadGameGraphics(g);
-  drawBoard(g);
+  g.pictures = loadGameGraphics(g.canvas);
+  g.layout = drawBoard(g.canvas, g.pictures);
   generateSecretCode(g);
   loadScoreTable(g);
   s.currentRow = 1;

@@ -1,122 +1,129 @@
 // The dropped peg falling through its column, and the old peg bursting when
 // the new one lands on it.
+#include <array>
 #include <cmath>
 
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/colours.h"
 #include "presentation/presentation.h"
-#include "sound/sound.h"
 
 namespace zwirbelix {
 
 namespace {
 
 constexpr int kFragments = 30;
-constexpr int kRimColour = 9;
 constexpr int kRimRadius = 16;
 constexpr int kPegCentre = 14;  // from a peg image's corner to its centre
-constexpr double kFrameWait = 0.01;
-constexpr double kRowWait = 0.01;
+constexpr double kFrameWaitSeconds = 0.01;
+constexpr double kRowWaitSeconds = 0.01;
 constexpr float kFloorY = 470.0f;
 constexpr float kLeftEdgeX = 10.0f;
 constexpr float kRightShare = 0.6f;
 constexpr float kSideSpeed = 3.5f;
 constexpr float kFallGrowth = 0.15f;
 
-void clearHole(Game& g, const Hole& hole) {
+struct Fragment {
+  Image image;
+  float x = 0, y = 0, vx = 0, vy = 0, fall = 0;
+  bool done = false;
+  // Where it is drawn: its position before its last move.
+  float drawnX() const { return x - vx; }
+  float drawnY() const { return y - vy; }
+};
+
+void clearHole(Canvas& canvas, const Hole& hole) {
   const int cx = hole.x + kPegCentre, cy = hole.y + kPegCentre;
-  g.canvas.drawCircle(cx, cy, kRimRadius, kRimColour);
-  g.canvas.floodFill(cx, cy, 0, kRimColour);
+  canvas.drawCircle(cx, cy, kRimRadius, kRimColour);
+  canvas.floodFill(cx, cy, kBlack, kRimColour);
 }
 
-// Where a fragment is drawn: its position before its last move.
-float drawnX(const GameState& s, int k) { return s.fragmentX[k] - s.fragmentVx[k]; }
-float drawnY(const GameState& s, int k) { return s.fragmentY[k] - s.fragmentVy[k]; }
-
-}  // namespace
-
-void burstPeg(Game& g, int row) {
-  GameState& s = g.state;
-  Machine& m = g.machine;
-  const Hole& hole = s.board(row, s.carrierColumn);
-  const Image& peg = s.pegImages(s.pickedColour);
-  for (int k = 1; k <= kFragments; ++k) {
-    s.fragmentImages[k] = g.canvas.captureImage(hole.x + 8, hole.y + 8, hole.x + 11, hole.y + 11);
+// The peg in row `row` of the drop's column bursts into fragments that fly
+// off and fall out of the picture. The burst reseeds the game's generator
+// from the clock, as the code's drawing does.
+void burstPeg(Machine& m, Sound& sound, const Pictures& pictures, const BoardLayout& layout, Random& random,
+              const PegDrop& drop, int row) {
+  Canvas& canvas = m.canvas;
+  const Hole& hole = layout.board(row, drop.column);
+  const Image& peg = pictures.pegImages(drop.colour);
+  std::array<Fragment, kFragments> fragments;
+  for (Fragment& f : fragments) f.image = canvas.captureImage(hole.x + 8, hole.y + 8, hole.x + 11, hole.y + 11);
+  for (Fragment& f : fragments) {
+    f.x = static_cast<float>(hole.x + kPegCentre);
+    f.y = static_cast<float>(hole.y + kPegCentre);
   }
-  for (int k = 1; k <= kFragments; ++k) {
-    s.fragmentDone[k] = 0;
-    s.fragmentX[k] = static_cast<float>(hole.x + kPegCentre);
-    s.fragmentY[k] = static_cast<float>(hole.y + kPegCentre);
-  }
-  clearHole(g, hole);
+  clearHole(canvas, hole);
   const bool waits = row < 7;
   if (waits) {
-    const Hole& above = s.board(row + 1, s.carrierColumn);
-    g.canvas.xorBlit(above.x, above.y, peg);
-    playClip(g.machine, g.sound, "click.wav");
-    g.canvas.xorBlit(above.x, above.y, peg);
-    g.canvas.xorBlit(above.x, above.y, peg);
+    const Hole& above = layout.board(row + 1, drop.column);
+    canvas.xorBlit(above.x, above.y, peg);
+    playClip(m, sound, "click.wav");
+    canvas.xorBlit(above.x, above.y, peg);
+    canvas.xorBlit(above.x, above.y, peg);
   }
-  s.random.seed(clockSeconds(m));
+  random.seed(clockSeconds(m));
   int finished = 0;
-  const auto draw = [&] { return static_cast<float>(s.random.next()); };
-  for (int k = 1; k <= kFragments; ++k) {
+  const auto draw = [&] { return static_cast<float>(random.next()); };
+  for (Fragment& f : fragments) {
     const float side = draw();
-    s.fragmentVx[k] = side < kRightShare ? draw() * kSideSpeed : -draw() * kSideSpeed;
-    s.fragmentVy[k] = draw();
-    s.fragmentFall[k] = draw();
+    f.vx = side < kRightShare ? draw() * kSideSpeed : -draw() * kSideSpeed;
+    f.vy = draw();
+    f.fall = draw();
   }
   for (;;) {
-    for (int k = 1; k <= kFragments && finished < kFragments; ++k) {
-      if (s.fragmentDone[k] != 0) continue;
-      if (s.fragmentY[k] <= kFloorY && s.fragmentX[k] >= kLeftEdgeX) {
-        g.canvas.xorBlit(drawnX(s, k), drawnY(s, k), s.fragmentImages[k]);
+    for (Fragment& f : fragments) {
+      if (finished >= kFragments) break;
+      if (f.done) continue;
+      if (f.y <= kFloorY && f.x >= kLeftEdgeX) {
+        canvas.xorBlit(f.drawnX(), f.drawnY(), f.image);
       } else {
-        s.fragmentDone[k] = 1;
+        f.done = true;
         ++finished;
       }
     }
     if (finished >= kFragments) break;
-    waitSeconds(m, kFrameWait);
-    for (int k = 1; k <= kFragments; ++k) {
-      if (s.fragmentDone[k] != 0) continue;
-      g.canvas.xorBlit(drawnX(s, k), drawnY(s, k), s.fragmentImages[k]);
-      s.fragmentVy[k] = std::floor((s.fragmentVy[k] + s.fragmentFall[k]) * 100.0f + 0.5f) / 100.0f;
-      s.fragmentX[k] += s.fragmentVx[k];
-      s.fragmentY[k] += s.fragmentVy[k];
-      s.fragmentFall[k] += kFallGrowth;
+    waitSeconds(m, kFrameWaitSeconds);
+    for (Fragment& f : fragments) {
+      if (f.done) continue;
+      canvas.xorBlit(f.drawnX(), f.drawnY(), f.image);
+      f.vy = std::floor((f.vy + f.fall) * 100.0f + 0.5f) / 100.0f;
+      f.x += f.vx;
+      f.y += f.vy;
+      f.fall += kFallGrowth;
     }
   }
   if (waits) {
-    const Hole& above = s.board(row + 1, s.carrierColumn);
-    g.canvas.xorBlit(above.x, above.y, peg);
+    const Hole& above = layout.board(row + 1, drop.column);
+    canvas.xorBlit(above.x, above.y, peg);
   }
 }
 
-void dropPeg(Game& g) {
-  GameState& s = g.state;
-  Machine& m = g.machine;
-  const Image& peg = s.pegImages(s.pickedColour);
-  for (int r = 7; r >= s.currentRow; --r) {
-    const Hole& hole = s.board(r, s.carrierColumn);
-    g.canvas.xorBlit(hole.x, hole.y, peg);
-    playClip(g.machine, g.sound, "click.wav");
-    waitSeconds(m, kRowWait);
-    g.canvas.xorBlit(hole.x, hole.y, peg);
+}  // namespace
+
+void dropPeg(Machine& m, Mouse& mouse, Sound& sound, const Pictures& pictures, BoardLayout& layout, Random& random,
+             const PegDrop& drop) {
+  Canvas& canvas = m.canvas;
+  const Image& peg = pictures.pegImages(drop.colour);
+  for (int r = 7; r >= drop.row; --r) {
+    const Hole& hole = layout.board(r, drop.column);
+    canvas.xorBlit(hole.x, hole.y, peg);
+    playClip(m, sound, "click.wav");
+    waitSeconds(m, kRowWaitSeconds);
+    canvas.xorBlit(hole.x, hole.y, peg);
     if (hole.colour > 0) {
-      burstPeg(g, r);
+      burstPeg(m, sound, pictures, layout, random, drop, r);
       break;
     }
   }
-  Hole& target = s.board(s.currentRow, s.carrierColumn);
-  clearHole(g, target);
-  g.canvas.xorBlit(target.x, target.y, peg);
-  target.colour = s.pickedColour;
-  playClip(g.machine, g.sound, "blip.wav");
-  setMouseRangeX(g.machine, g.mouse, 0, Canvas::kWidth - 1);
-  setMouseRangeY(g.machine, g.mouse, 0, Canvas::kHeight - 1);
-  setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
-  showMousePointer(g.machine, g.mouse);
+  Hole& target = layout.board(drop.row, drop.column);
+  clearHole(canvas, target);
+  canvas.xorBlit(target.x, target.y, peg);
+  target.colour = drop.colour;
+  playClip(m, sound, "blip.wav");
+  setMouseRangeX(m, mouse, 0, Canvas::kWidth - 1);
+  setMouseRangeY(m, mouse, 0, Canvas::kHeight - 1);
+  setMousePosition(m, mouse, kPointerHomeX, kPointerHomeY);
+  showMousePointer(m, mouse);
 }
 
 }  // namespace zwirbelix

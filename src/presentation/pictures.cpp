@@ -339,7 +339,7 @@ PictureBlock rightStandBlock() { return encodePictureBlock(mirrored(imageFromRow
 
 PictureBlock exitDoorBlock() { return encodePictureBlock(imageFromRows(kExitDoor), kDoorSlotWords); }
 
-void loadGameGraphics(Game& g) {
+Pictures loadGameGraphics(Canvas& canvas) {
   struct Entry {
     int index;
     PaletteValue value;
@@ -351,14 +351,17 @@ void loadGameGraphics(Game& g) {
       {8, 4132623},
       {9, 4135183},
   }};
-  for (const Entry& e : kGamePalette) g.canvas.setPaletteEntry(e.index, e.value);
+  for (const Entry& e : kGamePalette) canvas.setPaletteEntry(e.index, e.value);
 
-  GameState& s = g.state;
-  for (int colour = 1; colour <= 7; ++colour) s.pegImages(static_cast<std::size_t>(colour)) = decodePictureBlock(pegBlock(colour));
-  s.tickImage = decodePictureBlock(tickBlock());
-  s.leftStandImage = decodePictureBlock(leftStandBlock());
-  s.rightStandImage = decodePictureBlock(rightStandBlock());
-  s.exitDoorImage = decodePictureBlock(exitDoorBlock());
+  Pictures pictures;
+  for (int colour = 1; colour <= 7; ++colour) {
+    pictures.pegImages(static_cast<std::size_t>(colour)) = decodePictureBlock(pegBlock(colour));
+  }
+  pictures.tickImage = decodePictureBlock(tickBlock());
+  pictures.leftStandImage = decodePictureBlock(leftStandBlock());
+  pictures.rightStandImage = decodePictureBlock(rightStandBlock());
+  pictures.exitDoorImage = decodePictureBlock(exitDoorBlock());
+  return pictures;
 }
 
 }  // namespace zwirbelix

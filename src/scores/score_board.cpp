@@ -16,11 +16,10 @@ namespace {
 
 constexpr int kBoardSet = 1;
 constexpr int kPromptSet = 2;
-constexpr int kStepsPerSet = 150;
 constexpr PaletteValue kBrown = paletteValue(27, 16, 0);
 constexpr int kFarewellSeconds = 10;
 
-// A centred heading of n characters lies at x = 320 - 4n; its shadow one pixel right and down.
+// Yellow lettering over its shadow, one pixel right and down.
 void drawHeading(Canvas& c, std::string_view text, int x, int y) {
   drawShadowedText(c, text, x, y, 1, 12, 14, 1);
 }
@@ -35,32 +34,24 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-void cyclePaletteStep(Game& g) {
-  GameState& s = g.state;
-  const auto set = static_cast<std::size_t>(s.cycleSet);
-  rotateCycleSet(s, set);
-  applyCycleSet(g, set);
-  waitSeconds(g.machine, 0.01);
-  if (++s.cycleSteps == kStepsPerSet) {
-    s.cycleSteps = 0;
-    s.cycleSet = s.cycleSet == kBoardSet ? kPromptSet : kBoardSet;
-  }
-}
+void cyclePaletteStep(Game& g) { cycleStep(g.machine, g.cycling, g.boardCycle); }
 
 void showScoreBoard(Game& g) {
   GameState& s = g.state;
   Canvas& c = g.canvas;
   hideMousePointer(g.machine, g.mouse);
   c.clearScreen();
-  applyCycleSet(g, kBoardSet);
+  applyCycleSet(c, g.cycling, kBoardSet);
   c.setPaletteEntry(13, kBrown);
   drawBevelFrame(c, 100, 60, 540, 360);
   // Nine groups run through the set downwards, the last one back up.
   for (int stripe = 0; stripe < 100; ++stripe) {
     const auto k = static_cast<std::size_t>(stripe < 90 ? stripe % 10 + 1 : 10 - stripe % 10);
-    c.fillBox(101, 61 + 3 * stripe, 539, 63 + 3 * stripe, s.cycleEntries[kBoardSet][k]);
+    c.fillBox(101, 61 + 3 * stripe, 539, 63 + 3 * stripe, g.cycling.entries[kBoardSet][k]);
   }
-  drawHeading(c, "H I G H - S C O R E", 244, 80);
+  constexpr std::string_view kTitle = "H I G H - S C O R E";
+  drawHeading(c, kTitle, centredX(kTitle), 80);
+  // The column heading starts left of centre, each word over its column.
   drawHeading(c, "Rang     Name       Zeit   Versuche    Datum", 130, 120);
   for (int k = 1; k <= 10; ++k) {
     const ScoreEntry& e = s.scoreTable(static_cast<std::size_t>(k));
@@ -71,17 +62,16 @@ void showScoreBoard(Game& g) {
     drawLargeText(c, trimmed(e.attempts), 370, y, 14, 0);
     drawLargeText(c, e.date, 420, y, 14, 0);
   }
-  drawHeading(c, "P R E S S   K E Y", 252, 390);
+  constexpr std::string_view kPressKey = "P R E S S   K E Y";
+  drawHeading(c, kPressKey, centredX(kPressKey), 390);
 
-  s.cycleSet = kBoardSet;
-  s.cycleSteps = 0;
+  g.boardCycle = {.sets = kPromptSet, .set = kBoardSet};
   do {
     cyclePaletteStep(g);
   } while (pollKey(g.machine).empty());
 }
 
 void askPlayAgain(Game& g) {
-  GameState& s = g.state;
   Canvas& c = g.canvas;
   for (int y = 380; y <= 410; ++y) {
     drawBevelFrame(c, 220, 360, 420, y);
@@ -90,7 +80,7 @@ void askPlayAgain(Game& g) {
   }
   for (int stripe = 0; stripe < 10; ++stripe) {
     c.fillBox(221, 361 + 5 * stripe, 419, 365 + 5 * stripe,
-              s.cycleEntries[kPromptSet][static_cast<std::size_t>(10 - stripe)]);
+              g.cycling.entries[kPromptSet][static_cast<std::size_t>(10 - stripe)]);
   }
   drawShadowedText(c, "PLAY AGAIN [ Y / N ]", 240, 380, 12, 0, 15, 1);
   // The question is asked while the answer is awaited.

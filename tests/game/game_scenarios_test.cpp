@@ -300,7 +300,7 @@ TEST(GameScenario, PlayingAgainStartsAFreshRun) {
   const GameState& s = play.state();
   EXPECT_EQ(s.currentRow, 1);
   EXPECT_EQ(s.clockTicks, 0);
-  EXPECT_EQ(s.board(1, 1).colour, 0);
+  EXPECT_EQ(play.game().layout.board(1, 1).colour, 0);
   EXPECT_NE(codeOf(play), firstCode);
   EXPECT_EQ(play.redColumns(), 0);
   EXPECT_FALSE(play.codeShown());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "mouse/mausmodl.h"
 #include "presentation/presentation.h"
@@ -21,25 +22,23 @@ struct Board {
     machine.environment.values["BLASTER"] = "A220 I5 D1";
     buildInterruptStub(game.machine, game.mouse);
     createSoundBuffer(game.sound);
-    loadGameGraphics(game);
-    drawBoard(game);
+    game.pictures = loadGameGraphics(game.canvas);
+    game.layout = drawBoard(game.canvas, game.pictures);
     showMousePointer(game.machine, game.mouse);
   }
   void standPeg(int row, int column, int colour) {
-    Hole& hole = game.state.board(row, column);
-    machine.canvas.xorBlit(hole.x, hole.y, game.state.pegImages(colour));
+    Hole& hole = game.layout.board(row, column);
+    machine.canvas.xorBlit(hole.x, hole.y, game.pictures.pegImages(colour));
     hole.colour = static_cast<PegColour>(colour);
   }
   // Lets the carried peg go above a column, as the carrier leaves it: pointer
   // hidden and held to the carrier line, the carried peg already erased.
   void dropAt(int row, int column, int colour) {
-    game.state.currentRow = static_cast<std::int16_t>(row);
-    game.state.carrierColumn = static_cast<std::int16_t>(column);
-    game.state.pickedColour = static_cast<PegColour>(colour);
     setMouseRangeX(game.machine, game.mouse, 162, 264);
     setMouseRangeY(game.machine, game.mouse, 145, 145);
     hideMousePointer(game.machine, game.mouse);
-    dropPeg(game);
+    dropPeg(machine, game.mouse, game.sound, game.pictures, game.layout, game.state.random,
+            {.colour = static_cast<PegColour>(colour), .column = column, .row = row});
   }
   std::vector<std::string> clips() const {
     std::vector<std::string> names;
@@ -59,8 +58,8 @@ TEST(DropPeg, FallsFromTheTopRowWithAClickPerRowAndLands) {
   for (int row : {7, 4, 1}) {
     Board board("14:00:00");
     Canvas expected = board.machine.canvas;
-    const Hole& hole = board.game.state.board(row, 3);
-    expected.xorBlit(hole.x, hole.y, board.game.state.pegImages(5));
+    const Hole& hole = board.game.layout.board(row, 3);
+    expected.xorBlit(hole.x, hole.y, board.game.pictures.pegImages(5));
 
     board.dropAt(row, 3, 5);
 
@@ -88,9 +87,9 @@ TEST(DropPeg, AnOldPegBurstsAndTheRestOfTheScreenStaysAsItWas) {
       board.standPeg(c.row, 2, 4);
       board.standPeg(c.row, 3, 6);  // a neighbour the fragments fly across
       Canvas expected = board.machine.canvas;
-      const Hole& hole = board.game.state.board(c.row, 2);
-      expected.xorBlit(hole.x, hole.y, board.game.state.pegImages(4));
-      expected.xorBlit(hole.x, hole.y, board.game.state.pegImages(1));
+      const Hole& hole = board.game.layout.board(c.row, 2);
+      expected.xorBlit(hole.x, hole.y, board.game.pictures.pegImages(4));
+      expected.xorBlit(hole.x, hole.y, board.game.pictures.pegImages(1));
 
       board.dropAt(c.row, 2, 1);
 

@@ -21,7 +21,7 @@ struct RulesFixture : ::testing::Test {
 
   void setRow(int row, std::array<int, 4> colours) {
     s.currentRow = static_cast<std::int16_t>(row);
-    for (int k = 1; k <= 4; ++k) s.board(row, k).colour = static_cast<PegColour>(colours[k - 1]);
+    for (int k = 1; k <= 4; ++k) game.layout.board(row, k).colour = static_cast<PegColour>(colours[k - 1]);
   }
 };
 
@@ -100,8 +100,8 @@ TEST_F(RulesFixture, ValidateRowLooksOnlyAtTheCurrentRow) {
 struct ScoreFixture : RulesFixture {
   static constexpr int kRow = 4;
   void SetUp() override {
-    loadGameGraphics(game);
-    drawBoard(game);
+    game.pictures = loadGameGraphics(game.canvas);
+    game.layout = drawBoard(game.canvas, game.pictures);
   }
   int filled(const FeedbackSpot& spot) const { return machine.canvas.getPixel(spot.x + 1, spot.y + 1); }
 };
@@ -121,15 +121,15 @@ TEST_F(ScoreFixture, CountsColoursAndPlacesAndFillsSquaresFromTheLeft) {
   };
   s.secretCode = {{1, 2, 3, 4}};
   for (const Case& c : cases) {
-    drawBoard(game);
+    game.layout = drawBoard(game.canvas, game.pictures);
     const Canvas before = machine.canvas;
     setRow(kRow, c.row);
     const RowScore score = scoreRow(game);
     EXPECT_EQ(score.colours, c.colours);
     EXPECT_EQ(score.places, c.places);
     for (int k = 1; k <= 4; ++k) {
-      EXPECT_EQ(filled(s.colourFeedback(kRow, k)), k <= c.colours ? 12 : 0) << "colour square " << k;
-      EXPECT_EQ(filled(s.positionFeedback(kRow, k)), k <= c.places ? 10 : 0) << "place square " << k;
+      EXPECT_EQ(filled(game.layout.colourFeedback(kRow, k)), k <= c.colours ? 12 : 0) << "colour square " << k;
+      EXPECT_EQ(filled(game.layout.positionFeedback(kRow, k)), k <= c.places ? 10 : 0) << "place square " << k;
     }
     // Nothing but the squares' 4 x 4 interiors changes.
     int changed = 0;

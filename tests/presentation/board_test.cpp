@@ -17,13 +17,13 @@ class Board : public ::testing::Test {
  protected:
   void SetUp() override {
     g.canvas.resetCanvas();
-    loadGameGraphics(g);
-    drawBoard(g);
+    g.pictures = loadGameGraphics(g.canvas);
+    g.layout = drawBoard(g.canvas, g.pictures);
   }
   HeadlessGame game;
   Game& g = game.g;
   Canvas& c = g.canvas;
-  GameState& s = g.state;
+  const BoardLayout& s = g.layout;
 };
 
 TEST_F(Board, FillsTheGeometryTables) {
@@ -86,7 +86,7 @@ TEST_F(Board, FeetStandOnTheBoardInTheirOwnColours) {
     const Image& image;
     int x;
   };
-  for (const Foot& foot : {Foot{s.leftStandImage, 90}, Foot{s.rightStandImage, 497}}) {
+  for (const Foot& foot : {Foot{g.pictures.leftStandImage, 90}, Foot{g.pictures.rightStandImage, 497}}) {
     for (int j = 0; j < foot.image.height; ++j) {
       for (int i = 0; i < foot.image.width; ++i) {
         const int own = foot.image.at(i, j);
@@ -105,7 +105,7 @@ TEST_F(Board, FeetStandOnTheBoardInTheirOwnColours) {
 }
 
 TEST_F(Board, ExitDoorMixesWithTheBoard) {
-  const Image& door = s.exitDoorImage;
+  const Image& door = g.pictures.exitDoorImage;
   for (int j = 0; j < door.height; ++j)
     for (int i = 0; i < door.width; ++i) ASSERT_EQ(c.getPixel(480 + i, 100 + j), door.at(i, j) ^ 1) << i << "," << j;
   EXPECT_EQ(c.getPixel(480 + 10, 100 + 30), 4);  // the leaf shows dark red
@@ -164,8 +164,8 @@ TEST(BestTimeText, SplitsMinutesFromSeconds) {
 }
 
 TEST_F(Board, BestEntryStandsInItsBoxes) {
-  s.scoreTable(1).name = "QUA-PIX";
-  s.scoreTable(1).time = " 9 50";
+  g.state.scoreTable(1).name = "QUA-PIX";
+  g.state.scoreTable(1).time = " 9 50";
   showBestEntryAndLabels(g);
   Canvas expected;
   expected.printAt(17, 58, "QUA-PIX");
@@ -176,8 +176,8 @@ TEST_F(Board, BestEntryStandsInItsBoxes) {
 }
 
 TEST_F(Board, GoldenMainScreen) {
-  s.scoreTable(1).name = "QUA-PIX";
-  s.scoreTable(1).time = " 9 50";
+  g.state.scoreTable(1).name = "QUA-PIX";
+  g.state.scoreTable(1).time = " 9 50";
   showBestEntryAndLabels(g);
   EXPECT_TRUE(matchesGolden(c, "main_screen.png"));
 }

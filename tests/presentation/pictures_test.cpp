@@ -282,7 +282,7 @@ TEST(ExitDoor, FrameLeafOpeningLetteringAndHandle) {
 TEST(GameGraphics, SetsTheGamePaletteAndThePictures) {
   HeadlessGame game;
   Game& g = game.g;
-  loadGameGraphics(g);
+  g.pictures = loadGameGraphics(g.canvas);
   const std::array<std::pair<int, PaletteValue>, 4> changed = {{{3, 4128768}, {6, 4128768}, {8, 4132623}, {9, 4135183}}};
   for (int i = 0; i < 16; ++i) {
     PaletteValue expected = Canvas::defaultPaletteEntry(i);
@@ -291,12 +291,12 @@ TEST(GameGraphics, SetsTheGamePaletteAndThePictures) {
     EXPECT_EQ(g.canvas.paletteEntry(i), expected) << "entry " << i;
   }
   for (std::size_t colour = 1; colour <= 7; ++colour) {
-    EXPECT_EQ(g.state.pegImages(colour), decodePictureBlock(pegBlock(static_cast<int>(colour))));
+    EXPECT_EQ(g.pictures.pegImages(colour), decodePictureBlock(pegBlock(static_cast<int>(colour))));
   }
-  EXPECT_EQ(g.state.tickImage, decodePictureBlock(tickBlock()));
-  EXPECT_EQ(g.state.leftStandImage, decodePictureBlock(leftStandBlock()));
-  EXPECT_EQ(g.state.rightStandImage, decodePictureBlock(rightStandBlock()));
-  EXPECT_EQ(g.state.exitDoorImage, decodePictureBlock(exitDoorBlock()));
+  EXPECT_EQ(g.pictures.tickImage, decodePictureBlock(tickBlock()));
+  EXPECT_EQ(g.pictures.leftStandImage, decodePictureBlock(leftStandBlock()));
+  EXPECT_EQ(g.pictures.rightStandImage, decodePictureBlock(rightStandBlock()));
+  EXPECT_EQ(g.pictures.exitDoorImage, decodePictureBlock(exitDoorBlock()));
 }
 
 }  // namespace

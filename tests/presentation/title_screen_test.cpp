@@ -26,7 +26,7 @@ class TitleScreen : public ::testing::Test {
         if (steps.size() == pressAtStep) m.keyboard.press("x");
       }
     });
-    showTitleScreen(g);
+    showTitleScreen(g.machine, g.cycling);
   }
 
   HeadlessGame game;

@@ -161,8 +161,8 @@ TEST_F(NameEntry, NameStaysCentredAsItGrowsAndShrinks) {
 TEST_F(NameEntry, GoldenPanelOverTheMainScreen) {
   Game& g = play.game;
   g.canvas.resetCanvas();
-  loadGameGraphics(g);
-  drawBoard(g);
+  g.pictures = loadGameGraphics(g.canvas);
+  g.layout = drawBoard(g.canvas, g.pictures);
   g.state.scoreTable(1) = entry("QUA-PIX", " 9 50", "7", "0");
   showBestEntryAndLabels(g);
   // Ends with "M" under the magnifier, the strip shifted four to the right.

@@ -20,15 +20,17 @@ using namespace zwirbelix::testing;
 class ScoreBoard : public ::testing::Test {
  protected:
   ScoreBoard() {
-    loadCycleTables(play.game);
+    loadCycleTables(play.game.cycling);
     loadScoreTable(play.game);
-    loaded = play.game.state.cycleColours;
+    loaded = play.game.cycling.colours;
   }
   GameState& state() { return play.game.state; }
+  CycleSets& cycling() { return play.game.cycling; }
+  CycleRun& run() { return play.game.boardCycle; }
   // Presses key once the cycling has done `steps` steps in set `set`.
   void pressWhen(int set, int steps, std::string key) {
     play.host.setIdleHook([this, set, steps, key, done = false](Machine& m) mutable {
-      if (!done && state().cycleSet == set && state().cycleSteps == steps) {
+      if (!done && run().set == set && run().steps == steps) {
         m.keyboard.press(key);
         done = true;
       }
@@ -37,7 +39,7 @@ class ScoreBoard : public ::testing::Test {
 
   ScratchDirectory dir;
   ScoreGame play;
-  decltype(GameState::cycleColours) loaded;
+  decltype(CycleSets::colours) loaded;
 };
 
 TEST_F(ScoreBoard, KeyQueuedByAnEarlierPauseEndsTheWaitAtOnce) {
@@ -45,7 +47,7 @@ TEST_F(ScoreBoard, KeyQueuedByAnEarlierPauseEndsTheWaitAtOnce) {
   ASSERT_TRUE(play.machine.pc.mouse.visible());
   play.machine.keyboard.press(" ");
   showScoreBoard(play.game);
-  EXPECT_EQ(state().cycleSteps, 1);
+  EXPECT_EQ(run().steps, 1);
   EXPECT_TRUE(play.machine.keyboard.queue.empty()) << "the key is consumed";
   EXPECT_FALSE(play.machine.pc.mouse.visible());
 }
@@ -70,30 +72,30 @@ TEST_F(ScoreBoard, CyclingChangesSetAfter150StepsAndCarriesIntoThePrompt) {
   // The board ends after 37 steps of set 1; the prompt goes on from there.
   pressWhen(1, 37, "x");
   showScoreBoard(play.game);
-  ASSERT_EQ(state().cycleSet, 1);
-  const int boardSteps = state().cycleSteps;
+  ASSERT_EQ(run().set, 1);
+  const int boardSteps = run().steps;
   pressWhen(2, 5, "n");
   EXPECT_THROW(askPlayAgain(play.game), ProgramExit);
   // Set 1 turned 150 times in all, a whole number of turns of its ten colours.
-  EXPECT_EQ(state().cycleColours[1], loaded[1]) << "set 1 turned " << boardSteps << " on the board";
-  EXPECT_NE(state().cycleColours[2], loaded[2]);
+  EXPECT_EQ(cycling().colours[1], loaded[1]) << "set 1 turned " << boardSteps << " on the board";
+  EXPECT_NE(cycling().colours[2], loaded[2]);
 }
 
 TEST_F(ScoreBoard, PaletteStepTurnsOneSetAndSwitchesAfter150) {
-  state().cycleSet = 1;
-  state().cycleSteps = 0;
-  const auto& entries = state().cycleEntries[1];
+  run().set = 1;
+  run().steps = 0;
+  const auto& entries = cycling().entries[1];
   for (int step = 1; step <= 150; ++step) {
     cyclePaletteStep(play.game);
-    const auto& colours = state().cycleColours[1];
+    const auto& colours = cycling().colours[1];
     for (std::size_t k = 1; k <= 10; ++k) {
       ASSERT_EQ(colours[k], loaded[1][(k - 1 + static_cast<std::size_t>(step)) % 10 + 1]) << step;
       ASSERT_EQ(play.game.canvas.paletteEntry(entries[k]), static_cast<PaletteValue>(colours[k])) << step;
     }
-    EXPECT_EQ(state().cycleSet, step < 150 ? 1 : 2);
+    EXPECT_EQ(run().set, step < 150 ? 1 : 2);
   }
-  EXPECT_EQ(state().cycleSteps, 0);
-  EXPECT_EQ(state().cycleColours[2], loaded[2]) << "only the set in use turns";
+  EXPECT_EQ(run().steps, 0);
+  EXPECT_EQ(cycling().colours[2], loaded[2]) << "only the set in use turns";
 }
 
 struct Answer {

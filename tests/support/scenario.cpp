@@ -185,7 +185,7 @@ Scenario& Scenario::untilCarrying() {
 }
 
 Scenario& Scenario::pickColour(int colour) {
-  const ColourButton& button = state().colourButtons(colour);
+  const ColourButton& button = game().layout.colourButtons(colour);
   return click(button.x + 14, button.y + 14).untilCarrying();
 }
 
@@ -212,7 +212,7 @@ Scenario& Scenario::fillRow(const std::array<int, 4>& colours) {
 }
 
 Scenario& Scenario::submitRow() {
-  const CheckButton& button = state().checkButtons(state().currentRow);
+  const CheckButton& button = game().layout.checkButtons(state().currentRow);
   click(320, button.y + 8);
   return runUntil([this] { return where_ == Where::Input || !machine_->periodic.on; }, 60);
 }
@@ -223,7 +223,7 @@ Game& Scenario::game() {
 }
 
 Scenario::Feedback Scenario::feedback(int row) {
-  const GameState& s = state();
+  const BoardLayout& s = game().layout;
   Feedback lit;
   for (int k = 1; k <= 4; ++k) {
     lit.colours += canvas().getPixel(s.colourFeedback(row, k).x + 1, s.colourFeedback(row, k).y + 1) == 12;
@@ -241,9 +241,9 @@ int Scenario::redColumns() {
 bool Scenario::codeShown() {
   const GameState& s = state();
   for (int i = 1; i <= 4; ++i) {
-    const Hole& top = s.board(7, i);
+    const Hole& top = game().layout.board(7, i);
     const Image slot = canvas().captureImage(top.x, top.y - 47, top.x + 28, top.y - 47 + 28);
-    if (slot != s.pegImages(s.secretCode(i))) return false;
+    if (slot != game().pictures.pegImages(s.secretCode(i))) return false;
   }
   return true;
 }
