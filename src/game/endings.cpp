@@ -28,9 +28,15 @@ void putCode(Game& g) {
   }
 }
 
-void toScoreBoard(Game& g) {
-  showScoreBoard(g);
-  askPlayAgain(g);
+FinishedGame finishedGame(const GameState& s) {
+  return {.minutes = s.elapsedMinutes, .seconds = s.elapsedSeconds, .won = s.gameWon == 1, .currentRow = s.currentRow};
+}
+
+void rank(Game& g) { rankFinishedGame(g.machine, g.mouse, g.sound, g.scoreTable, finishedGame(g.state)); }
+
+[[noreturn]] void toScoreBoard(Game& g) {
+  showScoreBoard(g.machine, g.mouse, g.cycling, g.boardCycle, g.scoreTable);
+  playAgainOrFarewell(g);
 }
 
 }  // namespace
@@ -61,11 +67,16 @@ void revealSolution(Game& g) {
   putCode(g);
 }
 
+void playAgainOrFarewell(Game& g) {
+  if (askPlayAgain(g.machine, g.sound, g.cycling, g.boardCycle) == PlayAgain::Yes) restart(g);
+  showFarewell(g.machine);
+}
+
 void wonEnding(Game& g) {
   periodicEventOff(g.machine);
   showElapsedTime(g);
   g.state.gameWon = 1;
-  rankFinishedGame(g);
+  rank(g);
   toScoreBoard(g);
 }
 
@@ -75,7 +86,7 @@ void endGame(Game& g) {
   playClip(g.machine, g.sound, "hierdie.wav");
   revealSolution(g);
   if (g.state.currentRow == 8) {
-    rankFinishedGame(g);
+    rank(g);
   } else {
     sleepSeconds(g.machine, kGivenUpPauseSeconds);
   }

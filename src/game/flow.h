@@ -27,7 +27,7 @@ struct RunWatch {
 // Returns the exit status.
 int runProgram(Machine& machine, const RunWatch& watch = {});
 void startUp(Game& g);      // steps 1 to 20
-void restart(Game& g);      // does not return
+[[noreturn]] void restart(Game& g);
 
 // Rules.
 void generateSecretCode(Game& g);
@@ -50,6 +50,9 @@ void showElapsedTime(Game& g);
 // The time box's text: minutes as "## : ", then seconds as "##".
 std::string elapsedTimeText(int minutes, int seconds);
 void revealSolution(Game& g);
+// The prompt after the score board, and what its answer leads to: "Y" starts
+// the program over, "N" the farewell.
+[[noreturn]] void playAgainOrFarewell(Game& g);
 
 // Clock event.
 void onClockTick(Game& g);

@@ -11,17 +11,12 @@
 #include "platform/one_based.h"
 #include "platform/random.h"
 #include "presentation/presentation.h"
+#include "scores/scores.h"
 #include "sound/sound.h"
 #include "platform/canvas.h"
 #include "platform/machine.h"
 
 namespace zwirbelix {
-
-struct ScoreEntry {
-  std::string name, date, time, attempts, outcome;
-  bool operator==(const ScoreEntry&) const = default;
-};
-using ScoreTable = OneBased<ScoreEntry, 10>;
 
 struct GameState {
   // Game flow
@@ -37,9 +32,6 @@ struct GameState {
   std::int16_t elapsedSeconds = 0;
   OneBased<PegColour, 4> secretCode;
   Random random;
-
-  // High-score table (table 7)
-  ScoreTable scoreTable;
 };
 
 // The board's two poll loops, as a watcher sees them stand idle.
@@ -55,6 +47,7 @@ struct Game {
   Pictures pictures;
   BoardLayout layout;
   CycleSets cycling;
+  ScoreTable scoreTable;
   CycleRun boardCycle{.sets = 2};  // the score board's and its prompt's
   // Told just before each idle pass of a board loop; empty in play (the test
   // harness follows the game with it).

@@ -72,9 +72,9 @@ void startUp(Game& g) {
   g.pictures = loadGameGraphics(g.canvas);
   g.layout = drawBoard(g.canvas, g.pictures);
   generateSecretCode(g);
-  loadScoreTable(g);
+  loadScoreTable(m, g.scoreTable);
   s.currentRow = 1;
-  showBestEntryAndLabels(g);
+  showBestEntryAndLabels(g.canvas, g.scoreTable);
   playClip(g.machine, g.sound, "zwirbeli.wav");
   playClip(g.machine, g.sound, "vonmir.wav");
   g.canvas.setTextColour(15);

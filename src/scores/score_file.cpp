@@ -36,12 +36,12 @@ constexpr int kRecordsKept = 8;
 constexpr int kErrorPauseSeconds = 5;
 constexpr int kTemporaryNameTries = 100;
 
-[[noreturn]] void stopOnFileError(Game& g, std::string_view action, int error) {
+[[noreturn]] void stopOnFileError(Machine& m, std::string_view action, int error) {
   const std::string line =
       std::string(kScoreFileName) + ": cannot " + std::string(action) + ": " + std::strerror(error);
   std::fprintf(stderr, "%s\n", line.c_str());
-  g.canvas.printLine(line);
-  sleepSeconds(g.machine, kErrorPauseSeconds);
+  m.canvas.printLine(line);
+  sleepSeconds(m, kErrorPauseSeconds);
   throw ProgramExit{1};
 }
 
@@ -85,19 +85,19 @@ struct OldFile {
   std::string tail;
 };
 
-OldFile inspectOldFile(Game& g, FileCalls& calls) {
+OldFile inspectOldFile(Machine& m, FileCalls& calls) {
   OldFile old;
   // Opened for writing too, so a write-protected score file stays protected.
   const int fd = calls.open(kScoreFileName, O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) {
     if (errno == ENOENT) return old;
-    stopOnFileError(g, "open", errno);
+    stopOnFileError(m, "open", errno);
   }
   struct stat info {};
   if (calls.fstat(fd, info) != 0) {
     const int error = errno;
     calls.close(fd);
-    stopOnFileError(g, "open", error);
+    stopOnFileError(m, "open", error);
   }
   old.exists = true;
   old.mode = info.st_mode & 07777;
@@ -108,20 +108,20 @@ OldFile inspectOldFile(Game& g, FileCalls& calls) {
     if (n < 0) {
       const int error = errno;
       calls.close(fd);
-      stopOnFileError(g, "read", error);
+      stopOnFileError(m, "read", error);
     }
     bytes.append(chunk.data(), static_cast<std::size_t>(n));
     if (static_cast<std::size_t>(n) < chunk.size()) break;
   }
-  if (calls.close(fd) != 0) stopOnFileError(g, "close", errno);
+  if (calls.close(fd) != 0) stopOnFileError(m, "close", errno);
   if (bytes.size() > static_cast<std::size_t>(kScoreFileBytes)) old.tail = bytes.substr(kScoreFileBytes);
   return old;
 }
 
 // Replaces the file with the ten records (and the old file's tail) so that at
 // every moment the file on disk is either the old one or the new one whole.
-void replaceScoreFile(Game& g, FileCalls& calls, const ScoreTable& table) {
-  const OldFile old = inspectOldFile(g, calls);
+void replaceScoreFile(Machine& m, FileCalls& calls, const ScoreTable& table) {
+  const OldFile old = inspectOldFile(m, calls);
   std::string bytes;
   for (std::size_t k = 1; k <= ScoreTable::size(); ++k) bytes += scoreRecord(table(k));
   bytes += old.tail;
@@ -135,13 +135,13 @@ void replaceScoreFile(Game& g, FileCalls& calls, const ScoreTable& table) {
                     old.exists ? old.mode : 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) stopOnFileError(g, "write", errno);
+  if (fd < 0) stopOnFileError(m, "write", errno);
 
   const auto fail = [&](std::string_view action, bool open) {
     const int error = errno;
     if (open) calls.close(fd);
     calls.unlink(temporary.c_str());
-    stopOnFileError(g, action, error);
+    stopOnFileError(m, action, error);
   };
   // The mode given to open was cut by the umask; the old file's is kept as it was.
   if (old.exists && calls.fchmod(fd, old.mode) != 0) fail("write", true);
@@ -200,8 +200,8 @@ int numericValue(std::string_view text) {
   return value;
 }
 
-ScoreEntry defaultScoreEntry(Game& g) {
-  return ScoreEntry{.name = "QUA-PIX", .date = todayDate(g.machine), .time = " 9 50", .attempts = "7", .outcome = "0"};
+ScoreEntry defaultScoreEntry(Machine& m) {
+  return ScoreEntry{.name = "QUA-PIX", .date = todayDate(m), .time = " 9 50", .attempts = "7", .outcome = "0"};
 }
 
 std::string scoreRecord(const ScoreEntry& entry) {
@@ -214,12 +214,11 @@ std::string scoreRecord(const ScoreEntry& entry) {
   return record;
 }
 
-void loadScoreTable(Game& g, FileCalls& calls) {
-  ScoreTable& table = g.state.scoreTable;
+void loadScoreTable(Machine& m, ScoreTable& table, FileCalls& calls) {
   table = ScoreTable{};
   int shortAt = 0;
   const int fd = calls.open(kScoreFileName, O_RDWR | O_CLOEXEC, 0);
-  if (fd < 0 && errno != ENOENT) stopOnFileError(g, "open", errno);
+  if (fd < 0 && errno != ENOENT) stopOnFileError(m, "open", errno);
   if (fd < 0) {
     shortAt = 1;  // no file: as short as it gets
   } else {
@@ -229,34 +228,34 @@ void loadScoreTable(Game& g, FileCalls& calls) {
       if (got < 0) {
         const int error = errno;
         calls.close(fd);
-        stopOnFileError(g, "read", error);
+        stopOnFileError(m, "read", error);
       }
       table(static_cast<std::size_t>(k)) = entryFromRecord(record.data());
       if (got < kScoreRecordBytes) shortAt = k;
     }
-    if (calls.close(fd) != 0) stopOnFileError(g, "close", errno);
+    if (calls.close(fd) != 0) stopOnFileError(m, "close", errno);
   }
   if (shortAt >= 1 && shortAt <= kRecordsKept) {
-    const ScoreEntry seed = defaultScoreEntry(g);
+    const ScoreEntry seed = defaultScoreEntry(m);
     for (auto& entry : table.items) entry = seed;
-    replaceScoreFile(g, calls, table);
+    replaceScoreFile(m, calls, table);
   }
   for (auto& entry : table.items) entry.time = normalizeTimeText(entry.time);
 }
 
-void saveScoreTable(Game& g, FileCalls& calls) {
-  for (auto& entry : g.state.scoreTable.items) entry.time = normalizeTimeText(entry.time);
-  replaceScoreFile(g, calls, g.state.scoreTable);
+void saveScoreTable(Machine& m, ScoreTable& table, FileCalls& calls) {
+  for (auto& entry : table.items) entry.time = normalizeTimeText(entry.time);
+  replaceScoreFile(m, calls, table);
 }
 
-void loadScoreTable(Game& g) {
+void loadScoreTable(Machine& m, ScoreTable& table) {
   FileCalls calls;
-  loadScoreTable(g, calls);
+  loadScoreTable(m, table, calls);
 }
 
-void saveScoreTable(Game& g) {
+void saveScoreTable(Machine& m, ScoreTable& table) {
   FileCalls calls;
-  saveScoreTable(g, calls);
+  saveScoreTable(m, table, calls);
 }
 
 }  // namespace zwirbelix

@@ -164,9 +164,9 @@ TEST(BestTimeText, SplitsMinutesFromSeconds) {
 }
 
 TEST_F(Board, BestEntryStandsInItsBoxes) {
-  g.state.scoreTable(1).name = "QUA-PIX";
-  g.state.scoreTable(1).time = " 9 50";
-  showBestEntryAndLabels(g);
+  g.scoreTable(1).name = "QUA-PIX";
+  g.scoreTable(1).time = " 9 50";
+  showBestEntryAndLabels(g.canvas, g.scoreTable);
   Canvas expected;
   expected.printAt(17, 58, "QUA-PIX");
   expected.printAt(21, 58, " 9 : 50");
@@ -176,9 +176,9 @@ TEST_F(Board, BestEntryStandsInItsBoxes) {
 }
 
 TEST_F(Board, GoldenMainScreen) {
-  g.state.scoreTable(1).name = "QUA-PIX";
-  g.state.scoreTable(1).time = " 9 50";
-  showBestEntryAndLabels(g);
+  g.scoreTable(1).name = "QUA-PIX";
+  g.scoreTable(1).time = " 9 50";
+  showBestEntryAndLabels(g.canvas, g.scoreTable);
   EXPECT_TRUE(matchesGolden(c, "main_screen.png"));
 }
 

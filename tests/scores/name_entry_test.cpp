@@ -67,7 +67,7 @@ std::string runNameEntry(ScoreGame& play, const std::function<void(Player&)>& sc
   Player player(play.host);
   script(player);
   play.host.setTimeLimit(player.end() + 20'000'000);
-  return enterPlayerName(play.game);
+  return enterPlayerName(play.machine, play.game.mouse, play.game.sound);
 }
 
 class NameEntry : public ::testing::Test {
@@ -163,8 +163,8 @@ TEST_F(NameEntry, GoldenPanelOverTheMainScreen) {
   g.canvas.resetCanvas();
   g.pictures = loadGameGraphics(g.canvas);
   g.layout = drawBoard(g.canvas, g.pictures);
-  g.state.scoreTable(1) = entry("QUA-PIX", " 9 50", "7", "0");
-  showBestEntryAndLabels(g);
+  g.scoreTable(1) = entry("QUA-PIX", " 9 50", "7", "0");
+  showBestEntryAndLabels(g.canvas, g.scoreTable);
   // Ends with "M" under the magnifier, the strip shifted four to the right.
   EXPECT_EQ(run([](Player& p) { p.type("ANNA").right(12).finish(); }), "ANNA");
   EXPECT_EQ(textAt(g.canvas, 15, 39, 1), "M");

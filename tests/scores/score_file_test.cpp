@@ -58,7 +58,7 @@ class ScoreFile : public ::testing::Test {
 };
 
 TEST_F(ScoreFile, MissingFileIsCreatedWithTenDefaults) {
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   EXPECT_EQ(readFile(file), repeat(defaultRecord(), 10));
   for (const ScoreEntry& e : play.table().items) EXPECT_EQ(e, entry("QUA-PIX", " 9 50", "7", "0"));
 }
@@ -75,7 +75,7 @@ TEST_F(ScoreFile, ShortFilesAreSeededOrKeptByCompleteRecords) {
     SCOPED_TRACE(c.size);
     const std::string bytes = played.substr(0, c.size);
     writeFile(file, bytes);
-    loadScoreTable(play.game);
+    loadScoreTable(play.machine, play.table());
     if (c.seeded) {
       EXPECT_EQ(readFile(file), repeat(defaultRecord(), 10));
       EXPECT_EQ(play.table()(1).name, "QUA-PIX");
@@ -101,7 +101,7 @@ TEST_F(ScoreFile, TimeOfOneDigitSecondsIsNormalisedOnLoad) {
   std::string bytes = repeat(defaultRecord(), 10);
   bytes.replace(25 * 3 + 17, 5, " 3 7 ");
   writeFile(file, bytes);
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   EXPECT_EQ(play.table()(4).time, " 3 07");
   EXPECT_EQ(readFile(file), bytes) << "loading a complete file writes nothing";
 }
@@ -110,11 +110,11 @@ TEST_F(ScoreFile, SaveWritesTenRecordsByTheWriteRuleAndKeepsTailAndMode) {
   const std::string tail = "tail bytes that belong to someone else";
   writeFile(file, repeat(defaultRecord(), 10) + tail);
   ASSERT_EQ(::chmod(kScoreFileName, 0664), 0);
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   play.table()(1) = entry("ANNA", " 3 7", numberText(4), "1");
   play.table()(2) = entry("LONGERNAME", " 9 51", numberText(7), numberText(0));
   play.table()(3) = ScoreEntry{};
-  saveScoreTable(play.game);
+  saveScoreTable(play.machine, play.table());
 
   std::string expected = record("ANNA   ", kToday, " 3 07", " 4", "1") + record("LONGERN", kToday, " 9 51", " 7", " ") +
                          std::string(25, ' ') + repeat(defaultRecord(), 7) + tail;
@@ -137,9 +137,9 @@ TEST_F(ScoreFile, SaveNeverFollowsALinkPlantedAtItsTemporaryName) {
       return FileCalls::open(path, flags, mode);
     }
   } calls;
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   play.table()(1).name = "NEW";
-  saveScoreTable(play.game, calls);
+  saveScoreTable(play.machine, play.table(), calls);
   EXPECT_TRUE(calls.planted);
   EXPECT_EQ(readFile("victim"), "keep me");
   EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
@@ -231,9 +231,9 @@ TEST_F(ScoreFile, SaveFailingOrKilledAtAnyCallLeavesTheOldFileOrTheNewOne) {
   const auto change = [](ScoreTable& t) { t(3) = entry("NEW", " 1 2", " 2", "1"); };
 
   // The new file, from a save that nothing disturbs.
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   change(play.table());
-  saveScoreTable(play.game);
+  saveScoreTable(play.machine, play.table());
   const std::string fresh = readFile(file);
   ASSERT_NE(fresh, old);
 
@@ -242,7 +242,7 @@ TEST_F(ScoreFile, SaveFailingOrKilledAtAnyCallLeavesTheOldFileOrTheNewOne) {
     writeFile(file, old);
     ASSERT_EQ(::chmod(kScoreFileName, 0606), 0);
     ScoreGame run;
-    loadScoreTable(run.game);
+    loadScoreTable(run.machine, run.table());
     change(run.table());
 
     FailingCalls calls;
@@ -251,7 +251,7 @@ TEST_F(ScoreFile, SaveFailingOrKilledAtAnyCallLeavesTheOldFileOrTheNewOne) {
       const std::string now = readFile(file);
       EXPECT_TRUE(now == old || now == fresh) << "torn file between two calls";
     };
-    const auto [status, output] = stopOf([&] { saveScoreTable(run.game, calls); });
+    const auto [status, output] = stopOf([&] { saveScoreTable(run.machine, run.table(), calls); });
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0606));
     if (!calls.fired) {
       EXPECT_EQ(status, -1);
@@ -287,7 +287,7 @@ TEST_F(ScoreFile, LoadErrorsStopWithOneLine) {
     ScoreGame run;
     FailingCalls calls;
     calls.failAt = c.failAt;
-    const auto [status, output] = stopOf([&] { loadScoreTable(run.game, calls); });
+    const auto [status, output] = stopOf([&] { loadScoreTable(run.machine, run.table(), calls); });
     EXPECT_EQ(output, std::string("quorz.dat: ") + c.cause + "\n");
     expectStoppedByOneLine(run.game, output, status);
     if (c.fileThere) {

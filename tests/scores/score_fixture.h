@@ -48,7 +48,7 @@ inline std::string repeat(const std::string& text, int times) {
 struct ScoreGame : SoundGame {
   ScoreGame() { buildInterruptStub(game.machine, game.mouse); }
 
-  ScoreTable& table() { return game.state.scoreTable; }
+  ScoreTable& table() { return game.scoreTable; }
   // The clips played so far, by name, in order.
   std::vector<std::string> clips() const {
     std::vector<std::string> names;
