@@ -27,21 +27,21 @@ void hoverCheckButton(Game& g) {
   GameState& s = g.state;
   const CheckButton& chk = g.layout.checkButtons(s.currentRow);
   const int x = g.mouse.x, y = g.mouse.y;
-  if (inCheckButton(g.layout, s.currentRow, x, y) && s.checkLit == 0) {
-    validateRow(g);
+  if (inCheckButton(g.layout, s.currentRow, x, y) && !s.checkLit) {
+    const bool valid = rowIsValid(g.layout, s.currentRow);
     const PointerHidden hidden(g.machine, g.mouse);
-    g.canvas.floodFill(chk.x, chk.y, s.rowInvalid == 1 ? kLightRed : kLightGreen, kFrameColour);
-    s.checkLit = 1;
+    g.canvas.floodFill(chk.x, chk.y, valid ? kLightGreen : kLightRed, kFrameColour);
+    s.checkLit = true;
   }
-  if (s.checkLit == 1) {
+  if (s.checkLit) {
     const PointerHidden hidden(g.machine, g.mouse);
     if ((x >= 0 && x <= kCheckLeft - 1) || (x >= kCheckRight + 1 && x <= Canvas::kWidth - 1)) {
       g.canvas.floodFill(chk.x + 1, chk.y + 1, kBlack, kFrameColour);
-      s.checkLit = 0;
+      s.checkLit = false;
     }
     if ((y >= 0 && y <= chk.y - 3) || (y >= chk.y + 19 && y <= Canvas::kHeight - 1)) {
       g.canvas.floodFill(chk.x + 1, chk.y + 1, kBlack, kFrameColour);
-      s.checkLit = 0;
+      s.checkLit = false;
     }
   }
 }

@@ -29,7 +29,7 @@ void putCode(Game& g) {
 }
 
 FinishedGame finishedGame(const GameState& s) {
-  return {.minutes = s.elapsedMinutes, .seconds = s.elapsedSeconds, .won = s.gameWon == 1, .currentRow = s.currentRow};
+  return {.minutes = s.elapsedMinutes, .seconds = s.elapsedSeconds, .won = s.gameWon, .currentRow = s.currentRow};
 }
 
 void rank(Game& g) { rankFinishedGame(g.machine, g.mouse, g.sound, g.scoreTable, finishedGame(g.state)); }
@@ -49,7 +49,7 @@ std::string elapsedTimeText(int minutes, int seconds) {
 
 void showElapsedTime(Game& g) {
   GameState& s = g.state;
-  const auto total = static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartTime, clockSeconds(g.machine))));
+  const auto total = static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartSeconds, clockSeconds(g.machine))));
   s.elapsedMinutes = static_cast<std::int16_t>(total / 60);
   s.elapsedSeconds = static_cast<std::int16_t>(total % 60);
   const PointerHidden hidden(g.machine, g.mouse);
@@ -75,7 +75,7 @@ void playAgainOrFarewell(Game& g) {
 void wonEnding(Game& g) {
   periodicEventOff(g.machine);
   showElapsedTime(g);
-  g.state.gameWon = 1;
+  g.state.gameWon = true;
   rank(g);
   toScoreBoard(g);
 }

@@ -30,13 +30,15 @@ void startUp(Game& g);      // steps 1 to 20
 [[noreturn]] void restart(Game& g);
 
 // Rules.
-void generateSecretCode(Game& g);
-void validateRow(Game& g);
+void generateSecretCode(Machine& m, GameState& s);
+// Four pegs of four different colours.
+bool rowIsValid(const BoardLayout& layout, int row);
 struct RowScore {
   int colours = 0;
   int places = 0;
 };
-RowScore scoreRow(Game& g);
+// Counts the row's colour and place matches and lights that many squares.
+RowScore scoreRow(Canvas& canvas, const BoardLayout& layout, const SecretCode& code, int row);
 void submitRow(Game& g);
 
 // Board input.

@@ -1,36 +1,38 @@
 #pragma once
-// One program run: the machine it runs on and the state it holds. Every
-// operation of the game takes the Game by reference.
-#include <array>
+// One program run: the machine it runs on, the flow of its game and the
+// states of the subsystems, which the game composes.
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "mouse/mausmodl.h"
-#include "platform/one_based.h"
-#include "platform/random.h"
-#include "presentation/presentation.h"
-#include "scores/scores.h"
-#include "sound/sound.h"
 #include "platform/canvas.h"
 #include "platform/machine.h"
+#include "platform/one_based.h"
+#include "platform/random.h"
+#include "presentation/board_layout.h"
+#include "presentation/presentation.h"
+#include "scores/score_table.h"
+#include "sound/sound.h"
 
 namespace zwirbelix {
 
+using SecretCode = OneBased<PegColour, 4>;
+
+// The flow of one game; everything else a run holds belongs to the subsystem
+// that draws, plays or keeps it.
 struct GameState {
-  // Game flow
-  std::int16_t currentRow = 0;
-  float gameStartTime = 0;
+  std::int16_t currentRow = 0;  // 1..7, 8 once the seventh row has failed
+  float gameStartSeconds = 0;   // the clock when the game clock started
   std::int16_t clockTicks = 0;
-  std::int16_t gameWon = 0;
-  std::int16_t checkLit = 0;
-  std::int16_t rowInvalid = 0;
-  std::int16_t pickedColour = 0;
+  bool gameWon = false;
+  bool checkLit = false;  // the current row's check button shows its verdict
+  PegColour pickedColour = 0;
   std::int16_t carrierColumn = 0;
   std::int16_t elapsedMinutes = 0;
   std::int16_t elapsedSeconds = 0;
-  OneBased<PegColour, 4> secretCode;
+  SecretCode secretCode;
+  // The game's one generator: the code is drawn from it, and the burst borrows
+  // it (reseeding it from the clock) rather than keep a second one below.
   Random random;
 };
 
@@ -41,7 +43,7 @@ struct Game {
   explicit Game(Machine& m) : machine(m), canvas(m.canvas) {}
   Machine& machine;
   Canvas& canvas;
-  GameState state;
+  GameState state;  // the flow of the game
   Mouse mouse;
   Sound sound;
   Pictures pictures;

@@ -28,9 +28,8 @@ void playStep(Game& g, const char* clip) {
 
 }  // namespace
 
-void generateSecretCode(Game& g) {
-  GameState& s = g.state;
-  s.random.seed(clockSeconds(g.machine));
+void generateSecretCode(Machine& m, GameState& s) {
+  s.random.seed(clockSeconds(m));
   for (int i = 1; i <= 4; ++i) {
     for (;;) {
       const auto c = static_cast<PegColour>(std::floor(s.random.next() * 7.0) + 1.0);
@@ -44,38 +43,34 @@ void generateSecretCode(Game& g) {
   }
 }
 
-void validateRow(Game& g) {
-  GameState& s = g.state;
-  s.rowInvalid = 0;
+bool rowIsValid(const BoardLayout& layout, int row) {
   for (int k = 1; k <= 4; ++k) {
-    if (g.layout.board(s.currentRow, k).colour == 0) s.rowInvalid = 1;
+    if (layout.board(row, k).colour == 0) return false;
   }
-  if (s.rowInvalid == 1) return;
   for (int k = 1; k <= 3; ++k) {
-    for (int m = k + 1; m <= 4; ++m) {
-      if (g.layout.board(s.currentRow, k).colour == g.layout.board(s.currentRow, m).colour) s.rowInvalid = 1;
+    for (int j = k + 1; j <= 4; ++j) {
+      if (layout.board(row, k).colour == layout.board(row, j).colour) return false;
     }
   }
+  return true;
 }
 
-RowScore scoreRow(Game& g) {
-  GameState& s = g.state;
-  const int row = s.currentRow;
+RowScore scoreRow(Canvas& canvas, const BoardLayout& layout, const SecretCode& code, int row) {
   RowScore score;
   for (int k = 1; k <= 4; ++k) {
     for (int j = 1; j <= 4; ++j) {
-      if (g.layout.board(row, k).colour == s.secretCode(j)) {
+      if (layout.board(row, k).colour == code(j)) {
         ++score.colours;
-        const FeedbackSpot& spot = g.layout.colourFeedback(row, score.colours);
-        g.canvas.floodFill(spot.x, spot.y, kLightRed, kFrameColour);
+        const FeedbackSpot& spot = layout.colourFeedback(row, score.colours);
+        canvas.floodFill(spot.x, spot.y, kLightRed, kFrameColour);
       }
     }
   }
   for (int k = 1; k <= 4; ++k) {
-    if (g.layout.board(row, k).colour == s.secretCode(k)) {
+    if (layout.board(row, k).colour == code(k)) {
       ++score.places;
-      const FeedbackSpot& spot = g.layout.positionFeedback(row, score.places);
-      g.canvas.floodFill(spot.x, spot.y, kLightGreen, kFrameColour);
+      const FeedbackSpot& spot = layout.positionFeedback(row, score.places);
+      canvas.floodFill(spot.x, spot.y, kLightGreen, kFrameColour);
     }
   }
   return score;
@@ -84,8 +79,7 @@ RowScore scoreRow(Game& g) {
 void submitRow(Game& g) {
   GameState& s = g.state;
   Machine& m = g.machine;
-  validateRow(g);
-  if (s.rowInvalid == 1) return;
+  if (!rowIsValid(g.layout, s.currentRow)) return;
   // Between steps the clock event may come in; an eventCheckpoint marks each seam.
   // Every ending thrown from here on leaves the pointer hidden.
   const PointerHidden hidden(m, g.mouse);
@@ -96,7 +90,7 @@ void submitRow(Game& g) {
   eventCheckpoint(m);
   playStep(g, "beep.wav");
   waitSeconds(m, kScoringPauseSeconds);
-  const RowScore score = scoreRow(g);
+  const RowScore score = scoreRow(g.canvas, g.layout, s.secretCode, s.currentRow);
   eventCheckpoint(m);
   setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
   if (const char* clip = kColourVerdicts[static_cast<std::size_t>(score.colours)]) playStep(g, clip);

@@ -71,14 +71,14 @@ void startUp(Game& g) {
   g.canvas.resetCanvas();
   g.pictures = loadGameGraphics(g.canvas);
   g.layout = drawBoard(g.canvas, g.pictures);
-  generateSecretCode(g);
+  generateSecretCode(m, s);
   loadScoreTable(m, g.scoreTable);
   s.currentRow = 1;
   showBestEntryAndLabels(g.canvas, g.scoreTable);
   playClip(g.machine, g.sound, "zwirbeli.wav");
   playClip(g.machine, g.sound, "vonmir.wav");
   g.canvas.setTextColour(15);
-  s.gameStartTime = clockSeconds(m);
+  s.gameStartSeconds = clockSeconds(m);
   setPeriodicEvent(m, kClockEventSeconds, [&g] { onClockTick(g); });
   periodicEventOn(m);
   setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);

@@ -36,7 +36,7 @@ TEST(ShowElapsedTime, DropsTheFractionAndCountsAcrossMidnight) {
     machine.canvas.fillBox(452, 190, 516, 208, 7);
     machine.canvas.fillBox(453, 191, 515, 207, 2);
     machine.canvas.drawLine(500, 191, 500, 207, 4);
-    game.state.gameStartTime = clockSeconds(machine);
+    game.state.gameStartSeconds = clockSeconds(machine);
     host.idleUntil(machine, static_cast<std::uint64_t>(c.played * 1e6));
 
     showElapsedTime(game);

@@ -53,7 +53,7 @@ TEST_F(RulesFixture, EverySecretCodeHasFourColoursAndAll840Occur) {
   for (int start = 0; start < 30'000; ++start) {
     host.idleUntil(machine, host.nowMicros() + kTickMicros);
     s.secretCode = {};
-    generateSecretCode(game);
+    generateSecretCode(machine, s);
     const std::array<int, 4> code{s.secretCode(1), s.secretCode(2), s.secretCode(3), s.secretCode(4)};
     for (int c : code) ASSERT_TRUE(c >= 1 && c <= 7) << c;
     ASSERT_EQ(std::set<int>(code.begin(), code.end()).size(), 4u);
@@ -63,10 +63,10 @@ TEST_F(RulesFixture, EverySecretCodeHasFourColoursAndAll840Occur) {
 }
 
 TEST_F(RulesFixture, TheSameClockReadingDrawsTheSameCode) {
-  generateSecretCode(game);
+  generateSecretCode(machine, s);
   const auto first = s.secretCode;
   s.secretCode = {};
-  generateSecretCode(game);
+  generateSecretCode(machine, s);
   EXPECT_EQ(s.secretCode, first);
 }
 
@@ -82,9 +82,7 @@ TEST_F(RulesFixture, ValidateRowNeedsFourDifferentColours) {
   for (int row : {1, 7}) {
     for (const Case& c : cases) {
       setRow(row, c.row);
-      s.rowInvalid = 1 - c.invalid;
-      validateRow(game);
-      EXPECT_EQ(s.rowInvalid, c.invalid) << "row " << row << ": " << c.row[0] << c.row[1] << c.row[2] << c.row[3];
+      EXPECT_EQ(rowIsValid(game.layout, s.currentRow), c.invalid == 0) << "row " << row << ": " << c.row[0] << c.row[1] << c.row[2] << c.row[3];
     }
   }
 }
@@ -92,8 +90,7 @@ TEST_F(RulesFixture, ValidateRowNeedsFourDifferentColours) {
 TEST_F(RulesFixture, ValidateRowLooksOnlyAtTheCurrentRow) {
   setRow(2, {1, 1, 0, 0});
   setRow(3, {1, 2, 3, 4});
-  validateRow(game);
-  EXPECT_EQ(s.rowInvalid, 0);
+  EXPECT_TRUE(rowIsValid(game.layout, s.currentRow));
 }
 
 // The real board, whose frames bound the feedback squares' fills.
@@ -124,7 +121,7 @@ TEST_F(ScoreFixture, CountsColoursAndPlacesAndFillsSquaresFromTheLeft) {
     game.layout = drawBoard(game.canvas, game.pictures);
     const Canvas before = machine.canvas;
     setRow(kRow, c.row);
-    const RowScore score = scoreRow(game);
+    const RowScore score = scoreRow(machine.canvas, game.layout, s.secretCode, s.currentRow);
     EXPECT_EQ(score.colours, c.colours);
     EXPECT_EQ(score.places, c.places);
     for (int k = 1; k <= 4; ++k) {

@@ -255,7 +255,7 @@ bool Scenario::timeShown(int minutes, int seconds) {
   return canvas().captureImage(453, 191, 515, 207) == expected.captureImage(453, 191, 515, 207);
 }
 
-double Scenario::gameSeconds() { return secondsBetween(state().gameStartTime, clockSeconds(*machine_)); }
+double Scenario::gameSeconds() { return secondsBetween(state().gameStartSeconds, clockSeconds(*machine_)); }
 
 bool Scenario::matches(const std::string& golden) {
   const ::testing::AssertionResult result = matchesGolden(canvas(), golden);

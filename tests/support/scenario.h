@@ -85,7 +85,7 @@ class Scenario {
   int redColumns();                          // red columns of the time bar
   bool codeShown();                          // the four code pegs stand above the board
   bool timeShown(int minutes, int seconds);  // the time box holds this elapsed time
-  double gameSeconds();                      // on the game clock, since gameStartTime
+  double gameSeconds();                      // on the game clock, since gameStartSeconds
   bool matches(const std::string& golden);   // the whole canvas, palette included
 
   // What the player hears: the clip log from a mark on.
