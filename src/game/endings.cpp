@@ -49,9 +49,9 @@ std::string elapsedTimeText(int minutes, int seconds) {
 
 void showElapsedTime(Game& g) {
   GameState& s = g.state;
-  const auto total = static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartSeconds, clockSeconds(g.machine))));
-  s.elapsedMinutes = static_cast<std::int16_t>(total / 60);
-  s.elapsedSeconds = static_cast<std::int16_t>(total % 60);
+  const auto totalSeconds = static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartSeconds, clockSeconds(g.machine))));
+  s.elapsedMinutes = static_cast<std::int16_t>(totalSeconds / 60);
+  s.elapsedSeconds = static_cast<std::int16_t>(totalSeconds % 60);
   const PointerHidden hidden(g.machine, g.mouse);
   g.canvas.fillBox(kTimeBoxLeft, kTimeBoxTop, kTimeBoxRight, kTimeBoxBottom, 0);
   g.canvas.printAt(kTimeRow, kTimeColumn, elapsedTimeText(s.elapsedMinutes, s.elapsedSeconds));

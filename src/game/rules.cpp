@@ -1,11 +1,12 @@
 // The code, the test whether a row may be submitted, its scoring and the verdict.
-#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 #include "presentation/colours.h"
+#include "sound/cues.h"
 #include "sound/sound.h"
 
 namespace zwirbelix {
@@ -13,15 +14,11 @@ namespace zwirbelix {
 namespace {
 
 constexpr double kScoringPauseSeconds = 0.2;
-
-constexpr std::array<const char*, 5> kColourVerdicts{nullptr, "1richti.wav", "2richti.wav", "3richti.wav",
-                                                     "4richti.wav"};
-constexpr std::array<const char*, 5> kPlaceVerdicts{"aberkein.wav", "eineamri.wav", "zweiamri.wav", "dreiamri.wav",
-                                                    "alleamri.wav"};
+constexpr int kLostPauseSeconds = 1;
 
 // Each clip is a step of its own: a tick held back while it played is
 // handled right after it, before the next clip starts.
-void playStep(Game& g, const char* clip) {
+void playStep(Game& g, std::string_view clip) {
   playClip(g.machine, g.sound, clip);
   eventCheckpoint(g.machine);
 }
@@ -93,8 +90,10 @@ void submitRow(Game& g) {
   const RowScore score = scoreRow(g.canvas, g.layout, s.secretCode, s.currentRow);
   eventCheckpoint(m);
   setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
-  if (const char* clip = kColourVerdicts[static_cast<std::size_t>(score.colours)]) playStep(g, clip);
-  playStep(g, kPlaceVerdicts[static_cast<std::size_t>(score.places)]);
+  if (const std::string_view clip = kColourMatchClips[static_cast<std::size_t>(score.colours)]; !clip.empty()) {
+    playStep(g, clip);
+  }
+  playStep(g, kPlaceMatchClips[static_cast<std::size_t>(score.places)]);
   if (score.colours == 4 && score.places == 4) {
     playStep(g, "gewonnen.wav");
     throw GameOver{Ending::Won};
@@ -103,7 +102,7 @@ void submitRow(Game& g) {
   ++s.currentRow;
   if (s.currentRow == 8) {
     playStep(g, "schade.wav");
-    sleepSeconds(m, 1);
+    sleepSeconds(m, kLostPauseSeconds);
     throw GameOver{Ending::LostAllRows};
   }
 }

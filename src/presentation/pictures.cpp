@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <charconv>
 #include <string_view>
 
 #include "presentation/presentation.h"
@@ -20,8 +21,14 @@ std::size_t wordsNeeded(std::size_t width, std::size_t height) {
   return 2 + (height * rowBytes + 1) / 2;
 }
 
-// Pictures are written as rows of characters: '.' is index 0, a hexadecimal
-// digit any other index.
+// Pictures are written as rows of characters: '.' is index 0, a digit or
+// one of the capitals A to F any other index.
+int pictureIndex(char ch) {
+  int index = 0;
+  if (ch < 'a' || ch > 'f') std::from_chars(&ch, &ch + 1, index, 16);
+  return index;
+}
+
 template <std::size_t N>
 Image imageFromRows(const std::array<std::string_view, N>& rows) {
   Image image;
@@ -30,12 +37,7 @@ Image imageFromRows(const std::array<std::string_view, N>& rows) {
   image.pixels.reserve(static_cast<std::size_t>(image.width) * N);
   for (std::string_view row : rows) {
     assert(static_cast<int>(row.size()) == image.width);
-    for (char ch : row) {
-      int index = 0;
-      if (ch >= '0' && ch <= '9') index = ch - '0';
-      if (ch >= 'A' && ch <= 'F') index = ch - 'A' + 10;
-      image.pixels.push_back(static_cast<std::uint8_t>(index));
-    }
+    for (char ch : row) image.pixels.push_back(static_cast<std::uint8_t>(pictureIndex(ch)));
   }
   return image;
 }

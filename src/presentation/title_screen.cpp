@@ -3,13 +3,13 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "presentation/colours.h"
 #include "presentation/presentation.h"
 
 namespace zwirbelix {
 
 namespace {
 
-constexpr PaletteValue kInstructionShadow = paletteValue(27, 16, 0);
 constexpr double kCycleFrameSeconds = 0.01;
 
 void drawCentredText(Canvas& c, std::string_view text, int y, int shadow, int shadowEdge, int colour, int edge) {
@@ -44,7 +44,7 @@ void showTitleScreen(Machine& m, CycleSets& cycling) {
   Canvas& c = m.canvas;
   loadCycleTables(cycling);
   applyCycleSet(c, cycling, 1);
-  c.setPaletteEntry(13, kInstructionShadow);
+  c.setPaletteEntry(kShadowEntry, kShadowBrown);
 
   drawBevelFrame(c, 100, 100, 540, 380);
   const auto band = [&](std::size_t k) { return cycling.entries[1][k]; };

@@ -35,6 +35,7 @@ constexpr int kScrollRightAboveX = 332;
 constexpr int kStripColour = 13;
 constexpr int kNameColour = 14;
 constexpr double kPickPauseSeconds = 0.3;
+constexpr int kOpenPauseSeconds = 1;
 
 enum class Event { None, Left, Right, Pick };
 
@@ -99,7 +100,7 @@ struct Picker {
 
   void open() {
     Canvas& c = m.canvas;
-    sleepSeconds(m, 1);
+    sleepSeconds(m, kOpenPauseSeconds);
     // The panel opens from its middle line outwards.
     for (int y1 = 225; y1 >= 120; --y1) {
       const int y2 = 450 - y1;

@@ -5,6 +5,7 @@
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
+#include "presentation/colours.h"
 #include "presentation/presentation.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kBoardSet = 1;
 constexpr int kPromptSet = 2;
-constexpr PaletteValue kBrown = paletteValue(27, 16, 0);
 constexpr int kFarewellSeconds = 10;
 
 // Yellow lettering over its shadow, one pixel right and down.
@@ -38,7 +38,7 @@ void showScoreBoard(Machine& m, Mouse& mouse, CycleSets& cycling, CycleRun& run,
   hideMousePointer(m, mouse);
   c.clearScreen();
   applyCycleSet(c, cycling, kBoardSet);
-  c.setPaletteEntry(13, kBrown);
+  c.setPaletteEntry(kShadowEntry, kShadowBrown);
   drawBevelFrame(c, 100, 60, 540, 360);
   // Nine groups run through the set downwards, the last one back up.
   for (int stripe = 0; stripe < 100; ++stripe) {

@@ -15,13 +15,13 @@ namespace {
 
 constexpr std::uint32_t kSoundBufferBytes = 32767;
 constexpr std::size_t kHeaderBytes = 44;  // never read: every clip plays at the one rate
-constexpr std::int32_t kClipRate = 22000;
+constexpr std::int32_t kClipSamplesPerSecond = 22000;
 // Where the program's free memory begins once it is loaded.
 constexpr std::uint32_t kFreeMemoryStart = 0x1E000;
 // A block that has not ended this long after it should have never will (its
 // DMA channel is not the card's); the player then stops waiting.
 constexpr std::uint64_t kOverdueMicros = 100'000;
-constexpr std::uint64_t kMicrosPerSample = 1'000'000 / kClipRate;
+constexpr std::uint64_t kMicrosPerSample = 1'000'000 / kClipSamplesPerSecond;
 
 // The samples of the clip, at most the buffer's worth; none when it cannot be
 // played. A file in the current directory wins, whatever it holds; the game's
@@ -79,13 +79,13 @@ void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
   const auto length = static_cast<std::int32_t>(samples.size());
   const auto segment = static_cast<std::int32_t>(sound.bufferAddress >> 4);
   const auto offset = static_cast<std::int32_t>(sound.bufferAddress & 0x0F);
-  if (!startDmaBlock(m, sound.card, segment, offset, length, kClipRate)) return;
+  if (!startDmaBlock(m, sound.card, segment, offset, length, kClipSamplesPerSecond)) return;
   m.clipLog[record].played = true;
   if (wait == ClipWait::No) return;
 
   const PeriodicHold hold(m.periodic);
-  const std::uint64_t giveUp = m.nowMicros() + static_cast<std::uint64_t>(length) * kMicrosPerSample + kOverdueMicros;
-  while (!dmaOutputDone(m, sound.card) && m.nowMicros() < giveUp) pollCheckpoint(m);
+  const std::uint64_t giveUpMicros = m.nowMicros() + static_cast<std::uint64_t>(length) * kMicrosPerSample + kOverdueMicros;
+  while (!dmaOutputDone(m, sound.card) && m.nowMicros() < giveUpMicros) pollCheckpoint(m);
 }
 
 }  // namespace zwirbelix
