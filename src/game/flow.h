@@ -26,7 +26,7 @@ struct RunWatch {
 // The whole program on a machine: every run from start-up to the end.
 // Returns the exit status.
 int runProgram(Machine& machine, const RunWatch& watch = {});
-void startUp(Game& g);      // steps 1 to 20
+void startUp(Game& g);
 [[noreturn]] void restart(Game& g);
 
 // Rules.
@@ -42,7 +42,7 @@ RowScore scoreRow(Canvas& canvas, const BoardLayout& layout, const SecretCode& c
 void submitRow(Game& g);
 
 // Board input.
-void inputLoop(Game& g);  // never returns
+[[noreturn]] void inputLoop(Game& g);  // left only by an ending
 void placePeg(Game& g, int colour);
 
 // Endings.

@@ -1,3 +1,4 @@
+// MAUSMODL, the mouse module: the game's interrupt-call routine and the mouse services.
 #include "mouse/mausmodl.h"
 
 #include <charconv>

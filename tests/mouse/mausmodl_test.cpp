@@ -1,3 +1,4 @@
+// MAUSMODL, the mouse module: its routine bytes, the interrupt call and every service.
 #include "mouse/mausmodl.h"
 
 #include <gtest/gtest.h>
