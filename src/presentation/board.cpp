@@ -67,8 +67,7 @@ BoardLayout drawBoard(Canvas& c, const Pictures& pictures) {
     c.drawCircle(cx, 112, 16, 9);
     c.floodFill(cx, 112, 0, 9);
     c.xorBlit(110 + 40 * i, 98, pictures.pegImages(static_cast<std::size_t>(i)));
-    layout.colourButtons(static_cast<std::size_t>(i)) = {static_cast<std::int16_t>(110 + 40 * i), 98,
-                                                    static_cast<PegColour>(i)};
+    layout.colourButtons(static_cast<std::size_t>(i)) = {static_cast<std::int16_t>(110 + 40 * i), 98};
   }
 
   drawBevelFrame(c, 154, 142, 300, 176);

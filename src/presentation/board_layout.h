@@ -21,9 +21,8 @@ struct Hole {
 struct FeedbackSpot {
   std::int16_t x = 0, y = 0;  // a point inside the square
 };
-struct ColourButton {
+struct ColourButton {  // button i offers colour i
   std::int16_t x = 0, y = 0;
-  PegColour colour = 0;
 };
 struct CheckButton {
   std::int16_t x = 0, y = 0;  // a point inside the button

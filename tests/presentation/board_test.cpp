@@ -44,7 +44,6 @@ TEST_F(Board, FillsTheGeometryTables) {
   for (int i = 1; i <= 7; ++i) {
     const ColourButton& b = s.colourButtons(static_cast<std::size_t>(i));
     EXPECT_EQ(at(b), std::pair(110 + 40 * i, 98));
-    EXPECT_EQ(b.colour, i);
   }
   EXPECT_EQ(at(s.board(1, 1)), std::pair(162, 396));
   EXPECT_EQ(at(s.board(7, 4)), std::pair(264, 192));
