@@ -1,8 +1,14 @@
 // The desktop program: reads the host's options, opens the window and runs
 // the game on it.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -95,9 +101,25 @@ void runPointerTestCard(zwirbelix::Machine& m) {
   }
 }
 
+// A launcher may start us with standard streams closed. The next file opened
+// would take such a descriptor, and a message meant for standard error would
+// then be written into it: into the X connection, which hangs the window.
+void openClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor: fd, as the ones below it are open.
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  openClosedStandardStreams();
   zwirbelix::SdlOptions options;
   // Developer options, left out of the usage on purpose: the colour bars and
   // the pointer's card.
@@ -145,8 +167,17 @@ int main(int argc, char** argv) {
     } catch (const zwirbelix::ProgramExit& exit) {
       return exit.status;
     }
-  } catch (const std::runtime_error& error) {
+  } catch (const zwirbelix::ProgramExit& exit) {
+    return exit.status;
+  } catch (const std::bad_alloc&) {
+    // One clear line and status 1 rather than an abort.
+    std::fputs("zwirbelix: out of memory\n", stderr);
+    return 1;
+  } catch (const std::exception& error) {
     std::fprintf(stderr, "zwirbelix: %s\n", error.what());
+    return 1;
+  } catch (...) {
+    std::fputs("zwirbelix: stopped by an unexpected error\n", stderr);
     return 1;
   }
   return 0;

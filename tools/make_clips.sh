@@ -2,8 +2,9 @@
 # Makes the game's own clips in assets/clips: German voice lines spoken by
 # espeak-ng and three effects synthesised by sox. Every clip is a 44-byte
 # header and 8-bit unsigned mono samples at 22222 per second, the rate the
-# card plays them at, trimmed of silence, evened out in loudness and kept
-# well under the 32767 samples the player's buffer holds.
+# card plays them at, trimmed of silence, evened out in loudness, faded in
+# and out over a few milliseconds so that none starts or stops with a click,
+# and under the 32767 samples the player's buffer holds.
 # Needs espeak-ng and sox; the build does not, it embeds the committed files.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,21 +17,23 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 rate=22222
-longest=1.2  # seconds; a line spoken longer is sped up to fit, keeping its pitch
+# Every line at the voice's own pace, none stretched to fit: at this pace the
+# longest, "aber keine am richtigen Platz", just fits the player's buffer.
+words_per_minute=175
 even_out=(compand 0.01,0.2 -70,-70,-40,-22,-20,-10,0,-4 -6 norm -1)
+# Trimming leaves a line on a loud sample; the clip ends there and the card
+# drops to the midpoint, which clicks. A half-sine ramp in and out, the last
+# effect, so that nothing after it lifts the edges again.
+edges=(fade h 0.005 -0 0.005)
 
 voice() {
   local name="$1" text="$2"
-  espeak-ng -v de -s 170 -p 45 -w "$work/raw.wav" "$text"
-  sox -R -q "$work/raw.wav" -r "$rate" "$work/trimmed.wav" \
+  espeak-ng -v de -s "$words_per_minute" -p 45 -w "$work/raw.wav" "$text"
+  # Guarded: resampling a line spoken at full scale would clip a peak.
+  sox -R -G -q "$work/raw.wav" -r "$rate" "$work/trimmed.wav" \
     silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
-  local length
-  length="$(soxi -D "$work/trimmed.wav")"
-  local speed
-  speed="$(awk -v l="$length" -v m="$longest" 'BEGIN { printf "%.4f", (l > m) ? l / m : 1 }')"
-  local stretch=()
-  [ "$speed" != "1.0000" ] && stretch=(tempo -s "$speed")
-  sox -R -q "$work/trimmed.wav" -b 16 "$work/shaped.wav" "${stretch[@]}" "${even_out[@]}"
+  # A second pass: the fade needs to know where the trimmed line ends.
+  sox -R -q "$work/trimmed.wav" -b 16 "$work/shaped.wav" "${even_out[@]}" "${edges[@]}"
   store "$name"
 }
 

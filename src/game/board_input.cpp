@@ -115,14 +115,15 @@ void placePeg(Game& g, int colour) {
   setMouseRangeY(g.machine, g.mouse, carrierY, carrierY);
   setMousePosition(g.machine, g.mouse, carrierX(g.layout, s.carrierColumn), carrierY);
   hideMousePointer(g.machine, g.mouse);
-  g.canvas.xorBlit(carrierX(g.layout, s.carrierColumn), carrierY, peg);
+  g.move.pointerHeld = true;
+  putMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
   for (;;) {
     readMouse(g.machine, g.mouse);
     const auto step = [&](int direction) {
-      g.canvas.xorBlit(carrierX(g.layout, s.carrierColumn), carrierY, peg);
+      takeMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
       s.carrierColumn = static_cast<std::int16_t>(s.carrierColumn + direction);
       setMousePosition(g.machine, g.mouse, carrierX(g.layout, s.carrierColumn), carrierY);
-      g.canvas.xorBlit(carrierX(g.layout, s.carrierColumn), carrierY, peg);
+      putMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
     };
     if (const int cx = carrierX(g.layout, s.carrierColumn);
         g.mouse.x < cx && cx - g.mouse.x > kColumnTravel && s.carrierColumn > 1) {
@@ -136,8 +137,9 @@ void placePeg(Game& g, int colour) {
     watchIdle(g, IdleLoop::Carrier);
     pollCheckpoint(m);
   }
-  g.canvas.xorBlit(carrierX(g.layout, s.carrierColumn), carrierY, peg);
-  dropPeg(m, g.mouse, g.sound, g.pictures, g.layout, s.random, {s.pickedColour, s.carrierColumn, s.currentRow});
+  takeMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
+  dropPeg(m, g.mouse, g.sound, g.pictures, g.layout, s.random, g.move,
+          {s.pickedColour, s.carrierColumn, s.currentRow});
 }
 
 }  // namespace zwirbelix

@@ -48,6 +48,7 @@ struct Game {
   Sound sound;
   Pictures pictures;
   BoardLayout layout;
+  MoveInFlight move;  // the peg move under way, if any
   CycleSets cycling;
   ScoreTable scoreTable;
   CycleRun boardCycle{.sets = 2};  // the score board's and its prompt's

@@ -50,6 +50,8 @@ void runOnce(Machine& m, const RunWatch& watch) {
   } catch (const GameOver& over) {
     how = over.how;
   }
+  // The clock's last tick may have abandoned a peg move halfway.
+  takeBackMove(m, game->mouse, game->pictures, game->layout, game->move);
   runEnding(*game, how);
 }
 

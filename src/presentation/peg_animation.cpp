@@ -1,5 +1,6 @@
 // The dropped peg falling through its column, and the old peg bursting when
 // the new one lands on it.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -42,7 +43,7 @@ void clearHole(Canvas& canvas, const Hole& hole) {
 // off and fall out of the picture. The burst reseeds the game's generator
 // from the clock, as the code's drawing does.
 void burstPeg(Machine& m, Sound& sound, const Pictures& pictures, const BoardLayout& layout, Random& random,
-              const PegDrop& drop, int row) {
+              MoveInFlight& move, const PegDrop& drop, int row) {
   Canvas& canvas = m.canvas;
   const Hole& hole = layout.board(row, drop.column);
   const Image& peg = pictures.pegImages(drop.colour);
@@ -53,13 +54,15 @@ void burstPeg(Machine& m, Sound& sound, const Pictures& pictures, const BoardLay
     f.y = static_cast<float>(hole.y + kPegCentre);
   }
   clearHole(canvas, hole);
+  move.clearedRow = row;
+  move.clearedColumn = drop.column;
   const bool waits = row < 7;
   if (waits) {
     const Hole& above = layout.board(row + 1, drop.column);
-    canvas.xorBlit(above.x, above.y, peg);
+    putMovePicture(canvas, move, above.x, above.y, peg);
     playClip(m, sound, "click.wav");
-    canvas.xorBlit(above.x, above.y, peg);
-    canvas.xorBlit(above.x, above.y, peg);
+    takeMovePicture(canvas, move, above.x, above.y, peg);
+    putMovePicture(canvas, move, above.x, above.y, peg);
   }
   random.seed(clockSeconds(m));
   int finished = 0;
@@ -75,7 +78,7 @@ void burstPeg(Machine& m, Sound& sound, const Pictures& pictures, const BoardLay
       if (finished >= kFragments) break;
       if (f.done) continue;
       if (f.y <= kFloorY && f.x >= kLeftEdgeX) {
-        canvas.xorBlit(f.drawnX(), f.drawnY(), f.image);
+        putMovePicture(canvas, move, f.drawnX(), f.drawnY(), f.image);
       } else {
         f.done = true;
         ++finished;
@@ -85,7 +88,7 @@ void burstPeg(Machine& m, Sound& sound, const Pictures& pictures, const BoardLay
     waitSeconds(m, kFrameWaitSeconds);
     for (Fragment& f : fragments) {
       if (f.done) continue;
-      canvas.xorBlit(f.drawnX(), f.drawnY(), f.image);
+      takeMovePicture(canvas, move, f.drawnX(), f.drawnY(), f.image);
       f.vy = std::floor((f.vy + f.fall) * 100.0f + 0.5f) / 100.0f;
       f.x += f.vx;
       f.y += f.vy;
@@ -94,24 +97,24 @@ void burstPeg(Machine& m, Sound& sound, const Pictures& pictures, const BoardLay
   }
   if (waits) {
     const Hole& above = layout.board(row + 1, drop.column);
-    canvas.xorBlit(above.x, above.y, peg);
+    takeMovePicture(canvas, move, above.x, above.y, peg);
   }
 }
 
 }  // namespace
 
 void dropPeg(Machine& m, Mouse& mouse, Sound& sound, const Pictures& pictures, BoardLayout& layout, Random& random,
-             const PegDrop& drop) {
+             MoveInFlight& move, const PegDrop& drop) {
   Canvas& canvas = m.canvas;
   const Image& peg = pictures.pegImages(drop.colour);
   for (int r = 7; r >= drop.row; --r) {
     const Hole& hole = layout.board(r, drop.column);
-    canvas.xorBlit(hole.x, hole.y, peg);
+    putMovePicture(canvas, move, hole.x, hole.y, peg);
     playClip(m, sound, "click.wav");
     waitSeconds(m, kRowWaitSeconds);
-    canvas.xorBlit(hole.x, hole.y, peg);
+    takeMovePicture(canvas, move, hole.x, hole.y, peg);
     if (hole.colour > 0) {
-      burstPeg(m, sound, pictures, layout, random, drop, r);
+      burstPeg(m, sound, pictures, layout, random, move, drop, r);
       break;
     }
   }
@@ -119,11 +122,45 @@ void dropPeg(Machine& m, Mouse& mouse, Sound& sound, const Pictures& pictures, B
   clearHole(canvas, target);
   canvas.xorBlit(target.x, target.y, peg);
   target.colour = drop.colour;
+  move.clearedRow = 0;
   playClip(m, sound, "blip.wav");
+  releasePointer(m, mouse, move);
+}
+
+void putMovePicture(Canvas& canvas, MoveInFlight& move, double x, double y, const Image& image) {
+  canvas.xorBlit(x, y, image);
+  move.pictures.push_back({x, y, image});
+}
+
+void takeMovePicture(Canvas& canvas, MoveInFlight& move, double x, double y, const Image& image) {
+  canvas.xorBlit(x, y, image);
+  auto& shown = move.pictures;
+  const auto it = std::find_if(shown.begin(), shown.end(), [&](const MoveInFlight::Picture& p) {
+    return p.x == x && p.y == y && p.image == image;
+  });
+  if (it != shown.end()) shown.erase(it);
+}
+
+void releasePointer(Machine& m, Mouse& mouse, MoveInFlight& move) {
   setMouseRangeX(m, mouse, 0, Canvas::kWidth - 1);
   setMouseRangeY(m, mouse, 0, Canvas::kHeight - 1);
   setMousePosition(m, mouse, kPointerHomeX, kPointerHomeY);
   showMousePointer(m, mouse);
+  move.pointerHeld = false;
+}
+
+void takeBackMove(Machine& m, Mouse& mouse, const Pictures& pictures, const BoardLayout& layout, MoveInFlight& move) {
+  Canvas& canvas = m.canvas;
+  // The pictures first: fragments may lie over the cleared hole.
+  for (const MoveInFlight::Picture& shown : move.pictures) canvas.xorBlit(shown.x, shown.y, shown.image);
+  move.pictures.clear();
+  if (move.clearedRow != 0) {
+    const Hole& hole = layout.board(move.clearedRow, move.clearedColumn);
+    clearHole(canvas, hole);
+    if (hole.colour > 0) canvas.xorBlit(hole.x, hole.y, pictures.pegImages(hole.colour));
+    move.clearedRow = 0;
+  }
+  if (move.pointerHeld) releasePointer(m, mouse, move);
 }
 
 }  // namespace zwirbelix

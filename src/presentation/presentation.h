@@ -43,6 +43,29 @@ int centredX(std::string_view text);
 // Board: draws it and tells where everything on it lies.
 BoardLayout drawBoard(Canvas& canvas, const Pictures& pictures);
 
+// What a peg move in flight (carried, falling, bursting) shows beyond the
+// board as its holes hold it, and whether it holds the pointer: the clock's
+// last tick can abandon the move halfway, and the ending takes it back first.
+struct MoveInFlight {
+  struct Picture {
+    double x = 0, y = 0;
+    Image image;  // a copy: a burst's fragments end with the burst
+  };
+  std::vector<Picture> pictures;  // exclusive-or pictures on the screen
+  // A hole the burst has cleared while the board still gives it the old peg; row 0: none.
+  int clearedRow = 0, clearedColumn = 0;
+  bool pointerHeld = false;  // hidden once and held to the carrier line
+};
+// A peg move's exclusive-or pictures go on and off the screen through its
+// record, so that an abandoned move can be taken back.
+void putMovePicture(Canvas& canvas, MoveInFlight& move, double x, double y, const Image& image);
+void takeMovePicture(Canvas& canvas, MoveInFlight& move, double x, double y, const Image& image);
+// The pointer as a move leaves it: free on the whole screen, at home, shown.
+void releasePointer(Machine& m, Mouse& mouse, MoveInFlight& move);
+// Removes what an abandoned move still shows, redraws a hole it cleared as the
+// board holds it and releases the pointer it holds. Nothing without a move.
+void takeBackMove(Machine& m, Mouse& mouse, const Pictures& pictures, const BoardLayout& layout, MoveInFlight& move);
+
 // Animations: the carried peg of the given colour falls down its column to
 // the given row and lands there, bursting a peg that stands in its way.
 struct PegDrop {
@@ -51,7 +74,7 @@ struct PegDrop {
   int row = 0;
 };
 void dropPeg(Machine& m, Mouse& mouse, Sound& sound, const Pictures& pictures, BoardLayout& layout, Random& random,
-             const PegDrop& drop);
+             MoveInFlight& move, const PegDrop& drop);
 
 // Palette cycling, shared by the title screen and the score board: sets 1..3
 // of entries 1..10 (slot 0 unused), each entry a palette index and the colour

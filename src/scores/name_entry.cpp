@@ -4,6 +4,7 @@
 
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "platform/unwind.h"
 #include "presentation/presentation.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
@@ -143,6 +144,11 @@ struct Picker {
 
   std::string finish() {
     playClip(m, sound, "beep.wav");
+    return finishedName();
+  }
+
+  // The name as "Ok" gives it.
+  std::string finishedName() {
     if (typedName.empty()) typedName = kNoName;
     const std::string name = typedName.substr(0, kMaxNameLength);
     const std::size_t first = name.find_first_not_of(' ');
@@ -154,8 +160,16 @@ struct Picker {
 
 std::string enterPlayerName(Machine& m, Mouse& mouse, Sound& sound) {
   Picker picker{m, mouse, sound};
-  picker.open();
-  picker.run();
+  try {
+    picker.open();
+    picker.run();
+  } catch (const ProgramExit&) {
+    // Closing the window keeps the placed game: the name picked so far, as
+    // "Ok" would give it, without the beep (the window is going). The ranking
+    // saves it and then ends the program.
+    if (!m.quitRequested) throw;
+    return picker.finishedName();
+  }
   return picker.finish();
 }
 

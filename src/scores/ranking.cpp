@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/unwind.h"
 #include "scores/score_file.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
@@ -58,6 +59,8 @@ void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const Finishe
       .outcome = game.won ? "1" : numberText(0),
   };
   saveScoreTable(m, table);
+  // The window was closed during the name entry: the game is saved, now the program ends.
+  if (m.quitRequested) throw ProgramExit{0};
 }
 
 void rankFinishedGame(Machine& m, Mouse& mouse, Sound& sound, ScoreTable& table, const FinishedGame& game) {

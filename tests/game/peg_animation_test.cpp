@@ -37,7 +37,7 @@ struct Board {
     setMouseRangeX(game.machine, game.mouse, 162, 264);
     setMouseRangeY(game.machine, game.mouse, 145, 145);
     hideMousePointer(game.machine, game.mouse);
-    dropPeg(machine, game.mouse, game.sound, game.pictures, game.layout, game.state.random,
+    dropPeg(machine, game.mouse, game.sound, game.pictures, game.layout, game.state.random, game.move,
             {.colour = static_cast<PegColour>(colour), .column = column, .row = row});
   }
   std::vector<std::string> clips() const {

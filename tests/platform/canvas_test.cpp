@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -452,6 +453,29 @@ TEST(Canvas, DefaultPaletteAndResets) {
   EXPECT_EQ(c.textColour(), 15);
   c.printAt("W");
   EXPECT_TRUE(cellShows(c, 1, 1, 'W', 15));
+}
+
+// The palette holds six bits of each component, as the card's colour registers
+// do: higher bits of a component are dropped and never reach its neighbour,
+// and nothing above the three components is kept.
+TEST(Canvas, PaletteKeepsSixBitsOfEachComponent) {
+  struct Case {
+    PaletteValue given, kept;
+  };
+  const Case cases[] = {
+      {paletteValue(63, 63, 63), paletteValue(63, 63, 63)},
+      {paletteValue(64, 0, 0), paletteValue(0, 0, 0)},
+      {paletteValue(69, 128 + 7, 255), paletteValue(5, 7, 63)},
+      {paletteValue(0xC0 + 21, 0x40 + 42, 0x80), paletteValue(21, 42, 0)},
+      {0xFF000000u | paletteValue(1, 2, 3), paletteValue(1, 2, 3)},
+      {0xFFFFFFFFu, paletteValue(63, 63, 63)},
+  };
+  Canvas c;
+  for (int i = 0; i < 16; ++i) {
+    const Case& k = cases[static_cast<std::size_t>(i) % std::size(cases)];
+    c.setPaletteEntry(i, k.given);
+    EXPECT_EQ(c.paletteEntry(i), k.kept) << "entry " << i << " given 0x" << std::hex << k.given;
+  }
 }
 
 }  // namespace

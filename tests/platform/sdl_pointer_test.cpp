@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -76,6 +77,51 @@ TEST(SdlPointerArrow, HiddenLeavesEveryBandAlone) {
   EXPECT_EQ(a.frame(16), untouched);
   a.show();
   EXPECT_NE(a.frame(16), untouched);
+}
+
+// Relative motion while a peg is carried: window pixels become canvas pixels
+// and what is left of one waits for the next motion, however slow the hand.
+TEST(SdlPointerRelativeMotion, SlowMotionAddsUpToTheCanvasPixelsItCrosses) {
+  struct Case {
+    const char* name;
+    int canvasSize, windowSize;
+    std::vector<int> deltas;  // one motion per pass, repeated
+    int repeats;
+    int total;  // canvas pixels moved in all
+  };
+  const Case cases[] = {
+      {"one window pixel at a time at scale 3", 640, 1920, {1}, 30, 10},
+      {"leftwards at scale 3", 640, 1920, {-1}, 30, -10},
+      {"one at a time at scale 2, upwards", 480, 960, {-1}, 9, -4},
+      {"a window 1000 wide", 640, 1000, {1}, 1000, 640},
+      {"a window shrunk to 400", 640, 400, {1}, 400, 640},
+      {"to and fro never drifts", 640, 1920, {2, -2}, 50, 0},
+      {"two forward, one back", 640, 1920, {2, -1}, 30, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RelativeMotion axis;
+    int total = 0;
+    for (int r = 0; r < c.repeats; ++r) {
+      for (const int d : c.deltas) {
+        const int step = axis.step(d, c.canvasSize, c.windowSize);
+        // No motion jumps further than it would in one piece.
+        EXPECT_LE(std::abs(step), (std::abs(d) * c.canvasSize + c.windowSize - 1) / c.windowSize);
+        total += step;
+      }
+    }
+    EXPECT_EQ(total, c.total);
+  }
+}
+
+TEST(SdlPointerRelativeMotion, AResetForgetsWhatWasLeft) {
+  RelativeMotion axis;
+  EXPECT_EQ(axis.step(2, 640, 1920), 0);
+  EXPECT_EQ(axis.step(1, 640, 1920), 1);
+  EXPECT_EQ(axis.step(2, 640, 1920), 0);
+  axis.reset();
+  EXPECT_EQ(axis.step(1, 640, 1920), 0) << "the two window pixels before the reset still counted";
+  EXPECT_EQ(axis.step(2, 640, 1920), 1);
 }
 
 }  // namespace

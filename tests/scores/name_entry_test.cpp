@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "game/main_screen.h"
+#include "platform/unwind.h"
 #include "presentation/presentation.h"
 #include "score_fixture.h"
 #include "screen_text.h"
 #include "support/golden.h"
+#include "support/scenario.h"
 
 namespace zwirbelix {
 namespace {
@@ -169,6 +171,65 @@ TEST_F(NameEntry, GoldenPanelOverTheMainScreen) {
   EXPECT_EQ(run([](Player& p) { p.type("ANNA").right(12).finish(); }), "ANNA");
   EXPECT_EQ(textAt(g.canvas, 15, 39, 1), "M");
   EXPECT_TRUE(matchesGolden(g.canvas, "name_entry.png"));
+}
+
+// Closing the window during the name entry saves the placed game with the
+// name picked so far, as "Ok" would, and then ends the program.
+TEST(NameEntryClosed, SavesThePlacedGameWithTheNameSoFarThenEnds) {
+  struct Case {
+    const char* what;
+    std::function<void(Player&)> script;
+    std::uint64_t closeAtMicros;  // 0: after the script
+    std::string name;
+  };
+  const std::vector<Case> cases{
+      {"after two letters", [](Player& p) { p.type("AN"); }, 0, "AN     "},
+      {"after a letter and a move", [](Player& p) { p.type("B").right(2); }, 0, "B      "},
+      {"while the panel opens", [](Player&) {}, 500'000, "Noname "},
+      {"after only spaces", [](Player& p) { p.type("  "); }, 0, "       "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    ScoreGame play;
+    loadScoreTable(play.machine, play.table());
+    const std::string before = readFile(kScoreFileName);
+    const FinishedGame game{.minutes = 2, .seconds = 5, .won = true, .currentRow = 3};
+    Player player(play.host);
+    c.script(player);
+    play.host.at(c.closeAtMicros ? c.closeAtMicros : player.end(), [](Machine& m) { m.quitRequested = true; });
+    play.host.setTimeLimit(player.end() + 20'000'000);
+    int status = -1;
+    try {
+      rankFinishedGame(play.machine, play.game.mouse, play.game.sound, play.table(), game);
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(status, 0) << "the program ends, as closing the window does";
+    const std::string saved = readFile(kScoreFileName);
+    EXPECT_EQ(saved.substr(0, 25), record(c.name, kToday, " 2 05", " 3", "1"));
+    EXPECT_EQ(saved.substr(25), before.substr(0, 225)) << "the others moved down one place";
+  }
+}
+
+// The same in a whole game on the headless host: won, "Q" picked, the window closed.
+TEST(NameEntryClosed, AWholeGameClosedInTheNameEntryKeepsItsPlace) {
+  test::Scenario play;
+  play.startAt("14:00:00").pressKey(" ").untilInputLoop();
+  const GameState& s = play.state();
+  play.fillRow({s.secretCode(1), s.secretCode(2), s.secretCode(3), s.secretCode(4)}).submitRow();
+  play.runFor(15);
+  const std::size_t mark = play.mark();
+  play.click(320, 200, 1);
+  play.runUntil([&] { return play.clipsSince(mark).size() == 1; });
+  play.runFor(1);
+  play.machine().quitRequested = true;
+  EXPECT_EQ(play.untilProgramEnds(), 0);
+  EXPECT_EQ(play.clipsSince(mark), test::Scenario::Clips{"beep.wav"}) << "no score board, no prompt";
+  const std::string saved = readFile(play.directory() / kScoreFileName);
+  ASSERT_EQ(saved.size(), 250u);
+  EXPECT_EQ(saved.substr(0, 7), "Q      ");
+  EXPECT_EQ(saved.substr(22, 3), " 11");
 }
 
 }  // namespace

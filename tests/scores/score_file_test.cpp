@@ -1,13 +1,24 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <random>
 #include <regex>
+#include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "platform/unwind.h"
 #include "score_fixture.h"
 
@@ -146,25 +157,39 @@ TEST_F(ScoreFile, SaveNeverFollowsALinkPlantedAtItsTemporaryName) {
   EXPECT_EQ(dir.entries().size(), 3u) << "the score file, the victim and the planted link, nothing else";
 }
 
-// Fails one system call, the n-th, and between any two calls checks that the
-// score file is whole: what a kill at that moment would leave behind.
+// One system call of the score file, in the order made.
+struct Call {
+  std::string name;
+  int fd = -1;  // the descriptor it worked on, or the one open returned
+  std::string path;
+  int flags = 0;
+};
+
+// Fails one system call, the n-th (counted among the calls of one name when
+// failName is set), records every call in order, and between any two calls
+// checks that the score file is whole: what a kill at that moment would leave.
 class FailingCalls : public FileCalls {
  public:
   int failAt = 0;
+  std::string failName;
   int count = 0;
   bool fired = false;
+  std::string firedCall;
+  int firedFlags = 0;
   bool renamed = false;
   bool firedAfterRename = false;
+  std::vector<Call> log;
   std::function<void()> between;
 
   int open(const char* path, int flags, mode_t mode) override {
-    return step(EACCES) ? -1 : FileCalls::open(path, flags, mode);
+    if (step("open", EACCES, -1, path, flags)) return -1;
+    return log.back().fd = FileCalls::open(path, flags, mode);
   }
   ssize_t read(int fd, void* data, std::size_t size) override {
-    return step(EIO) ? -1 : FileCalls::read(fd, data, size);
+    return step("read", EIO, fd) ? -1 : FileCalls::read(fd, data, size);
   }
   ssize_t write(int fd, const void* data, std::size_t size) override {
-    if (step(ENOSPC)) {
+    if (step("write", ENOSPC, fd)) {
       // A full disk takes part of the data first.
       FileCalls::write(fd, data, size / 2);
       errno = ENOSPC;
@@ -172,11 +197,28 @@ class FailingCalls : public FileCalls {
     }
     return FileCalls::write(fd, data, size);
   }
-  int fstat(int fd, struct stat& info) override { return step(EIO) ? -1 : FileCalls::fstat(fd, info); }
-  int fchmod(int fd, mode_t mode) override { return step(EPERM) ? -1 : FileCalls::fchmod(fd, mode); }
-  int fsync(int fd) override { return step(EIO) ? -1 : FileCalls::fsync(fd); }
+  off_t lseek(int fd, off_t offset, int whence) override {
+    return step("lseek", EIO, fd) ? -1 : FileCalls::lseek(fd, offset, whence);
+  }
+  int ftruncate(int fd, off_t size) override { return step("ftruncate", EIO, fd) ? -1 : FileCalls::ftruncate(fd, size); }
+  int stat(const char* path, struct stat& info) override {
+    return step("stat", EACCES, -1, path) ? -1 : FileCalls::stat(path, info);
+  }
+  int lstat(const char* path, struct stat& info) override {
+    return step("lstat", EACCES, -1, path) ? -1 : FileCalls::lstat(path, info);
+  }
+  int fstat(int fd, struct stat& info) override { return step("fstat", EIO, fd) ? -1 : FileCalls::fstat(fd, info); }
+  ssize_t readlink(const char* path, char* text, std::size_t size) override {
+    return step("readlink", EIO, -1, path) ? -1 : FileCalls::readlink(path, text, size);
+  }
+  int fchown(int fd, uid_t owner, gid_t group) override {
+    return step("fchown", EPERM, fd) ? -1 : FileCalls::fchown(fd, owner, group);
+  }
+  int fchmod(int fd, mode_t mode) override { return step("fchmod", EPERM, fd) ? -1 : FileCalls::fchmod(fd, mode); }
+  int flock(int fd, int operation) override { return step("flock", ENOLCK, fd) ? -1 : FileCalls::flock(fd, operation); }
+  int fsync(int fd) override { return step("fsync", EIO, fd) ? -1 : FileCalls::fsync(fd); }
   int close(int fd) override {
-    if (step(EIO)) {
+    if (step("close", EIO, fd)) {
       FileCalls::close(fd);
       errno = EIO;
       return -1;
@@ -184,23 +226,92 @@ class FailingCalls : public FileCalls {
     return FileCalls::close(fd);
   }
   int rename(const char* from, const char* to) override {
-    if (step(EXDEV)) return -1;
+    if (step("rename", EXDEV, -1, from)) return -1;
     const int result = FileCalls::rename(from, to);
     renamed = result == 0;
     return result;
   }
-  int unlink(const char* path) override { return FileCalls::unlink(path); }  // the clean-up itself
+  int unlink(const char* path) override {  // the clean-up itself
+    log.push_back({"unlink", -1, path});
+    return FileCalls::unlink(path);
+  }
+  std::vector<std::string> listDirectory(const char* path) override {
+    return step("listDirectory", EIO, -1, path) ? std::vector<std::string>{} : FileCalls::listDirectory(path);
+  }
+
+  // The calls of one name, by their paths.
+  std::vector<std::string> pathsOf(const std::string& name) const {
+    std::vector<std::string> paths;
+    for (const Call& c : log) {
+      if (c.name == name) paths.push_back(c.path);
+    }
+    return paths;
+  }
 
  private:
-  bool step(int error) {
+  bool step(const char* name, int error, int fd, const char* path = "", int flags = 0) {
     if (between) between();
+    log.push_back({name, fd, path, flags});
+    if (!failName.empty() && failName != name) return false;
     if (++count != failAt) return false;
     fired = true;
+    firedCall = name;
+    firedFlags = flags;
     firedAfterRename = renamed;
     errno = error;
     return true;
   }
 };
+
+// Where in the log a call of this name on fd is, at or after from; -1 for none.
+int findCall(const std::vector<Call>& log, const std::string& name, int fd, int from = 0) {
+  for (int i = from; i < static_cast<int>(log.size()); ++i) {
+    if (log[i].name == name && log[i].fd == fd) return i;
+  }
+  return -1;
+}
+
+// The data reaches the disk before the file counts as saved: every write to
+// the file the save ends with is followed by its fsync, and that comes before
+// the rename that makes it the score file (a new file) or before its close
+// (the file written in place); after a rename the folder is flushed too.
+void expectFlushedInOrder(const std::vector<Call>& log, bool folderToo = true) {
+  int renameAt = -1;
+  for (int i = 0; i < static_cast<int>(log.size()); ++i) {
+    if (log[i].name == "rename") renameAt = i;
+  }
+  int fd = -1;
+  int endAt = -1;
+  if (renameAt >= 0) {
+    for (const Call& c : log) {
+      if (c.name == "open" && c.path == log[renameAt].path) fd = c.fd;
+    }
+    endAt = renameAt;
+  } else {
+    for (const Call& c : log) {
+      if (c.name == "open" && (c.flags & O_ACCMODE) == O_RDWR) fd = c.fd;
+    }
+    endAt = findCall(log, "close", fd);
+  }
+  ASSERT_GE(fd, 0) << "no file written";
+  ASSERT_GE(endAt, 0);
+  int lastWrite = -1;
+  for (int i = 0; i < endAt; ++i) {
+    if ((log[i].name == "write" || log[i].name == "ftruncate") && log[i].fd == fd) lastWrite = i;
+  }
+  ASSERT_GE(lastWrite, 0) << "nothing written before the file was made the score file";
+  const int sync = findCall(log, "fsync", fd, lastWrite);
+  EXPECT_TRUE(sync >= 0 && sync < endAt) << "the data is not flushed before " << log[endAt].name;
+  if (renameAt < 0 || !folderToo) return;
+  bool folderFlushed = false;
+  for (int i = renameAt + 1; i < static_cast<int>(log.size()); ++i) {
+    if (log[i].name != "fsync") continue;
+    for (int j = 0; j < i; ++j) {
+      if (log[j].name == "open" && log[j].fd == log[i].fd && (log[j].flags & O_DIRECTORY)) folderFlushed = true;
+    }
+  }
+  EXPECT_TRUE(folderFlushed) << "the folder is not flushed after the rename";
+}
 
 // Runs step; the exit status it stopped with (-1: none) and what it wrote to stderr.
 std::pair<int, std::string> stopOf(const std::function<void()>& step) {
@@ -214,10 +325,11 @@ std::pair<int, std::string> stopOf(const std::function<void()>& step) {
   return {status, ::testing::internal::GetCapturedStderr()};
 }
 
+const std::regex kOneLine("quorz\\.dat: cannot (open|read|write|close|sync|rename|keep owner and group): [^\n]+\n");
+
 void expectStoppedByOneLine(Game& g, const std::string& output, int status) {
   EXPECT_EQ(status, 1);
-  static const std::regex line("quorz\\.dat: cannot (open|read|write|close|sync|rename): [^\n]+\n");
-  EXPECT_TRUE(std::regex_match(output, line)) << output;
+  EXPECT_TRUE(std::regex_match(output, kOneLine)) << output;
   // The same line on the screen, at the text position.
   Canvas expected;
   expected.printLine(output.substr(0, output.size() - 1));
@@ -252,16 +364,25 @@ TEST_F(ScoreFile, SaveFailingOrKilledAtAnyCallLeavesTheOldFileOrTheNewOne) {
       EXPECT_TRUE(now == old || now == fresh) << "torn file between two calls";
     };
     const auto [status, output] = stopOf([&] { saveScoreTable(run.machine, run.table(), calls); });
+    SCOPED_TRACE("the failing call: " + calls.firedCall);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0606));
     if (!calls.fired) {
       EXPECT_EQ(status, -1);
       EXPECT_EQ(readFile(file), fresh);
+      expectFlushedInOrder(calls.log);
       break;
     }
+    // Two failures the save works around: no new file beside the old one
+    // (the table goes into the old file) and no lock (it only keeps another
+    // game's tidy-up away).
+    const bool workedAround =
+        (calls.firedCall == "open" && (calls.firedFlags & O_CREAT) && !calls.renamed) || calls.firedCall == "flock";
     if (status == -1) {
-      EXPECT_TRUE(calls.firedAfterRename) << "a failure reported as success";
+      EXPECT_TRUE(calls.firedAfterRename || workedAround) << "a failure reported as success";
       EXPECT_EQ(readFile(file), fresh);
       EXPECT_EQ(output, "");
+      // A failure after the rename may only have cost the folder's flush.
+      expectFlushedInOrder(calls.log, !calls.firedAfterRename);
     } else {
       EXPECT_EQ(readFile(file), old) << "the old file untouched";
       expectStoppedByOneLine(run.game, output, status);
@@ -274,19 +395,21 @@ TEST_F(ScoreFile, LoadErrorsStopWithOneLine) {
   struct Case {
     const char* name;
     bool fileThere;
-    int failAt;  // the call of the load that fails
+    const char* call;  // its first call of this name fails
     const char* cause;
   };
-  // A readable file: open, then reads. No file: open, then the seeding's calls.
-  for (const Case c : {Case{"open", true, 1, "cannot open: Permission denied"},
-                       Case{"read", true, 2, "cannot read: Input/output error"},
-                       Case{"seed", false, 3, "cannot write: Permission denied"}}) {
+  // A readable file: its type, then open and reads. No file: the seeding's new file.
+  for (const Case c : {Case{"type", true, "stat", "cannot open: Permission denied"},
+                       Case{"open", true, "open", "cannot open: Permission denied"},
+                       Case{"read", true, "read", "cannot read: Input/output error"},
+                       Case{"seed", false, "open", "cannot write: Permission denied"}}) {
     SCOPED_TRACE(c.name);
     fs::remove(file);
     if (c.fileThere) writeFile(file, playedFile());
     ScoreGame run;
     FailingCalls calls;
-    calls.failAt = c.failAt;
+    calls.failName = c.call;
+    calls.failAt = 1;
     const auto [status, output] = stopOf([&] { loadScoreTable(run.machine, run.table(), calls); });
     EXPECT_EQ(output, std::string("quorz.dat: ") + c.cause + "\n");
     expectStoppedByOneLine(run.game, output, status);
@@ -297,6 +420,401 @@ TEST_F(ScoreFile, LoadErrorsStopWithOneLine) {
     }
     EXPECT_LE(dir.entries().size(), 1u);
   }
+}
+
+TEST_F(ScoreFile, ClosingTheWindowDuringAnErrorsPauseKeepsStatusOne) {
+  fs::create_directory(file);
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "closed during the pause" : "the pause runs out");
+    ScoreGame run;
+    if (close) run.host.at(1'000'000, [](Machine& m) { m.quitRequested = true; });
+    const auto [status, output] = stopOf([&] { loadScoreTable(run.machine, run.table()); });
+    EXPECT_EQ(output, "quorz.dat: cannot open: Not a regular file\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_LT(run.now(), 5'000'000u * (close ? 1 : 2));
+  }
+}
+
+// What a save must do with files that are not regular files: say so in one
+// line and stop, never wait for a writer, never read from a device.
+TEST_F(ScoreFile, AnythingButARegularFileStopsWithOneLineAndNeverWaits) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases{
+      {"a folder", [] { fs::create_directory(kScoreFileName); }},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo(kScoreFileName, 0666), 0); }},
+      {"a socket",
+       [] {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strcpy(address.sun_path, kScoreFileName);
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       }},
+      {"a link to an endless device", [] { fs::create_symlink("/dev/zero", kScoreFileName); }},
+      {"a link to an empty device", [] { fs::create_symlink("/dev/null", kScoreFileName); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool atSave : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (atSave ? ", found by the save" : ", found at the start"));
+      fs::remove_all(file);
+      ScoreGame run;
+      if (atSave) {
+        loadScoreTable(run.machine, run.table());
+        run.table()(1).name = "NEW";
+        fs::remove(file);
+      }
+      c.make();
+      const fs::file_status before = fs::symlink_status(file);
+      const ChildResult child = runInChild([&] {
+        if (atSave) {
+          saveScoreTable(run.machine, run.table());
+        } else {
+          loadScoreTable(run.machine, run.table());
+        }
+      });
+      EXPECT_FALSE(child.overTime) << "it waited";
+      EXPECT_EQ(child.status, 1);
+      EXPECT_EQ(child.output, "quorz.dat: cannot open: Not a regular file\n");
+      EXPECT_EQ(fs::symlink_status(file).type(), before.type()) << "left as it was";
+      EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
+    }
+  }
+}
+
+// A 6 GB file, nearly all of it a hole: the save keeps every byte after the
+// ten records, the hole stays a hole, and memory stays small.
+TEST_F(ScoreFile, AHugeTailIsCopiedInBoundedMemoryAndStaysSparse) {
+  constexpr off_t kSize = 6LL << 30;
+  const std::string middle = "in the middle";
+  const std::string last = "at the end";
+  writeFile(file, playedFile() + "right after");
+  {
+    const int fd = ::open(kScoreFileName, O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), kSize / 2), static_cast<ssize_t>(middle.size()));
+    ASSERT_EQ(::pwrite(fd, last.data(), last.size(), kSize - static_cast<off_t>(last.size())),
+              static_cast<ssize_t>(last.size()));
+    ::close(fd);
+  }
+  struct stat made {};
+  ASSERT_EQ(::stat(kScoreFileName, &made), 0);
+  if (made.st_blocks * 512 > (64LL << 20)) GTEST_SKIP() << "the file system here keeps no holes";
+  loadScoreTable(play.machine, play.table());
+  play.table()(1).name = "NEW";
+  rusage self{};
+  ::getrusage(RUSAGE_SELF, &self);
+  const ChildResult child = runInChild([&] { saveScoreTable(play.machine, play.table()); }, 120);
+  ASSERT_EQ(child.status, 0) << child.output << " signal " << child.signal;
+  EXPECT_LT(child.peakResidentKiB, self.ru_maxrss + 64 * 1024) << "memory grew with the file";
+
+  struct stat info {};
+  ASSERT_EQ(::stat(kScoreFileName, &info), 0);
+  EXPECT_EQ(info.st_size, kSize);
+  EXPECT_LT(info.st_blocks * 512, 64LL << 20) << "the hole was written out";
+  const int fd = ::open(kScoreFileName, O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const auto at = [fd](off_t offset, std::size_t size) {
+    std::string bytes(size, '?');
+    EXPECT_EQ(::pread(fd, bytes.data(), size, offset), static_cast<ssize_t>(size));
+    return bytes;
+  };
+  EXPECT_EQ(at(0, 7), "NEW    ");
+  EXPECT_EQ(at(25, 25), playedFile().substr(25, 25));
+  EXPECT_EQ(at(250, 11), "right after");
+  EXPECT_EQ(at(kSize / 2 - 3, 3), std::string(3, '\0'));
+  EXPECT_EQ(at(kSize / 2, middle.size()), middle);
+  EXPECT_EQ(at(kSize - static_cast<off_t>(last.size()), last.size()), last);
+  ::close(fd);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
+}
+
+// A score file reached through symbolic links: the save replaces the file at
+// their end, with its new file made in that file's folder, and every link stays.
+TEST_F(ScoreFile, SaveThroughLinksReplacesTheFileTheyLeadTo) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it holds
+    std::string target;
+    bool targetThere = true;
+  };
+  const std::string here = fs::current_path().string();
+  const std::vector<Case> cases{
+      {"beside it", {{"quorz.dat", "real.dat"}}, "real.dat"},
+      {"into a folder", {{"quorz.dat", "keep/real.dat"}}, "keep/real.dat"},
+      {"a chain, relative to each link", {{"quorz.dat", "keep/hop"}, {"keep/hop", "real.dat"}}, "keep/real.dat"},
+      {"absolute", {{"quorz.dat", here + "/keep/real.dat"}}, "keep/real.dat"},
+      {"to a file not there yet", {{"quorz.dat", "keep/real.dat"}}, "keep/real.dat", false},
+  };
+  const std::string old = playedFile() + "tail";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : dir.entries()) fs::remove_all(e);
+    fs::create_directory("keep");
+    if (c.targetThere) {
+      writeFile(c.target, old);
+      ASSERT_EQ(::chmod(c.target.c_str(), 0640), 0);
+    }
+    for (const auto& [name, to] : c.links) fs::create_symlink(to, name);
+
+    ScoreGame run;
+    loadScoreTable(run.machine, run.table());
+    run.table()(1).name = "NEW";
+    FailingCalls calls;
+    saveScoreTable(run.machine, run.table(), calls);
+
+    for (const auto& [name, to] : c.links) {
+      ASSERT_TRUE(fs::is_symlink(name)) << name;
+      EXPECT_EQ(fs::read_symlink(name).string(), to);
+    }
+    const std::string saved = readFile(c.target);
+    EXPECT_EQ(saved.substr(0, 7), "NEW    ");
+    if (c.targetThere) {
+      EXPECT_EQ(saved.substr(25), old.substr(25));
+      EXPECT_EQ(fs::status(c.target).permissions() & fs::perms::mask, fs::perms(0640));
+    } else {
+      EXPECT_EQ(saved.size(), 250u);
+    }
+    const std::vector<std::string> renamed = calls.pathsOf("rename");
+    ASSERT_FALSE(renamed.empty());
+    EXPECT_TRUE(fs::equivalent(fs::absolute(renamed.back()).parent_path(), fs::absolute(c.target).parent_path()))
+        << "the new file made in the target's folder";
+    const std::size_t links = std::count_if(c.links.begin(), c.links.end(),
+                                            [](const auto& l) { return l.first.find('/') == std::string::npos; });
+    EXPECT_EQ(dir.entries().size(), links + 1 + (c.target.find('/') == std::string::npos ? 1 : 0))
+        << "nothing left over beside the link";
+    for (const auto& e : fs::directory_iterator("keep")) {
+      const std::string name = e.path().filename().string();
+      EXPECT_TRUE(name == "real.dat" || name == "hop") << name << " left over";
+    }
+  }
+}
+
+// A file with other names is written in place: every name sees the new table.
+TEST_F(ScoreFile, AFileWithOtherNamesIsWrittenInPlaceAndFlushed) {
+  const std::string old = playedFile() + "tail";
+  writeFile(file, old);
+  fs::create_hard_link(file, "other.dat");
+  struct stat before {};
+  ASSERT_EQ(::stat(kScoreFileName, &before), 0);
+  loadScoreTable(play.machine, play.table());
+  play.table()(1).name = "NEW";
+  FailingCalls calls;
+  saveScoreTable(play.machine, play.table(), calls);
+
+  struct stat after {};
+  ASSERT_EQ(::stat(kScoreFileName, &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  const std::string saved = readFile(file);
+  EXPECT_EQ(saved.substr(0, 7), "NEW    ");
+  EXPECT_EQ(saved.substr(25), old.substr(25));
+  EXPECT_EQ(readFile("other.dat"), saved);
+  expectFlushedInOrder(calls.log);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"other.dat", kScoreFileName}));
+}
+
+// As root, another user's score file stays theirs after a save.
+TEST_F(ScoreFile, SaveKeepsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: only root can give a file to another user";
+  const uid_t other = unusedUserId();
+  writeFile(file, playedFile());
+  ASSERT_EQ(::chown(kScoreFileName, other, other), 0);
+  ASSERT_EQ(::chmod(kScoreFileName, 02664), 0);
+  loadScoreTable(play.machine, play.table());
+  play.table()(1).name = "NEW";
+  saveScoreTable(play.machine, play.table());
+  struct stat info {};
+  ASSERT_EQ(::stat(kScoreFileName, &info), 0);
+  EXPECT_EQ(info.st_uid, other);
+  EXPECT_EQ(info.st_gid, other);
+  EXPECT_EQ(info.st_mode & 07777, 02664u);
+  EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
+}
+
+// Where the save cannot give its new file the old one's owner and group, it
+// stops and leaves the old file as it was.
+TEST_F(ScoreFile, AnOwnerThatCannotBeKeptStopsWithTheOldFileUntouched) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the test plays a second user to meet a file that is not its own";
+  const uid_t other = unusedUserId();
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  writeFile(file, playedFile());
+  ASSERT_EQ(::chmod(kScoreFileName, 0666), 0);
+  loadScoreTable(play.machine, play.table());
+  play.table()(1).name = "NEW";
+  const ChildResult child = runInChild([&] { saveScoreTable(play.machine, play.table()); }, 60, other);
+  EXPECT_EQ(child.status, 1);
+  EXPECT_EQ(child.output, "quorz.dat: cannot keep owner and group: Operation not permitted\n");
+  EXPECT_EQ(readFile(file), playedFile());
+  struct stat info {};
+  ASSERT_EQ(::stat(kScoreFileName, &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
+}
+
+// A folder that takes no new file: a writable score file gets the table
+// written into it; a write-protected one still starts the game. Run as a
+// second user when the tests run as root (root may write anywhere).
+TEST_F(ScoreFile, AFolderThatTakesNoNewFile) {
+  std::optional<uid_t> user;
+  if (::geteuid() == 0) user = unusedUserId();
+  const uid_t owner = user.value_or(::geteuid());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    mode_t mode;
+    bool save;  // a save after the start
+    int status;
+    std::string output;
+    std::string expected;  // the first 25 bytes afterwards
+  };
+  const std::string played = playedFile() + "tail";
+  const std::vector<Case> cases{
+      {"a writable file takes the table", played, 0644, true, 0, "", "NEW    "},
+      {"a writable short file is seeded", played.substr(0, 120), 0644, false, 0, "", defaultRecord()},
+      {"a write-protected file starts the game", played, 0444, false, 0, "", played.substr(0, 25)},
+      {"a write-protected file stops the save", played, 0444, true, 1, "quorz.dat: cannot open: Permission denied\n",
+       played.substr(0, 25)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    fs::remove(file);
+    writeFile(file, c.bytes);
+    ASSERT_EQ(::chown(kScoreFileName, owner, owner), 0);
+    ASSERT_EQ(::chmod(kScoreFileName, c.mode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(kScoreFileName, &before), 0);
+    // Not the user's folder: it can read and write the file in it but make nothing there.
+    if (!user) {
+      ASSERT_EQ(::chmod(".", 0555), 0);
+    }
+    ScoreGame run;
+    const ChildResult child = runInChild(
+        [&] {
+          loadScoreTable(run.machine, run.table());
+          if (!c.save) return;
+          run.table()(1).name = "NEW";
+          saveScoreTable(run.machine, run.table());
+        },
+        60, user);
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    EXPECT_EQ(child.status, c.status);
+    EXPECT_EQ(child.output, c.output);
+    const std::string now = readFile(file);
+    EXPECT_EQ(now.substr(0, c.expected.size()), c.expected);
+    if (c.bytes.size() > 250) {
+      EXPECT_EQ(now.substr(25), c.bytes.substr(25)) << "the rest kept";
+    } else if (c.status == 0) {
+      EXPECT_EQ(now, repeat(defaultRecord(), 10));
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(kScoreFileName, &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
+  }
+}
+
+// Files that saves killed before their rename left behind go with the next
+// save; nothing else does: not other names, not links or FIFOs, not the file a
+// running game is writing (it holds the lock).
+TEST_F(ScoreFile, TheNextSaveRemovesStaleTemporariesOfItsOwnKindOnly) {
+  writeFile(file, playedFile());
+  writeFile("victim", "keep me");
+  const std::vector<std::string> stale{"quorz.dat.0badc0de", "quorz.dat.12345678"};
+  const std::vector<std::string> kept{
+      "quorz.dat.ABCDEF12", "quorz.dat.1234567",  "quorz.dat.123456789", "quorz.dat.1234567g",
+      "quorz.datx12345678", "other.dat.12345678", "quorz.dat.12345678.x"};
+  for (const std::string& name : stale) writeFile(name, "a killed save's");
+  for (const std::string& name : kept) writeFile(name, "not ours");
+  fs::create_symlink("victim", "quorz.dat.deadbeef");
+  ASSERT_EQ(::mkfifo("quorz.dat.f1f0f1f0", 0666), 0);
+  writeFile("quorz.dat.0000beef", "a running game's");
+  const int running = ::open("quorz.dat.0000beef", O_RDONLY);
+  ASSERT_GE(running, 0);
+  ASSERT_EQ(::flock(running, LOCK_EX), 0);
+
+  loadScoreTable(play.machine, play.table());
+  play.table()(1).name = "NEW";
+  saveScoreTable(play.machine, play.table());
+  ::close(running);
+
+  std::vector<std::string> expected = kept;
+  for (const char* name : {"quorz.dat", "victim", "quorz.dat.deadbeef", "quorz.dat.f1f0f1f0", "quorz.dat.0000beef"}) {
+    expected.push_back(name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.entries(), expected);
+  EXPECT_EQ(readFile("victim"), "keep me");
+  EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
+}
+
+// Saves run in a child that is killed at random moments. Each time the file
+// is the old table or the new one whole, and after the next save no
+// temporary file is left. ZW_KILLED_SAVES sets how many (default 300).
+TEST_F(ScoreFile, SavesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
+  const char* wanted = std::getenv("ZW_KILLED_SAVES");
+  const int rounds = wanted ? std::max(1, std::atoi(wanted)) : 300;
+  writeFile(file, playedFile() + "tail");
+  loadScoreTable(play.machine, play.table());
+  std::array<ScoreTable, 2> tables{play.table(), play.table()};
+  tables[0](1).name = "FIRST";
+  tables[1](1).name = "SECOND";
+  std::array<std::string, 2> contents;
+  for (int i = 0; i < 2; ++i) {
+    play.table() = tables[i];
+    saveScoreTable(play.machine, play.table());
+    contents[i] = readFile(file);
+  }
+  // How long one save takes here, so the kills spread over a whole save.
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kTimed = 20;
+  for (int i = 0; i < kTimed; ++i) saveScoreTable(play.machine, play.table());
+  const auto saveMicros = std::max<long>(
+      50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() /
+              kTimed);
+
+  std::mt19937 random(12345);
+  int killed = 0, leftTemporary = 0, broken = 0, stray = 0;
+  for (int round = 0; round < rounds; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(ready[0]);
+      ::write(ready[1], "r", 1);
+      for (int i = 0;; ++i) {
+        play.table() = tables[i % 2];
+        saveScoreTable(play.machine, play.table());
+      }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(3 * saveMicros)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
+    ++killed;
+    const std::string now = readFile(file);
+    if (now != contents[0] && now != contents[1]) ++broken;
+    if (dir.entries().size() > 1) ++leftTemporary;
+    // The next save clears what the killed one left.
+    play.table() = tables[round % 2];
+    saveScoreTable(play.machine, play.table());
+    if (dir.entries() != std::vector<std::string>{kScoreFileName}) ++stray;
+  }
+  std::printf("saves killed: %d, of them left a temporary: %d, broken files: %d, stray files: %d\n", killed,
+              leftTemporary, broken, stray);
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(stray, 0);
+  EXPECT_GT(leftTemporary, 0) << "no kill landed between the new file and its rename: the test proves nothing";
 }
 
 }  // namespace

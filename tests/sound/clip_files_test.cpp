@@ -88,6 +88,25 @@ TEST(GameClips, EffectsLastAsLongAsTheyPace) {
   }
 }
 
+// A clip that stops on a loud sample jumps to the card's silence at its end,
+// and one that starts on one jumps from it: either clicks. Two samples at each
+// end, so that a waveform cut off where it happens to cross the midpoint still
+// shows; the tolerance is the dither's.
+TEST(GameClips, EveryEmbeddedClipStartsAndEndsAtTheMidpoint) {
+  constexpr int kMidpoint = 128;
+  constexpr int kTolerance = 2;
+  constexpr std::size_t kEdge = 2;
+  for (const EmbeddedClip& c : embeddedClips()) {
+    SCOPED_TRACE(std::string(c.name));
+    ASSERT_GT(c.bytes.size(), 44 + 2 * kEdge);
+    const auto samples = c.bytes.subspan(44);
+    for (std::size_t i = 0; i < kEdge; ++i) {
+      EXPECT_NEAR(samples[i], kMidpoint, kTolerance) << "sample " << i << " of the start";
+      EXPECT_NEAR(samples[samples.size() - 1 - i], kMidpoint, kTolerance) << "sample " << i << " from the end";
+    }
+  }
+}
+
 TEST(GameClips, TheProgramCarriesTheCommittedBytes) {
   for (const EmbeddedClip& c : embeddedClips()) {
     const auto file = readAll(kClipDir / std::string(c.name));

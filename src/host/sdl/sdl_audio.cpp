@@ -1,5 +1,9 @@
 #include "host/sdl/sdl_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <span>
 
 namespace zwirbelix {
@@ -16,9 +20,35 @@ std::uint64_t counterMicros(std::uint64_t ticks) {
   return ticks / f * 1'000'000 + ticks % f * 1'000'000 / f;
 }
 
+// Standard error sent to /dev/null for as long as it lives. The sound
+// system's libraries report every driver they try and fail on; a machine
+// without a sound device would greet the player with a screenful of them.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   auto audio = std::make_unique<SdlAudio>(Key{});
   SDL_AudioSpec want{};

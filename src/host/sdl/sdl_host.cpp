@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -33,39 +34,13 @@ std::uint32_t texelOf(PaletteValue v) {
   return 0xFF000000u | eight(v >> 16) << 16 | eight(v >> 8) << 8 | eight(v);
 }
 
-// PC scan codes of the keys that have no character.
-int extendedScanCode(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_F1: return 59;
-    case SDLK_F2: return 60;
-    case SDLK_F3: return 61;
-    case SDLK_F4: return 62;
-    case SDLK_F5: return 63;
-    case SDLK_F6: return 64;
-    case SDLK_F7: return 65;
-    case SDLK_F8: return 66;
-    case SDLK_F9: return 67;
-    case SDLK_F10: return 68;
-    case SDLK_F12: return 134;
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that gives the window the focus is the player's first move.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   const auto isSet = [](const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
@@ -98,12 +73,17 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
     dateAtStart_ = std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
   }
 
-  scale_ = options.scale;
-  if (scale_ <= 0) {
+  {
     SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kCanvasW, kCanvasH};
     // Leave room for the window's decorations.
-    scale_ = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
+    const int fits = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
+    scale_ = options.scale > 0 ? options.scale : fits;
+    // A larger window would open partly off the screen, its title bar out of reach.
+    if (scale_ > fits) {
+      std::fprintf(stderr, "zwirbelix: --scale %d does not fit the desktop: using --scale %d\n", scale_, fits);
+      scale_ = fits;
+    }
   }
   // Shown only once it can be drawn into: a renderer may replace the window
   // it is given, which would flash a first window on and off the desktop.
@@ -134,15 +114,18 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
     throw std::runtime_error("cannot draw into the window: " + error);
   }
   SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH);
+  fitCanvas();
   band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
   SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
   pointer_.emplace(window_);
   SDL_StartTextInput();
   // Muted, the card still plays in time; nobody hears it.
-  if (!options.mute) audio_ = SdlAudio::open();
+  if (!options.mute) {
+    audio_ = SdlAudio::open();
+    if (!audio_) std::fputs("zwirbelix: no audio device: playing silent\n", stderr);
+  }
 }
 
 SdlHost::~SdlHost() {
@@ -164,6 +147,17 @@ void SdlHost::toggleFullscreen() {
   mustRedraw_ = true;
 }
 
+void SdlHost::fitCanvas() {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Whole scales keep every pixel sharp; a window smaller than the picture
+  // (the minimum size is a wish some window managers ignore) shows all of it
+  // scaled down, the aspect kept, rather than a part of it.
+  const bool whole = ow >= kCanvasW && oh >= kCanvasH;
+  SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
+  if (texture_) SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 SDL_Rect SdlHost::canvasRect() const {
   // Centred as SDL centres it; its viewport query rounds the offset to whole
   // canvas pixels, which would put the pointer a window pixel off.
@@ -182,24 +176,6 @@ SDL_Rect SdlHost::canvasRect() const {
                   static_cast<int>(static_cast<float>(h) * fy)};
 }
 
-void SdlHost::handleKey(Machine& machine, const SDL_KeyboardEvent& key) {
-  const SDL_Keycode code = key.keysym.sym;
-  if (code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT))) {
-    if (!key.repeat) toggleFullscreen();
-    return;
-  }
-  switch (code) {
-    case SDLK_ESCAPE: machine.keyboard.press("\x1b"); return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: machine.keyboard.press("\r"); return;
-    case SDLK_BACKSPACE: machine.keyboard.press("\b"); return;
-    case SDLK_TAB: machine.keyboard.press("\t"); return;
-    default: break;
-  }
-  if (const int scan = extendedScanCode(code)) machine.keyboard.press(std::string{'\0', static_cast<char>(scan)});
-  // Keys with a character arrive as text input, with their case.
-}
-
 void SdlHost::pumpEvents(Machine& machine) {
   pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   SDL_Event event;
@@ -207,21 +183,25 @@ void SdlHost::pumpEvents(Machine& machine) {
     pointer_->onEvent(event, machine.pc.mouse);
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
-      case SDL_KEYDOWN: handleKey(machine, event.key); break;
-      case SDL_TEXTINPUT:
-        for (const char* p = event.text.text; *p; ++p) {
-          const auto ch = static_cast<unsigned char>(*p);
-          if (ch >= 32 && ch < 127) machine.keyboard.press(std::string(1, static_cast<char>(ch)));
-        }
+      case SDL_KEYDOWN:
+        if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) onWindowKey(event.key);
         break;
+      case SDL_TEXTINPUT: keys_.onText(event.text.text, machine.keyboard); break;
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitCanvas();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           mustRedraw_ = true;
         break;
       default: break;
     }
   }
+  keys_.afterEvents(machine.keyboard);
   pointer_->afterEvents(machine.pc.mouse, canvasRect());
+}
+
+void SdlHost::onWindowKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  if (key.keysym.sym == SDLK_F11 || key.keysym.sym == SDLK_RETURN) toggleFullscreen();
 }
 
 void SdlHost::present(Machine& machine) {

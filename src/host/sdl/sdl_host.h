@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_pointer.h"
 #include "platform/host.h"
 
@@ -20,7 +21,7 @@ namespace zwirbelix {
 
 struct SdlOptions {
   bool fullscreen = false;
-  int scale = 0;  // 0: the largest integer scale that fits the desktop
+  int scale = 0;  // 0, or larger than fits: the largest integer scale that fits the desktop
   bool mute = false;
 };
 
@@ -47,7 +48,9 @@ class SdlHost : public Host {
   SDL_Rect canvasRect() const;
 
  private:
-  void handleKey(Machine& machine, const SDL_KeyboardEvent& key);
+  void onWindowKey(const SDL_KeyboardEvent& key);
+  // Chooses how the canvas fills the window's present size.
+  void fitCanvas();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -63,6 +66,7 @@ class SdlHost : public Host {
   bool presentedOnce_ = false;
   std::vector<std::uint32_t> band_;  // texels of the rows on their way to the texture
   std::unique_ptr<SdlAudio> audio_;
+  SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists
 };
 

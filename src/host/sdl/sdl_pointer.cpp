@@ -35,17 +35,15 @@ constexpr std::array<std::string_view, 18> kArrow = {
 
 int floorDiv(long a, long b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
-// Window pixels to canvas pixels; what is left of a canvas pixel waits for
-// the next motion, so slow hand movements add up at every scale.
-int scaledStep(long& carried, int windowDelta, int canvasSize, int windowSize) {
-  if (windowSize <= 0) return 0;
-  carried += static_cast<long>(windowDelta) * canvasSize;
-  const long step = carried / windowSize;
-  carried -= step * windowSize;
-  return static_cast<int>(step);
-}
-
 }  // namespace
+
+int RelativeMotion::step(int windowDelta, int canvasSize, int windowSize) {
+  if (windowSize <= 0) return 0;
+  carried_ += static_cast<long>(windowDelta) * canvasSize;
+  const long whole = carried_ / windowSize;
+  carried_ -= whole * windowSize;
+  return static_cast<int>(whole);
+}
 
 void SdlPointer::beforeEvents(pc::MouseDriver& driver, const SDL_Rect& canvas) {
   moved_ = false;
@@ -78,7 +76,7 @@ void SdlPointer::afterEvents(pc::MouseDriver& driver, const SDL_Rect& canvas) {
   if (relative_) {
     int dx = 0, dy = 0;
     SDL_GetRelativeMouseState(&dx, &dy);
-    driver.moveBy(scaledStep(carried_[0], dx, kCanvasW, canvas.w), scaledStep(carried_[1], dy, kCanvasH, canvas.h));
+    driver.moveBy(motion_[0].step(dx, kCanvasW, canvas.w), motion_[1].step(dy, kCanvasH, canvas.h));
   } else if (moved_ && canvas.w > 0 && canvas.h > 0) {
     int wx = 0, wy = 0;
     SDL_GetMouseState(&wx, &wy);
@@ -91,7 +89,7 @@ void SdlPointer::useRelativeMotion(bool relative) {
   if (relative) {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return;  // the absolute position, clamped, still serves
     SDL_GetRelativeMouseState(nullptr, nullptr);
-    carried_ = {};
+    for (RelativeMotion& axis : motion_) axis.reset();
     relative_ = true;
   } else {
     SDL_SetRelativeMouseMode(SDL_FALSE);

@@ -18,6 +18,20 @@ namespace pc {
 class MouseDriver;
 }
 
+// Window pixels of relative motion to canvas pixels along one axis. What is
+// left of a canvas pixel waits for the next motion, so slow hand movements
+// add up at every scale.
+class RelativeMotion {
+ public:
+  // The whole canvas pixels that windowDelta more window pixels make, where
+  // windowSize window pixels show canvasSize canvas pixels.
+  int step(int windowDelta, int canvasSize, int windowSize);
+  void reset() { carried_ = 0; }
+
+ private:
+  long carried_ = 0;  // window pixels times canvas size, not yet a whole canvas pixel
+};
+
 class SdlPointer {
  public:
   explicit SdlPointer(SDL_Window* window) : window_(window) {}
@@ -55,7 +69,7 @@ class SdlPointer {
   bool moved_ = false;
   int buttons_ = 0;
   std::uint64_t seenPlacements_ = ~std::uint64_t{0};
-  std::array<long, 2> carried_{};  // window pixels times canvas size, not yet a whole canvas pixel
+  std::array<RelativeMotion, 2> motion_{};  // x and y
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};
   Drawn drawn_;
 };

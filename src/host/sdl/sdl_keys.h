@@ -1,0 +1,44 @@
+#pragma once
+// The desktop's key presses as the PC's keyboard reports them: one queued key
+// per press, a character of code page 437 or 0 and a scan code.
+//
+// A press comes as a key-down event and, for keys that type something, a text
+// event right after it, which knows Shift, AltGr, Caps Lock and the layout.
+// Keys with a fixed PC code (Esc, Enter, the function, cursor and keypad keys,
+// Ctrl and Alt with a letter) are queued from the key-down and their text, if
+// any, is dropped; a typing key waits for its text and falls back on the key's
+// own character when none comes with it. Dead keys and keys that only change
+// state (Shift, Ctrl, Alt, Caps Lock, Num Lock) queue nothing.
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+namespace zwirbelix {
+
+struct Keyboard;
+
+// The code page 437 character of a Unicode code point, if it has one.
+std::optional<char> cp437Of(char32_t codePoint);
+
+class SdlKeys {
+ public:
+  enum class Owner { game, window };
+
+  // Queues what the press gives the game; window keys (F11, F12, Alt+Enter)
+  // queue nothing and are left to the caller.
+  Owner onKeyDown(const SDL_Keysym& key, Keyboard& keyboard);
+  void onText(const char* utf8, Keyboard& keyboard);
+  // The end of one pass over the events: a press still waiting for its text
+  // has none coming.
+  void afterEvents(Keyboard& keyboard);
+
+ private:
+  void settleWaiting(Keyboard& keyboard);
+
+  bool waiting_ = false;     // the last press types; its text decides
+  std::string fallback_;     // what it gives when no text comes
+  bool dropText_ = false;    // the last press is queued; its text is not another key
+};
+
+}  // namespace zwirbelix

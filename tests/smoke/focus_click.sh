@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The click that gives the window the focus counts: with another window
+# focused, one click on a colour of the tray picks up its peg. The window
+# manager gives the focus on a click, as a player's desktop does.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# Colour 3's peg body (palette entry 6 of the game palette) and the board's blue.
+blue_peg=0000FF
+board=0000AA
+
+# Waits up to 10 s until canvas pixel (x, y) of the window shows the colour.
+wait_pixel() {  # what x y colour
+  local shot="$zw_work/shot.png" i colour=""
+  for ((i = 0; i < 100; i++)); do
+    zw_screenshot "$shot"
+    colour="$(zw_pixel "$shot" "$2" "$3")"
+    [ "$colour" = "$4" ] && return 0
+    sleep 0.1
+  done
+  zw_fail "$1: pixel ($2, $3) is $colour, expected $4"
+}
+
+focused() { xdotool getwindowfocus 2>/dev/null; }
+
+zw_start_x
+zw_start_wm
+cd "$zw_work"
+zw_start_app --scale 1 --mute
+zw_wait_window 20
+zw_keys space
+wait_pixel "the board after the title" 121 89 "$board"
+
+# The greeting clips play before the board takes clicks: click until the peg
+# is carried, then drop it into row 1. The board then waits for the next move.
+for ((try = 0; ; try++)); do
+  ((try < 20)) || zw_fail "a click on colour 3 does not pick up its peg"
+  xdotool mousemove --window "$zw_window" 244 112 click 1
+  sleep 0.3
+  zw_screenshot "$zw_work/shot.png"
+  [ "$(zw_pixel "$zw_work/shot.png" 176 159)" = "$blue_peg" ] && break
+done
+xdotool click 3
+wait_pixel "the peg in row 1, column 1" 176 410 "$blue_peg"
+wait_pixel "the carrier line after the drop" 176 159 000000
+sleep 1
+
+# Another window takes the focus, away from the game's.
+xmessage -geometry +20+20 "another window" >/dev/null 2>&1 &
+other_pid=$!
+other="$(timeout 20 xdotool search --sync --onlyvisible --classname "^xmessage$" 2>/dev/null | head -n 1)" || true
+[ -n "$other" ] || zw_fail "the other window did not appear"
+xdotool windowactivate --sync "$other" >/dev/null 2>&1 || zw_fail "cannot focus the other window"
+[ "$(focused)" != "$zw_window" ] || zw_fail "the game's window kept the focus"
+sleep 0.5
+
+# One click, and only one.
+xdotool mousemove --window "$zw_window" 244 112
+sleep 0.3
+xdotool click 1
+# The carrier starts above the first empty hole of the row: column 2.
+wait_pixel "the peg picked up by the click that focused the window" 210 159 "$blue_peg"
+zw_expect_eq "the window with the focus after the click" "$zw_window" "$(focused)"
+kill "$other_pid" 2>/dev/null || true
+echo "focus click: ok"
