@@ -2,6 +2,7 @@
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/board_layout.h"
 #include "presentation/colours.h"
 #include "sound/sound.h"
 
@@ -9,8 +10,6 @@ namespace zwirbelix {
 
 namespace {
 
-constexpr int kTimeBarEdge = 516;  // tick n reddens the column x = 516 - n
-constexpr int kTimeBarTop = 191, kTimeBarBottom = 207;
 constexpr int kWarningTick = 55;
 constexpr int kLastTick = 63;
 
@@ -21,7 +20,7 @@ void onClockTick(Game& g) {
   {
     const PointerHidden hidden(g.machine, g.mouse);
     ++s.clockTicks;
-    const int x = kTimeBarEdge - s.clockTicks;
+    const int x = kTimeBarRight + 1 - s.clockTicks;  // tick 1 the rightmost column
     g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kTimeSpentRed);
   }
   if (s.clockTicks == kWarningTick) playClip(g.machine, g.sound, "einemin.wav");

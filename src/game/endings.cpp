@@ -7,6 +7,7 @@
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/colours.h"
 #include "presentation/presentation.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
@@ -15,7 +16,6 @@ namespace zwirbelix {
 
 namespace {
 
-constexpr int kTimeBoxLeft = 453, kTimeBoxTop = 191, kTimeBoxRight = 515, kTimeBoxBottom = 207;
 constexpr int kTimeRow = 13, kTimeColumn = 58;
 constexpr int kBlinks = 5;
 constexpr double kBlinkPauseSeconds = 0.3;
@@ -53,7 +53,7 @@ void showElapsedTime(Game& g) {
   s.elapsedMinutes = static_cast<std::int16_t>(totalSeconds / 60);
   s.elapsedSeconds = static_cast<std::int16_t>(totalSeconds % 60);
   const PointerHidden hidden(g.machine, g.mouse);
-  g.canvas.fillBox(kTimeBoxLeft, kTimeBoxTop, kTimeBoxRight, kTimeBoxBottom, 0);
+  g.canvas.fillBox(kTimeBarLeft, kTimeBarTop, kTimeBarRight, kTimeBarBottom, kBlack);
   g.canvas.printAt(kTimeRow, kTimeColumn, elapsedTimeText(s.elapsedMinutes, s.elapsedSeconds));
 }
 

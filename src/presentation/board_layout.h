@@ -11,6 +11,9 @@ using PegColour = std::int16_t;  // 0 no peg, 1..7 the seven colours
 
 // Where the pointer waits between moves: over the board's upper left, clear of every button.
 inline constexpr int kPointerHomeX = 280, kPointerHomeY = 150;
+// The time bar inside its frame: the clock reddens it a column at a time from
+// the right, and the ending prints the time over it.
+inline constexpr int kTimeBarLeft = 453, kTimeBarTop = 191, kTimeBarRight = 515, kTimeBarBottom = 207;
 // The carried peg's line and the revealed code lie this far above the holes of row 7.
 inline constexpr int kLiftAboveTopRow = 47;
 
