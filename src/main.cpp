@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
   try {
     zwirbelix::SdlHost host(options);
     zwirbelix::Machine machine(host);
+    machine.logClips = false;
     if (!testCard && !pointerTest) return zwirbelix::runProgram(machine);
     try {
       if (pointerTest) {

@@ -58,6 +58,8 @@ class MouseDriver {
   int y() const { return y_; }
   int buttons() const { return buttons_; }
   bool visible() const { return visibility_ >= 0; }
+  // Hides not yet answered by a show: 0 when the pointer is visible.
+  int hideDepth() const { return visibility_ < 0 ? -visibility_ : 0; }
   MouseRange rangeX() const { return rangeX_; }
   MouseRange rangeY() const { return rangeY_; }
   // The game holds the pointer inside less than the whole screen.

@@ -135,7 +135,9 @@ void pollCheckpoint(Machine& m) {
   m.lastPresentMicros = now;
   m.host.present(m);
   std::uint64_t deadline = m.microsOfTick(m.absoluteTicksAt(now) + 1);
-  deadline = std::min(deadline, m.pc.nextDeadlineMicros());
+  // A device deadline already past was met: a clip nobody waits for has ended
+  // and nothing will change before the next tick.
+  if (const std::uint64_t device = m.pc.nextDeadlineMicros(); device > now) deadline = std::min(deadline, device);
   if (deadline <= now) deadline = now + 1;
   m.host.idleUntil(m, deadline);
   eventCheckpoint(m);

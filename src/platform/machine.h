@@ -71,6 +71,8 @@ class Machine {
   Environment environment;
   pc::Pc pc;
   std::vector<ClipRecord> clipLog;
+  // Tests read the log; the program keeps none, or it would grow for as long as it runs.
+  bool logClips = true;
   bool quitRequested = false;  // set by the host when the window is closed
   std::uint64_t lastPresentMicros = 0;
 

@@ -69,7 +69,7 @@ void createSoundBuffer(Sound& sound) {
 void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
   const std::string file(name);
   const std::size_t record = m.clipLog.size();
-  m.clipLog.push_back({file, m.nowMicros(), false});
+  if (m.logClips) m.clipLog.push_back({file, m.nowMicros(), false});
 
   pauseDmaOutput(m, sound.card, false);
   const std::vector<std::uint8_t> samples = clipSamples(file);
@@ -80,7 +80,7 @@ void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
   const auto segment = static_cast<std::int32_t>(sound.bufferAddress >> 4);
   const auto offset = static_cast<std::int32_t>(sound.bufferAddress & 0x0F);
   if (!startDmaBlock(m, sound.card, segment, offset, length, kClipSamplesPerSecond)) return;
-  m.clipLog[record].played = true;
+  if (m.logClips) m.clipLog[record].played = true;
   if (wait == ClipWait::No) return;
 
   const PeriodicHold hold(m.periodic);

@@ -205,5 +205,18 @@ TEST(ClipPlayer, ACueIsPlayedByItsName) {
   EXPECT_EQ(s.now(), (embedded("click.wav").bytes.size() - 44) * kSampleMicros);
 }
 
+// Nobody looks at the card after a clip played without waiting; its end must
+// not leave every later wait loop idling a microsecond at a time.
+TEST(ClipPlayer, AClipNotWaitedForLeavesTheWaitsAfterItsEndAtTheirPace) {
+  const ScratchDirectory dir;
+  SoundGame s;
+  writeFile("short.wav", clipBytes(300));
+  play(s, "short.wav", true);
+  const std::uint64_t idlesBefore = s.host.idles();
+  waitSeconds(s.machine, 1);
+  // A second of clock ticks, 18 or 19 of them, and a pass or two for the clip's end.
+  EXPECT_LE(s.host.idles() - idlesBefore, 25u);
+}
+
 }  // namespace
 }  // namespace zwirbelix
