@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-#include "host/headless/headless_host.h"
+#include "support/headless_game.h"
 #include "presentation/presentation.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-struct HitAreas : ::testing::Test {
-  HeadlessHost host{"14:00:00"};
-  Machine machine{host};
-  Game game{machine};
+struct HitAreas : ::testing::Test, HeadlessGame {
   void SetUp() override {
     game.pictures = loadGameGraphics(game.canvas);
     game.layout = drawBoard(game.canvas, game.pictures);
@@ -60,4 +57,4 @@ TEST_F(HitAreas, CheckButtonOfEachRowAndTheDoor) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

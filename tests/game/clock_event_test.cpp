@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "game/flow.h"
-#include "host/headless/headless_host.h"
+#include "support/headless_game.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-struct ClockTickFixture : ::testing::Test {
-  HeadlessHost host{"14:00:00"};
-  Machine machine{host};
-  Game game{machine};
+struct ClockTickFixture : ::testing::Test, HeadlessGame {
 
   void SetUp() override {
     buildInterruptStub(game.machine, game.mouse);
@@ -53,4 +50,4 @@ TEST_F(ClockTickFixture, TheSixtyThirdTickEndsTheGameAsTimeOver) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

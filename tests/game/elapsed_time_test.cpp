@@ -5,7 +5,7 @@
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 TEST(ElapsedTimeText, RightAlignsBothFieldsInTwoCharacters) {
@@ -52,4 +52,4 @@ TEST(ShowElapsedTime, DropsTheFractionAndCountsAcrossMidnight) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/files.h"
 #include "support/scenario.h"
 
 namespace zwirbelix::test {
@@ -65,8 +66,7 @@ void enterNameQ(Scenario& play) {
 }
 
 std::string scoreFile(Scenario& play) {
-  std::ifstream file(play.directory() / "quorz.dat", std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
+  return readFile(play.directory() / "quorz.dat");
 }
 
 // Score board, prompt: "N" leads to the farewell and the end of the program.

@@ -4,20 +4,20 @@
 #include <memory>
 
 #include "game/game.h"
-#include "host/headless/headless_host.h"
+#include "support/headless_game.h"
 #include "mouse/mausmodl.h"
 #include "presentation/presentation.h"
 #include "sound/sound.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 constexpr double kTick = 65536.0 / 1193182.0;
 
 // A drawn board at a time of day (which seeds the burst), the pointer shown
 // as in play.
-struct Board {
-  explicit Board(const char* timeOfDay) : host(timeOfDay), machine(host), game(machine) {
+struct Board : HeadlessGame {
+  explicit Board(const char* timeOfDay) : HeadlessGame(timeOfDay) {
     machine.environment.inheritProcess = false;
     machine.environment.values["BLASTER"] = "A220 I5 D1";
     buildInterruptStub(game.machine, game.mouse);
@@ -49,9 +49,6 @@ struct Board {
     return std::equal(expected.pixels(), expected.pixels() + Canvas::kWidth * Canvas::kHeight, machine.canvas.pixels());
   }
 
-  HeadlessHost host;
-  Machine machine;
-  Game game;
 };
 
 TEST(DropPeg, FallsFromTheTopRowWithAClickPerRowAndLands) {
@@ -107,4 +104,4 @@ TEST(DropPeg, AnOldPegBurstsAndTheRestOfTheScreenStaysAsItWas) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

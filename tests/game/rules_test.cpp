@@ -4,19 +4,16 @@
 #include <set>
 
 #include "game/flow.h"
-#include "host/headless/headless_host.h"
+#include "support/headless_game.h"
 #include "platform/clock.h"
 #include "presentation/presentation.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 constexpr std::uint64_t kTickMicros = 54'926;  // a little more than one clock tick
 
-struct RulesFixture : ::testing::Test {
-  HeadlessHost host{"14:00:00"};
-  Machine machine{host};
-  Game game{machine};
+struct RulesFixture : ::testing::Test, HeadlessGame {
   GameState& s = game.state;
 
   void setRow(int row, std::array<int, 4> colours) {
@@ -137,4 +134,4 @@ TEST_F(ScoreFixture, CountsColoursAndPlacesAndFillsSquaresFromTheLeft) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

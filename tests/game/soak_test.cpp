@@ -43,6 +43,7 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)());
 #include "scores/ranking.h"
 #include "scores/score_file.h"
 #include "scores/scores.h"
+#include "support/files.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -852,27 +853,6 @@ class SoakPlayer {
   std::optional<std::int64_t> memoryFirst_, memoryLast_;
 };
 
-// A fresh working directory for the score file, left and removed at the end.
-class WorkingDirectory {
- public:
-  WorkingDirectory() : old_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zwirbelix-soak-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a working directory");
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  ~WorkingDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(old_, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
- private:
-  std::filesystem::path old_, dir_;
-};
-
 std::string timeOfDayFor(std::uint64_t seed) {
   std::mt19937_64 rng(seed ^ 0x5eedULL);
   const int seconds = std::uniform_int_distribution<int>(0, 86399)(rng);
@@ -888,7 +868,7 @@ TEST(Soak, WholeCyclesOnSeededRandomInput) {
 #ifdef ZW_SOAK_ASAN
   __sanitizer_set_death_callback(tellSeedAndCycle);
 #endif
-  WorkingDirectory dir;
+  ScratchDirectory dir;  // for the score file
   const std::string start = timeOfDayFor(seed);
   SoakPlayer player(seed, cycles, start);
   if (environmentNumber("ZW_SOAK_KEEP_GOING", 0) != 0) player.keepGoing();

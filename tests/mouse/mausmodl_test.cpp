@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/unwind.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 // The routine as the processor reads it.
@@ -285,4 +285,4 @@ TEST_F(MausmodlTest, ScriptedPointerReachesTheGameAtItsTimes) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -5,10 +5,10 @@
 #include "game/main_screen.h"
 #include "presentation/pictures.h"
 #include "presentation/presentation.h"
-#include "presentation/screen_fixture.h"
+#include "support/headless_game.h"
 #include "support/golden.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 std::pair<int, int> at(const auto& p) { return {p.x, p.y}; }
@@ -20,8 +20,8 @@ class Board : public ::testing::Test {
     g.pictures = loadGameGraphics(g.canvas);
     g.layout = drawBoard(g.canvas, g.pictures);
   }
-  HeadlessGame game;
-  Game& g = game.g;
+  HeadlessGame headless;
+  Game& g = headless.game;
   Canvas& c = g.canvas;
   const BoardLayout& s = g.layout;
 };
@@ -182,4 +182,4 @@ TEST_F(Board, GoldenMainScreen) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -8,9 +8,9 @@
 
 #include "presentation/pictures.h"
 #include "presentation/presentation.h"
-#include "presentation/screen_fixture.h"
+#include "support/headless_game.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 TEST(PictureBlock, DecodesPlanesRowsAndBitOrder) {
@@ -106,8 +106,8 @@ int templateIndex(int i, int j, int body) {
 
 TEST(Pegs, BlitOnBlackShowsTheTemplateAndASecondBlitRemovesIt) {
   const std::array<int, 8> body = {0, 4, 2, 6, 14, 5, 11, 12};
-  HeadlessGame game;
-  Canvas& c = game.g.canvas;
+  HeadlessGame headless;
+  Canvas& c = headless.game.canvas;
   constexpr int px = 200, py = 100;
   for (int colour = 1; colour <= 7; ++colour) {
     const Image peg = decodePictureBlock(pegBlock(colour));
@@ -280,8 +280,8 @@ TEST(ExitDoor, FrameLeafOpeningLetteringAndHandle) {
 }
 
 TEST(GameGraphics, SetsTheGamePaletteAndThePictures) {
-  HeadlessGame game;
-  Game& g = game.g;
+  HeadlessGame headless;
+  Game& g = headless.game;
   g.pictures = loadGameGraphics(g.canvas);
   const std::array<std::pair<int, PaletteValue>, 4> changed = {{{3, 4128768}, {6, 4128768}, {8, 4132623}, {9, 4135183}}};
   for (int i = 0; i < 16; ++i) {
@@ -300,4 +300,4 @@ TEST(GameGraphics, SetsTheGamePaletteAndThePictures) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -9,15 +9,14 @@
 #include "game/main_screen.h"
 #include "platform/unwind.h"
 #include "presentation/presentation.h"
-#include "score_fixture.h"
-#include "screen_text.h"
+#include "scores/score_records.h"
+#include "scores/screen_text.h"
 #include "support/golden.h"
 #include "support/scenario.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using namespace zwirbelix::testing;
 
 constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ?.+-*#<Ok";
 
@@ -233,4 +232,4 @@ TEST(NameEntryClosed, AWholeGameClosedInTheNameEntryKeepsItsPlace) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "score_fixture.h"
+#include "scores/score_records.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using namespace zwirbelix::testing;
 
 ScoreTable tableOf(const std::vector<ScoreEntry>& entries, const ScoreEntry& rest) {
   ScoreTable table;
@@ -148,4 +147,4 @@ TEST(GameTimeText, KeepsTheFiveCharacterOrder) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -8,14 +8,13 @@
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "presentation/presentation.h"
-#include "score_fixture.h"
-#include "screen_text.h"
+#include "scores/score_records.h"
+#include "scores/screen_text.h"
 #include "support/golden.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using namespace zwirbelix::testing;
 
 class ScoreBoard : public ::testing::Test {
  protected:
@@ -205,4 +204,4 @@ TEST_F(ScoreBoard, FarewellShowsCreditsOnDefaultColoursForTenSecondsOrUntilAKey)
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

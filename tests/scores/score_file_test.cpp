@@ -18,14 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "platform/unwind.h"
-#include "score_fixture.h"
+#include "scores/score_records.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using namespace zwirbelix::testing;
 namespace fs = std::filesystem;
 
 // Ten distinct records, as a played table would hold them.
@@ -818,4 +817,4 @@ TEST_F(ScoreFile, SavesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "sound_fixture.h"
+#include "support/headless_game.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 constexpr std::int16_t kUntouched = -7;
@@ -126,4 +126,4 @@ INSTANTIATE_TEST_SUITE_P(Sound, BlasterFromTheProcess,
                                            ProcessCase{"A240 I5 D3", false, 3, 0x240, 5}));
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -7,18 +7,22 @@
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "sound/embedded_clips.h"
-#include "sound_fixture.h"
+#include "support/files.h"
+#include "support/headless_game.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using testing::clipBytes;
-using testing::ScratchDirectory;
-using testing::SinkEvent;
-using testing::SoundGame;
-using testing::writeFile;
-
 constexpr std::uint64_t kSampleMicros = 45;
+
+// A 44-byte header (its contents never matter) and n samples that differ
+// from their neighbours, so a test sees which ones were played.
+inline std::vector<std::uint8_t> clipBytes(std::size_t samples, std::size_t header = 44) {
+  std::vector<std::uint8_t> bytes(header + samples);
+  for (std::size_t i = 0; i < header; ++i) bytes[i] = static_cast<std::uint8_t>(0xF0 + i % 16);
+  for (std::size_t i = 0; i < samples; ++i) bytes[header + i] = static_cast<std::uint8_t>(i * 7 + 3);
+  return bytes;
+}
 
 std::vector<std::uint8_t> samplesOf(const std::vector<std::uint8_t>& file, std::size_t n, std::size_t from = 44) {
   return {file.begin() + static_cast<std::ptrdiff_t>(from), file.begin() + static_cast<std::ptrdiff_t>(from + n)};
@@ -86,7 +90,7 @@ TEST(ClipPlayer, AClipStartedWithoutWaitingIsCutOffByTheNext) {
 
 TEST(ClipPlayer, UnplayableFilesAreSkippedWithoutWaitingOrCreatingAnything) {
   const ScratchDirectory dir;
-  writeFile("empty.wav", {});
+  writeFile("empty.wav", std::vector<std::uint8_t>{});
   writeFile("short.wav", clipBytes(0, 20));
   writeFile("header.wav", clipBytes(0));
   std::filesystem::create_directory("folder.wav");
@@ -219,4 +223,4 @@ TEST(ClipPlayer, AClipNotWaitedForLeavesTheWaitsAfterItsEndAtTheirPace) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -1,13 +1,12 @@
 // The driver's port traffic, recorded on the bus, and what the card makes of it.
 #include <gtest/gtest.h>
 
-#include "sound_fixture.h"
+#include "support/headless_game.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 using pc::PortAccess;
-using testing::SoundGame;
 
 std::vector<PortAccess> writes(const std::vector<PortAccess>& log) {
   std::vector<PortAccess> out;
@@ -201,4 +200,4 @@ TEST(SoundDriver, ADspThatNeverAnswersCostsABoundedWaitAndGetsNoByte) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -21,20 +21,9 @@ constexpr double kRunawaySeconds = 4 * 3600.0;
 
 }  // namespace
 
-Scenario::Scenario() {
-  oldDir_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "zwirbelix-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a working directory");
-  dir_ = pattern;
-  std::filesystem::current_path(dir_);
-}
+Scenario::Scenario() = default;
 
-Scenario::~Scenario() {
-  stop();
-  std::error_code ignored;
-  std::filesystem::current_path(oldDir_, ignored);
-  std::filesystem::remove_all(dir_, ignored);
-}
+Scenario::~Scenario() { stop(); }
 
 void Scenario::stop() {
   if (!thread_.joinable()) return;

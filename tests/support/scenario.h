@@ -23,6 +23,7 @@
 #include "game/flow.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
+#include "support/files.h"
 
 namespace zwirbelix::test {
 
@@ -38,7 +39,7 @@ class Scenario {
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;
 
-  std::filesystem::path directory() const { return dir_; }
+  std::filesystem::path directory() const { return dir_.path(); }
 
   // Starts the program at this time of day; it runs to its first idle.
   Scenario& startAt(const std::string& timeOfDay);
@@ -126,8 +127,7 @@ class Scenario {
   void handOver(Turn to);
   void waitFor(Turn turn, std::unique_lock<std::mutex>& lock);
 
-  std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
+  ScratchDirectory dir_;  // first made, last gone
   std::unique_ptr<HeadlessHost> host_;
   std::unique_ptr<Machine> machine_;
   std::thread thread_;

@@ -1,23 +1,39 @@
 #pragma once
-// What the sound tests share: a recorder in place of an audio device, a game
-// on the headless host with the card configured, and a scratch directory as
-// the current directory.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
+// The game on the headless host, for tests that drive its parts directly:
+// a bare game, one past the sound part of start-up with a recorder in place
+// of the audio device, and one past the mouse part too for the score tests.
+// (Scenario, in scenario.h, runs the whole program instead.)
+#include <functional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
 #include "host/headless/headless_host.h"
+#include "mouse/mausmodl.h"
 #include "pc/audio_sink.h"
+#include "platform/canvas.h"
 #include "platform/machine.h"
 #include "sound/sound.h"
 
-namespace zwirbelix::testing {
+namespace zwirbelix::test {
+
+// A game on the headless host at a time of day, nothing of its start-up run.
+struct HeadlessGame {
+  explicit HeadlessGame(const std::string& timeOfDay = "14:00:00") : host(timeOfDay) {}
+  HeadlessHost host;
+  Machine machine{host};
+  Game game{machine};
+};
+
+// Every pixel of a and b in the rectangle (x1, y1)-(x2, y2), edges included, is equal.
+inline bool sameIn(const Canvas& a, const Canvas& b, int x1, int y1, int x2, int y2) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (a.getPixel(x, y) != b.getPixel(x, y)) return false;
+  return true;
+}
 
 struct SinkEvent {
   enum Kind { Play, Stop };
@@ -27,6 +43,7 @@ struct SinkEvent {
   std::uint32_t rateHz = 0;
 };
 
+// Stands in for the audio device: keeps everything the card hands over, and when.
 class RecordingSink : public pc::AudioSink {
  public:
   explicit RecordingSink(std::function<std::uint64_t()> now) : now_(std::move(now)) {}
@@ -82,46 +99,17 @@ struct SoundGame {
   Game game;
 };
 
-// A fresh directory as the current directory for the test's lifetime.
-class ScratchDirectory {
- public:
-  ScratchDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zw-sound-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+// A game past the mouse and sound set-up of its start-up, so clips take their time.
+struct ScoreGame : SoundGame {
+  ScoreGame() { buildInterruptStub(game.machine, game.mouse); }
 
-  std::vector<std::string> entries() const {
+  ScoreTable& table() { return game.scoreTable; }
+  // The clips played so far, by name, in order.
+  std::vector<std::string> clips() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
+    for (const ClipRecord& clip : machine.clipLog) names.push_back(clip.name);
     return names;
   }
-
- private:
-  std::filesystem::path previous_, path_;
 };
 
-inline void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream f(name, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A 44-byte header (its contents never matter) and n samples that differ
-// from their neighbours, so a test sees which ones were played.
-inline std::vector<std::uint8_t> clipBytes(std::size_t samples, std::size_t header = 44) {
-  std::vector<std::uint8_t> bytes(header + samples);
-  for (std::size_t i = 0; i < header; ++i) bytes[i] = static_cast<std::uint8_t>(0xF0 + i % 16);
-  for (std::size_t i = 0; i < samples; ++i) bytes[header + i] = static_cast<std::uint8_t>(i * 7 + 3);
-  return bytes;
-}
-
-}  // namespace zwirbelix::testing
+}  // namespace zwirbelix::test
