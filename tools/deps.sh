@@ -16,3 +16,5 @@ ZW_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
 ZW_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick openbox)
 # tools/fuzz: clang and its runtime libraries (libFuzzer and the sanitizers).
 ZW_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# tools/format: the formatter the committed .clang-format is written for.
+ZW_FORMAT_PACKAGES=(clang-format)

@@ -50,6 +50,7 @@ Image mirrored(const Image& image) {
   return out;
 }
 
+// clang-format off
 // Rows 0..14 of a peg; rows 15..28 repeat rows 13..0. W is the white outer
 // rim, G the light blue inner rim, C the peg's own colour.
 constexpr std::array<std::string_view, 15> kPegTemplate = {
@@ -255,6 +256,7 @@ constexpr std::array<std::string_view, 45> kExitDoor = {
     "................555.......",
     "..................5.......",
 };
+// clang-format on
 
 }  // namespace
 

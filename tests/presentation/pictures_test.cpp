@@ -130,10 +130,12 @@ TEST(Pegs, BlitOnBlackShowsTheTemplateAndASecondBlitRemovesIt) {
 }
 
 TEST(Tick, HoldsIndexFourAtTheListedColumns) {
+  // clang-format off
   const std::array<std::vector<std::pair<int, int>>, 15> rows = {{
       {{14, 14}}, {{13, 15}}, {{12, 15}}, {{11, 14}}, {{10, 13}}, {{9, 12}}, {{8, 11}}, {{0, 1}, {7, 10}},
       {{0, 1}, {6, 9}}, {{0, 2}, {5, 8}}, {{0, 2}, {4, 7}}, {{1, 6}}, {{1, 5}}, {{2, 4}}, {{2, 3}},
   }};
+  // clang-format on
   const Image tick = decodePictureBlock(tickBlock());
   ASSERT_EQ(tick.width, 16);
   ASSERT_EQ(tick.height, 15);
