@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_audio.h"
 #include "pc/io.h"
@@ -23,14 +22,12 @@ void clipWithBlaster(benchmark::State& state, const char* blaster) {
   Machine m(host);
   m.environment.inheritProcess = false;
   m.environment.values["BLASTER"] = blaster;
-  Game g(m);
-  GameState& s = g.state;
-  readBlasterSettings(g, s.soundDmaChannel, s.soundBasePort, s.soundIrq);
-  setSpeaker(g, 1);
-  createSoundBuffer(g);
+  Sound sound;
+  readBlasterSettings(m, sound.card.dmaChannel, sound.card.basePort, sound.card.irq);
+  setSpeaker(m, sound.card, true);
+  createSoundBuffer(sound);
   for (auto _ : state) {
-    s.clipName = "aberkein.wav";  // the game's longest line, embedded
-    playClip(g);
+    playClip(m, sound, "aberkein.wav");  // the game's longest line, embedded
     m.canvas.resetCanvas();  // the channel message moves the text position
   }
 }

@@ -16,9 +16,9 @@
 namespace zwirbelix::fuzz {
 namespace {
 
-void playWithin(SoundMachine& s, std::string_view clip) {
+void playWithin(SoundMachine& s, std::string_view clip, ClipWait wait = ClipWait::UntilEnd) {
   const std::uint64_t start = s.machine.nowMicros();
-  playCue(s.game, clip);
+  playClip(s.machine, s.sound, clip, wait);
   if (s.machine.nowMicros() - start > kLongestClipMicros) fail("a clip held the game too long: " + std::string(clip));
 }
 
@@ -30,33 +30,31 @@ std::span<const unsigned char> embeddedSamples(std::string_view clip) {
 
 void run(const std::string& blaster) {
   SoundMachine s(blaster);
-  Game& g = s.game;
-  GameState& state = g.state;
+  Machine& m = s.machine;
+  SoundCard& card = s.sound.card;
   // As the start-up does it.
-  readBlasterSettings(g, state.soundDmaChannel, state.soundBasePort, state.soundIrq);
-  setSpeaker(g, 1);
+  readBlasterSettings(m, card.dmaChannel, card.basePort, card.irq);
+  setSpeaker(m, card, true);
   std::int16_t right = 15, left = 15;
-  masterVolume(g, right, left, 0);
-  masterVolume(g, right, left, 1);
-  createSoundBuffer(g);
+  masterVolume(m, card, right, left, false);
+  masterVolume(m, card, right, left, true);
+  createSoundBuffer(s.sound);
   // A clip waited for, one cut short by the next, and a pause and resume.
   playWithin(s, "zwirbeli.wav");
   // Whatever else the text says, settings that name the card's port and
   // channel make it heard.
-  if (state.soundBasePort == pc::SoundCard::kBasePort && state.soundDmaChannel == pc::SoundCard::kDmaChannel) {
+  if (card.basePort == pc::SoundCard::kBasePort && card.dmaChannel == pc::SoundCard::kDmaChannel) {
     const auto samples = embeddedSamples("zwirbeli.wav");
     if (!std::equal(s.sink.heard.begin(), s.sink.heard.end(), samples.begin(), samples.end()))
       fail("the card's own settings did not play the clip");
   }
-  state.clipNoWait = 1;
-  playWithin(s, "vonmir.wav");
+  playWithin(s, "vonmir.wav", ClipWait::No);
   playWithin(s, "blip.wav");
-  state.clipNoWait = 1;
-  playWithin(s, "click.wav");
-  pauseDmaOutput(g, 0);
-  pauseDmaOutput(g, 1);
-  dmaOutputDone(g);
-  setSpeaker(g, 0);
+  playWithin(s, "click.wav", ClipWait::No);
+  pauseDmaOutput(m, card, false);
+  pauseDmaOutput(m, card, true);
+  dmaOutputDone(m, card);
+  setSpeaker(m, card, false);
 }
 
 }  // namespace

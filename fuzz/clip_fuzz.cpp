@@ -31,15 +31,15 @@ void run(const std::uint8_t* data, std::size_t size) {
     if (!file) fail("cannot write the clip");
   }
   SoundMachine s(pc::SoundCard::kBlasterValue);
-  Game& g = s.game;
-  GameState& state = g.state;
-  readBlasterSettings(g, state.soundDmaChannel, state.soundBasePort, state.soundIrq);
-  setSpeaker(g, 1);
-  createSoundBuffer(g);
+  Machine& m = s.machine;
+  SoundCard& card = s.sound.card;
+  readBlasterSettings(m, card.dmaChannel, card.basePort, card.irq);
+  setSpeaker(m, card, true);
+  createSoundBuffer(s.sound);
 
   const std::size_t samples = size > kHeaderBytes ? std::min(size - kHeaderBytes, kBufferBytes) : 0;
   const std::uint64_t start = s.machine.nowMicros();
-  playCue(g, kClip);
+  playClip(m, s.sound, kClip);
   const std::uint64_t held = s.machine.nowMicros() - start;
   if (!std::equal(s.sink.heard.begin(), s.sink.heard.end(), data + std::min(size, kHeaderBytes),
                   data + std::min(size, kHeaderBytes) + samples))
@@ -47,19 +47,18 @@ void run(const std::uint8_t* data, std::size_t size) {
   if (s.machine.clipLog.back().played != (samples > 0)) fail("the clip log is wrong about the clip");
   if (held < samples * kSampleMicros || held > samples * kSampleMicros + kTickMicros)
     fail("held " + std::to_string(held) + " us for " + std::to_string(samples) + " samples");
-  if (samples > 0 && dmaOutputDone(g) != -1) fail("the player returned before the block ended");
+  if (samples > 0 && !dmaOutputDone(m, card)) fail("the player returned before the block ended");
 
   // Started without waiting, then cut short by one of the game's own clips.
-  state.clipNoWait = 1;
-  playCue(g, kClip);
+  playClip(m, s.sound, kClip, ClipWait::No);
   s.sink.heard.clear();
-  playCue(g, "blip.wav");
+  playClip(m, s.sound, "blip.wav");
   std::span<const unsigned char> blip;
   for (const EmbeddedClip& c : embeddedClips())
     if (c.name == "blip.wav") blip = c.bytes.subspan(kHeaderBytes);
   if (!std::equal(s.sink.heard.begin(), s.sink.heard.end(), blip.begin(), blip.end()))
     fail("the clip after a cut one was not heard whole");
-  if (dmaOutputDone(g) != -1) fail("the clip after a cut one did not end");
+  if (!dmaOutputDone(m, card)) fail("the clip after a cut one did not end");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <iterator>
 #include <string>
 
-#include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/unwind.h"
@@ -40,11 +39,11 @@ std::string records(const ScoreTable& table) {
 
 // Saves the table and checks the file: the ten records by the write rule,
 // then whatever lay past them before.
-std::string saveAndRead(Game& game, const std::string& before) {
-  saveScoreTable(game);
+std::string saveAndRead(Machine& machine, ScoreTable& table, const std::string& before) {
+  saveScoreTable(machine, table);
   const std::string file = readAll(kScoreFileName);
   if (file.size() != std::max<std::size_t>(before.size(), kScoreFileBytes)) fail("the saved file has the wrong size");
-  if (file.compare(0, kScoreFileBytes, records(game.state.scoreTable)) != 0)
+  if (file.compare(0, kScoreFileBytes, records(table)) != 0)
     fail("the saved file does not hold the table");
   if (before.size() > kScoreFileBytes && file.compare(kScoreFileBytes, std::string::npos, before, kScoreFileBytes) != 0)
     fail("the bytes past the ten records were not kept");
@@ -56,19 +55,19 @@ void roundTrip(const std::string& bytes) {
   HeadlessHost host;
   Machine machine{host};
   machine.environment.inheritProcess = false;
-  Game game{machine};
+  ScoreTable table;
   try {
-    loadScoreTable(game);
-    const std::string first = saveAndRead(game, bytes);
+    loadScoreTable(machine, table);
+    const std::string first = saveAndRead(machine, table, bytes);
     // The first save settles what the load read or made up (short texts of
     // default and empty entries, times that normalise once more); from then
     // on what is saved loads back equal and saves the same bytes again.
-    loadScoreTable(game);
-    const std::string second = saveAndRead(game, first);
-    const ScoreTable saved = game.state.scoreTable;
-    loadScoreTable(game);
-    if (game.state.scoreTable != saved) fail("the saved table loads back different");
-    if (saveAndRead(game, second) != second) fail("saving the table loaded back changed the file");
+    loadScoreTable(machine, table);
+    const std::string second = saveAndRead(machine, table, first);
+    const ScoreTable saved = table;
+    loadScoreTable(machine, table);
+    if (table != saved) fail("the saved table loads back different");
+    if (saveAndRead(machine, table, second) != second) fail("saving the table loaded back changed the file");
   } catch (const ProgramExit& exit) {
     fail("stopped on a file error, status " + std::to_string(exit.status));
   }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "pc/audio_sink.h"
 #include "platform/machine.h"
+#include "sound/sound.h"
 
 namespace zwirbelix::fuzz {
 
@@ -26,7 +26,7 @@ class KeepingSink : public pc::AudioSink {
 };
 
 struct SoundMachine {
-  explicit SoundMachine(const std::string& blaster) : game(machine) {
+  explicit SoundMachine(const std::string& blaster) {
     host.setAudioSink(&sink);
     machine.environment.inheritProcess = false;
     machine.environment.values["BLASTER"] = blaster;
@@ -35,7 +35,7 @@ struct SoundMachine {
   HeadlessHost host;
   KeepingSink sink;
   Machine machine{host};
-  Game game;
+  Sound sound;
 };
 
 // The longest a clip may hold the game: the whole buffer at 45 us a sample,

@@ -61,20 +61,20 @@ void runTestCard(zwirbelix::Machine& m) {
 // (320, 200), h hides and s shows it; Esc ends.
 void runPointerTestCard(zwirbelix::Machine& m) {
   using namespace zwirbelix;
-  Game g(m);
+  Mouse mouse;
   m.canvas.resetCanvas();
   m.canvas.fillBox(0, 0, 639, 479, 1);
   m.canvas.setTextColour(15);
   m.canvas.printAt(1, 2, "Pointer test: c confine, f free, p to (320, 200), h hide, s show, Esc ends.");
-  buildInterruptStub(g);
-  showMousePointer(g, 1);
+  buildInterruptStub(m, mouse);
+  showMousePointer(m, mouse);
   bool shown = true;
   std::string last;
   for (;;) {
     pollCheckpoint(m);
-    readMouse(g);
+    readMouse(m, mouse);
     char line[64];
-    std::snprintf(line, sizeof line, "pointer %d %d %d %s", g.state.mouseX, g.state.mouseY, g.state.mouseButtons,
+    std::snprintf(line, sizeof line, "pointer %d %d %d %s", mouse.x, mouse.y, mouse.buttons,
                   shown ? "shown" : "hidden");
     if (line != last) {
       last = line;
@@ -85,16 +85,20 @@ void runPointerTestCard(zwirbelix::Machine& m) {
     const std::string key = pollKey(m);
     if (key == "\x1b") return;
     if (key == "c") {
-      setMouseRangeX(g, 162, 264);
-      setMouseRangeY(g, 145, 145);
+      setMouseRangeX(m, mouse, 162, 264);
+      setMouseRangeY(m, mouse, 145, 145);
     } else if (key == "f") {
-      setMouseRangeX(g, 0, 639);
-      setMouseRangeY(g, 0, 479);
+      setMouseRangeX(m, mouse, 0, 639);
+      setMouseRangeY(m, mouse, 0, 479);
     } else if (key == "p") {
-      setMousePosition(g, 320, 200);
+      setMousePosition(m, mouse, 320, 200);
     } else if ((key == "h" && shown) || (key == "s" && !shown)) {
       shown = !shown;
-      showMousePointer(g, shown);
+      if (shown) {
+        showMousePointer(m, mouse);
+      } else {
+        hideMousePointer(m, mouse);
+      }
     }
   }
 }

@@ -18,3 +18,5 @@ ZW_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagema
 ZW_FUZZ_PACKAGES=(clang libclang-rt-dev)
 # tools/package-check: builds the .deb with CPack (dpkg-shlibdeps, file), checks it, installs it.
 ZW_PACKAGE_PACKAGES=(dpkg-dev file lintian appstream desktop-file-utils)
+# tools/format: the formatter the committed .clang-format is written for.
+ZW_FORMAT_PACKAGES=(clang-format)

@@ -6,6 +6,7 @@
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/colours.h"
 #include "presentation/presentation.h"
 #include "sound/sound.h"
 
@@ -15,37 +16,33 @@ namespace {
 
 constexpr int kLeftAlone = 1, kRightAlone = 2;
 constexpr char kEsc = 27;
-constexpr int kLightRed = 12, kLightGreen = 10, kBlack = 0, kFrameColour = 7;
 constexpr int kCheckLeft = 310, kCheckRight = 330;
 constexpr int kDoorLeft = 480, kDoorRight = 506, kDoorTop = 100, kDoorBottom = 145;
-constexpr double kDoorPause = 0.4;
-constexpr int kCarrierLift = 47;   // the carrier line lies this far above row 7
+constexpr double kDoorPauseSeconds = 0.4;
 constexpr int kColumnTravel = 32;  // more than this many pixels move the peg one column
 
-int carrierX(const GameState& s, int column) { return s.board(7, column).x; }
+int carrierX(const BoardLayout& layout, int column) { return layout.board(7, column).x; }
 
 void hoverCheckButton(Game& g) {
   GameState& s = g.state;
-  const CheckButton& chk = s.checkButtons(s.currentRow);
-  const int x = s.mouseX, y = s.mouseY;
-  if (inCheckButton(s, s.currentRow, x, y) && s.checkLit == 0) {
-    validateRow(g);
-    showMousePointer(g, 0);
-    g.canvas.floodFill(chk.x, chk.y, s.rowInvalid == 1 ? kLightRed : kLightGreen, kFrameColour);
-    s.checkLit = 1;
-    showMousePointer(g, 1);
+  const CheckButton& chk = g.layout.checkButtons(s.currentRow);
+  const int x = g.mouse.x, y = g.mouse.y;
+  if (inCheckButton(g.layout, s.currentRow, x, y) && !s.checkLit) {
+    const bool valid = rowIsValid(g.layout, s.currentRow);
+    const PointerHidden hidden(g.machine, g.mouse);
+    g.canvas.floodFill(chk.x, chk.y, valid ? kLightGreen : kLightRed, kFrameColour);
+    s.checkLit = true;
   }
-  if (s.checkLit == 1) {
-    showMousePointer(g, 0);
+  if (s.checkLit) {
+    const PointerHidden hidden(g.machine, g.mouse);
     if ((x >= 0 && x <= kCheckLeft - 1) || (x >= kCheckRight + 1 && x <= Canvas::kWidth - 1)) {
       g.canvas.floodFill(chk.x + 1, chk.y + 1, kBlack, kFrameColour);
-      s.checkLit = 0;
+      s.checkLit = false;
     }
     if ((y >= 0 && y <= chk.y - 3) || (y >= chk.y + 19 && y <= Canvas::kHeight - 1)) {
       g.canvas.floodFill(chk.x + 1, chk.y + 1, kBlack, kFrameColour);
-      s.checkLit = 0;
+      s.checkLit = false;
     }
-    showMousePointer(g, 1);
   }
 }
 
@@ -55,18 +52,18 @@ void watchIdle(Game& g, IdleLoop loop) {
 
 }  // namespace
 
-int colourButtonAt(const GameState& s, int x, int y) {
-  const ColourButton& first = s.colourButtons(1);
-  const ColourButton& last = s.colourButtons(7);
+int colourButtonAt(const BoardLayout& layout, int x, int y) {
+  const ColourButton& first = layout.colourButtons(1);
+  const ColourButton& last = layout.colourButtons(7);
   if (x < first.x || x > last.x + 28 || y < first.y - 2 || y > first.y + 30) return 0;
   for (int i = 1; i <= 7; ++i) {
-    if (x >= s.colourButtons(i).x && x <= s.colourButtons(i).x + 28) return i;
+    if (x >= layout.colourButtons(i).x && x <= layout.colourButtons(i).x + 28) return i;
   }
   return 0;
 }
 
-bool inCheckButton(const GameState& s, int row, int x, int y) {
-  const CheckButton& chk = s.checkButtons(row);
+bool inCheckButton(const BoardLayout& layout, int row, int x, int y) {
+  const CheckButton& chk = layout.checkButtons(row);
   return x >= kCheckLeft && x <= kCheckRight && y >= chk.y - 2 && y <= chk.y + 18;
 }
 
@@ -76,24 +73,24 @@ void inputLoop(Game& g) {
   GameState& s = g.state;
   Machine& m = g.machine;
   for (;;) {
-    readMouse(g);
-    if (s.mouseButtons == kLeftAlone) {
-      if (const int colour = colourButtonAt(s, s.mouseX, s.mouseY); colour != 0) {
-        playCue(g, "click.wav");
+    readMouse(g.machine, g.mouse);
+    if (g.mouse.buttons == kLeftAlone) {
+      if (const int colour = colourButtonAt(g.layout, g.mouse.x, g.mouse.y); colour != 0) {
+        playClip(g.machine, g.sound, "click.wav");
         eventCheckpoint(m);
         placePeg(g, colour);
       }
-      if (inCheckButton(s, s.currentRow, s.mouseX, s.mouseY)) submitRow(g);
-      if (inGiveUpButton(s.mouseX, s.mouseY)) {
-        waitSeconds(m, kDoorPause);
-        playCue(g, "torauf.wav");
+      if (inCheckButton(g.layout, s.currentRow, g.mouse.x, g.mouse.y)) submitRow(g);
+      if (inGiveUpButton(g.mouse.x, g.mouse.y)) {
+        waitSeconds(m, kDoorPauseSeconds);
+        playClip(g.machine, g.sound, "torauf.wav");
         eventCheckpoint(m);
         throw GameOver{Ending::GaveUpDoor};
       }
     }
     hoverCheckButton(g);
     if (pollKey(m) == std::string(1, kEsc)) {
-      showMousePointer(g, 0);
+      hideMousePointer(g.machine, g.mouse);
       throw GameOver{Ending::GaveUpEsc};
     }
     watchIdle(g, IdleLoop::Input);
@@ -107,41 +104,42 @@ void placePeg(Game& g, int colour) {
   s.pickedColour = static_cast<PegColour>(colour);
   s.carrierColumn = 2;
   for (int k = 1; k <= 4; ++k) {
-    if (s.board(s.currentRow, k).colour == 0) {
+    if (g.layout.board(s.currentRow, k).colour == 0) {
       s.carrierColumn = static_cast<std::int16_t>(k);
       break;
     }
   }
-  const int carrierY = s.board(7, 1).y - kCarrierLift;
-  const Image& peg = s.pegImages(s.pickedColour);
-  setMouseRangeX(g, carrierX(s, 1), carrierX(s, 4));
-  setMouseRangeY(g, carrierY, carrierY);
-  setMousePosition(g, carrierX(s, s.carrierColumn), carrierY);
-  showMousePointer(g, 0);
-  s.move.pointerHeld = true;
-  putMovePicture(g, carrierX(s, s.carrierColumn), carrierY, peg);
+  const int carrierY = g.layout.board(7, 1).y - kLiftAboveTopRow;
+  const Image& peg = g.pictures.pegImages(s.pickedColour);
+  setMouseRangeX(g.machine, g.mouse, carrierX(g.layout, 1), carrierX(g.layout, 4));
+  setMouseRangeY(g.machine, g.mouse, carrierY, carrierY);
+  setMousePosition(g.machine, g.mouse, carrierX(g.layout, s.carrierColumn), carrierY);
+  hideMousePointer(g.machine, g.mouse);
+  g.move.pointerHeld = true;
+  putMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
   for (;;) {
-    readMouse(g);
+    readMouse(g.machine, g.mouse);
     const auto step = [&](int direction) {
-      takeMovePicture(g, carrierX(s, s.carrierColumn), carrierY, peg);
+      takeMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
       s.carrierColumn = static_cast<std::int16_t>(s.carrierColumn + direction);
-      setMousePosition(g, carrierX(s, s.carrierColumn), carrierY);
-      putMovePicture(g, carrierX(s, s.carrierColumn), carrierY, peg);
+      setMousePosition(g.machine, g.mouse, carrierX(g.layout, s.carrierColumn), carrierY);
+      putMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
     };
-    if (const int cx = carrierX(s, s.carrierColumn);
-        s.mouseX < cx && cx - s.mouseX > kColumnTravel && s.carrierColumn > 1) {
+    if (const int cx = carrierX(g.layout, s.carrierColumn);
+        g.mouse.x < cx && cx - g.mouse.x > kColumnTravel && s.carrierColumn > 1) {
       step(-1);
     }
-    if (const int cx = carrierX(s, s.carrierColumn);
-        s.mouseX > cx && s.mouseX - cx > kColumnTravel && s.carrierColumn < 4) {
+    if (const int cx = carrierX(g.layout, s.carrierColumn);
+        g.mouse.x > cx && g.mouse.x - cx > kColumnTravel && s.carrierColumn < 4) {
       step(+1);
     }
-    if (s.mouseButtons == kRightAlone) break;
+    if (g.mouse.buttons == kRightAlone) break;
     watchIdle(g, IdleLoop::Carrier);
     pollCheckpoint(m);
   }
-  takeMovePicture(g, carrierX(s, s.carrierColumn), carrierY, peg);
-  dropPeg(g);
+  takeMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
+  dropPeg(m, g.mouse, g.sound, g.pictures, g.layout, s.random, g.move,
+          {s.pickedColour, s.carrierColumn, s.currentRow});
 }
 
 }  // namespace zwirbelix

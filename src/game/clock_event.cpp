@@ -2,15 +2,14 @@
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/board_layout.h"
+#include "presentation/colours.h"
 #include "sound/sound.h"
 
 namespace zwirbelix {
 
 namespace {
 
-constexpr int kTimeBarEdge = 516;  // tick n reddens the column x = 516 - n
-constexpr int kTimeBarTop = 191, kTimeBarBottom = 207;
-constexpr int kRed = 4;
 constexpr int kWarningTick = 55;
 constexpr int kLastTick = 63;
 
@@ -18,15 +17,16 @@ constexpr int kLastTick = 63;
 
 void onClockTick(Game& g) {
   GameState& s = g.state;
-  showMousePointer(g, 0);
-  ++s.clockTicks;
-  const int x = kTimeBarEdge - s.clockTicks;
-  g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kRed);
-  showMousePointer(g, 1);
-  if (s.clockTicks == kWarningTick) playCue(g, "einemin.wav");
+  {
+    const PointerHidden hidden(g.machine, g.mouse);
+    ++s.clockTicks;
+    const int x = kTimeBarRight + 1 - s.clockTicks;  // tick 1 the rightmost column
+    g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kTimeSpentRed);
+  }
+  if (s.clockTicks == kWarningTick) playClip(g.machine, g.sound, "einemin.wav");
   if (s.clockTicks >= kLastTick) {
     periodicEventOff(g.machine);
-    playCue(g, "schade.wav");
+    playClip(g.machine, g.sound, "schade.wav");
     throw GameOver{Ending::TimeOver};
   }
 }

@@ -7,6 +7,7 @@
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/colours.h"
 #include "presentation/presentation.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
@@ -15,23 +16,27 @@ namespace zwirbelix {
 
 namespace {
 
-constexpr int kTimeBoxLeft = 453, kTimeBoxTop = 191, kTimeBoxRight = 515, kTimeBoxBottom = 207;
 constexpr int kTimeRow = 13, kTimeColumn = 58;
-constexpr int kCodeLift = 47;  // the code slots lie this far above row 7
 constexpr int kBlinks = 5;
-constexpr double kBlinkPause = 0.3;
-constexpr int kGivenUpPause = 6;
+constexpr double kBlinkPauseSeconds = 0.3;
+constexpr int kGivenUpPauseSeconds = 6;
 
 void putCode(Game& g) {
-  const GameState& s = g.state;
   for (int i = 1; i <= 4; ++i) {
-    g.canvas.xorBlit(s.board(7, i).x, s.board(7, i).y - kCodeLift, s.pegImages(s.secretCode(i)));
+    const Hole& hole = g.layout.board(7, i);
+    g.canvas.xorBlit(hole.x, hole.y - kLiftAboveTopRow, g.pictures.pegImages(g.state.secretCode(i)));
   }
 }
 
-void toScoreBoard(Game& g) {
-  showScoreBoard(g);
-  askPlayAgain(g);
+FinishedGame finishedGame(const GameState& s) {
+  return {.minutes = s.elapsedMinutes, .seconds = s.elapsedSeconds, .won = s.gameWon, .currentRow = s.currentRow};
+}
+
+void rank(Game& g) { rankFinishedGame(g.machine, g.mouse, g.sound, g.scoreTable, finishedGame(g.state)); }
+
+[[noreturn]] void toScoreBoard(Game& g) {
+  showScoreBoard(g.machine, g.mouse, g.cycling, g.boardCycle, g.scoreTable);
+  playAgainOrFarewell(g);
 }
 
 }  // namespace
@@ -44,42 +49,46 @@ std::string elapsedTimeText(int minutes, int seconds) {
 
 void showElapsedTime(Game& g) {
   GameState& s = g.state;
-  const auto total = static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartTime, clockSeconds(g.machine))));
-  s.elapsedMinutes = static_cast<std::int16_t>(total / 60);
-  s.elapsedSeconds = static_cast<std::int16_t>(total % 60);
-  showMousePointer(g, 0);
-  g.canvas.fillBox(kTimeBoxLeft, kTimeBoxTop, kTimeBoxRight, kTimeBoxBottom, 0);
+  const auto totalSeconds = static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartSeconds, clockSeconds(g.machine))));
+  s.elapsedMinutes = static_cast<std::int16_t>(totalSeconds / 60);
+  s.elapsedSeconds = static_cast<std::int16_t>(totalSeconds % 60);
+  const PointerHidden hidden(g.machine, g.mouse);
+  g.canvas.fillBox(kTimeBarLeft, kTimeBarTop, kTimeBarRight, kTimeBarBottom, kBlack);
   g.canvas.printAt(kTimeRow, kTimeColumn, elapsedTimeText(s.elapsedMinutes, s.elapsedSeconds));
-  showMousePointer(g, 1);
 }
 
 void revealSolution(Game& g) {
   for (int blink = 0; blink < kBlinks; ++blink) {
     putCode(g);
-    waitSeconds(g.machine, kBlinkPause);
+    waitSeconds(g.machine, kBlinkPauseSeconds);
     putCode(g);
-    waitSeconds(g.machine, kBlinkPause);
+    waitSeconds(g.machine, kBlinkPauseSeconds);
   }
   putCode(g);
+}
+
+void playAgainOrFarewell(Game& g) {
+  if (askPlayAgain(g.machine, g.sound, g.cycling, g.boardCycle) == PlayAgain::Yes) restart(g);
+  showFarewell(g.machine);
 }
 
 void wonEnding(Game& g) {
   periodicEventOff(g.machine);
   showElapsedTime(g);
-  g.state.gameWon = 1;
-  rankFinishedGame(g);
+  g.state.gameWon = true;
+  rank(g);
   toScoreBoard(g);
 }
 
 void endGame(Game& g) {
   periodicEventOff(g.machine);
   showElapsedTime(g);
-  playCue(g, "hierdie.wav");
+  playClip(g.machine, g.sound, "hierdie.wav");
   revealSolution(g);
   if (g.state.currentRow == 8) {
-    rankFinishedGame(g);
+    rank(g);
   } else {
-    sleepSeconds(g.machine, kGivenUpPause);
+    sleepSeconds(g.machine, kGivenUpPauseSeconds);
   }
   toScoreBoard(g);
 }

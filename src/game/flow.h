@@ -26,21 +26,23 @@ struct RunWatch {
 // The whole program on a machine: every run from start-up to the end.
 // Returns the exit status.
 int runProgram(Machine& machine, const RunWatch& watch = {});
-void startUp(Game& g);      // steps 1 to 20
-void restart(Game& g);      // does not return
+void startUp(Game& g);
+[[noreturn]] void restart(Game& g);
 
 // Rules.
-void generateSecretCode(Game& g);
-void validateRow(Game& g);
+void generateSecretCode(Machine& m, GameState& s);
+// Four pegs of four different colours.
+bool rowIsValid(const BoardLayout& layout, int row);
 struct RowScore {
   int colours = 0;
   int places = 0;
 };
-RowScore scoreRow(Game& g);
+// Counts the row's colour and place matches and lights that many squares.
+RowScore scoreRow(Canvas& canvas, const BoardLayout& layout, const SecretCode& code, int row);
 void submitRow(Game& g);
 
 // Board input.
-void inputLoop(Game& g);  // never returns
+[[noreturn]] void inputLoop(Game& g);  // left only by an ending
 void placePeg(Game& g, int colour);
 
 // Endings.
@@ -50,6 +52,9 @@ void showElapsedTime(Game& g);
 // The time box's text: minutes as "## : ", then seconds as "##".
 std::string elapsedTimeText(int minutes, int seconds);
 void revealSolution(Game& g);
+// The prompt after the score board, and what its answer leads to: "Y" starts
+// the program over, "N" the farewell.
+[[noreturn]] void playAgainOrFarewell(Game& g);
 
 // Clock event.
 void onClockTick(Game& g);

@@ -1,121 +1,39 @@
 #pragma once
-// One program run: the machine it runs on and the state it holds. Every
-// operation of the game takes the Game by reference.
-#include <array>
+// One program run: the machine it runs on, the flow of its game and the
+// states of the subsystems, which the game composes.
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
-#include "game/one_based.h"
+#include "mouse/mausmodl.h"
 #include "platform/canvas.h"
 #include "platform/machine.h"
+#include "platform/one_based.h"
+#include "platform/random.h"
+#include "presentation/board_layout.h"
+#include "presentation/presentation.h"
+#include "scores/score_table.h"
+#include "sound/sound.h"
 
 namespace zwirbelix {
 
-using PegColour = std::int16_t;  // 0 no peg, 1..7 the seven colours
+using SecretCode = OneBased<PegColour, 4>;
 
-// Where the pointer waits between moves: over the board's upper left, clear of every button.
-inline constexpr int kPointerHomeX = 280, kPointerHomeY = 150;
-
-struct Hole {
-  std::int16_t x = 0, y = 0;  // top-left corner of the 29 x 29 peg image
-  PegColour colour = 0;
-};
-struct FeedbackSpot {
-  std::int16_t x = 0, y = 0;  // a point inside the square
-};
-struct ColourButton {
-  std::int16_t x = 0, y = 0;
-  PegColour colour = 0;
-};
-struct CheckButton {
-  std::int16_t x = 0, y = 0;  // a point inside the button
-};
-
-struct ScoreEntry {
-  std::string name, date, time, attempts, outcome;
-  bool operator==(const ScoreEntry&) const = default;
-};
-using ScoreTable = OneBased<ScoreEntry, 10>;
-
-// Uniform values in [0, 1), seeded from a clock reading.
-class Random {
- public:
-  void seed(float clockSeconds);
-  double next();
-
- private:
-  std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
-};
-
-// What a peg move in flight (carried, falling, bursting) shows beyond the
-// board as its holes hold it, and whether it holds the pointer: the clock's
-// last tick can abandon the move halfway, and the ending takes it back first.
-struct MoveInFlight {
-  struct Picture {
-    double x = 0, y = 0;
-    const Image* image = nullptr;  // one of this state's images
-  };
-  std::vector<Picture> pictures;  // exclusive-or pictures on the screen
-  // A hole the burst has cleared while the board still gives it the old peg; row 0: none.
-  int clearedRow = 0, clearedColumn = 0;
-  bool pointerHeld = false;  // hidden once and held to the carrier line
-};
-
+// The flow of one game; everything else a run holds belongs to the subsystem
+// that draws, plays or keeps it.
 struct GameState {
-  // Game flow
-  std::int16_t currentRow = 0;
-  float gameStartTime = 0;
+  std::int16_t currentRow = 0;  // 1..7, 8 once the seventh row has failed
+  float gameStartSeconds = 0;   // the clock when the game clock started
   std::int16_t clockTicks = 0;
-  std::int16_t gameWon = 0;
-  std::int16_t checkLit = 0;
-  std::int16_t rowInvalid = 0;
-  std::int16_t pickedColour = 0;
+  bool gameWon = false;
+  bool checkLit = false;  // the current row's check button shows its verdict
+  PegColour pickedColour = 0;
   std::int16_t carrierColumn = 0;
   std::int16_t elapsedMinutes = 0;
   std::int16_t elapsedSeconds = 0;
-  OneBased<PegColour, 4> secretCode;
+  SecretCode secretCode;
+  // The game's one generator: the code is drawn from it, and the burst borrows
+  // it (reseeding it from the clock) rather than keep a second one below.
   Random random;
-
-  // Pictures (tables 1 to 4) and the palette-cycling tables (5, 6): set 0..3, entry 0..10
-  OneBased<Image, 7> pegImages;
-  Image leftStandImage, rightStandImage, tickImage, exitDoorImage;
-  std::array<std::array<std::int16_t, 11>, 4> cycleEntries{};
-  std::array<std::array<std::int32_t, 11>, 4> cycleColours{};
-  std::int16_t cycleSet = 0;
-  std::int16_t cycleSteps = 0;
-
-  // High-score table (table 7)
-  ScoreTable scoreTable;
-
-  // Burst fragments (tables 8 to 10): slots 0..30, 1..30 used
-  std::array<Image, 31> fragmentImages{};
-  std::array<float, 31> fragmentX{}, fragmentY{}, fragmentVx{}, fragmentVy{}, fragmentFall{};
-  std::array<std::int16_t, 31> fragmentDone{};
-
-  // The peg move under way, if any.
-  MoveInFlight move;
-
-  // Mouse (table 11 and the shared reading)
-  std::array<std::int16_t, 56> interruptStub{};
-  bool interruptStubCreated = false;
-  std::int16_t mouseButtons = 0, mouseX = 0, mouseY = 0;
-
-  // Board geometry (tables 12 to 16)
-  OneBased2<Hole, 7, 4> board;
-  OneBased2<FeedbackSpot, 7, 4> colourFeedback;
-  OneBased2<FeedbackSpot, 7, 4> positionFeedback;
-  OneBased<ColourButton, 7> colourButtons;
-  OneBased<CheckButton, 7> checkButtons;
-
-  // Sound card settings, driver and clip player (table 17)
-  std::int16_t soundBasePort = 0, soundIrq = 0, soundDmaChannel = 0;
-  std::int16_t dmaCountPort = 0;
-  std::string clipName;
-  std::int16_t clipNoWait = 0;
-  std::uint32_t soundBufferAddress = 0;  // physical address of the 32767-byte buffer
-  bool soundBufferCreated = false;
 };
 
 // The board's two poll loops, as a watcher sees them stand idle.
@@ -125,7 +43,15 @@ struct Game {
   explicit Game(Machine& m) : machine(m), canvas(m.canvas) {}
   Machine& machine;
   Canvas& canvas;
-  GameState state;
+  GameState state;  // the flow of the game
+  Mouse mouse;
+  Sound sound;
+  Pictures pictures;
+  BoardLayout layout;
+  MoveInFlight move;  // the peg move under way, if any
+  CycleSets cycling;
+  ScoreTable scoreTable;
+  CycleRun boardCycle{.sets = 2};  // the score board's and its prompt's
   // Told just before each idle pass of a board loop; empty in play (the test
   // harness follows the game with it).
   std::function<void(IdleLoop)> onLoopIdle;

@@ -29,9 +29,8 @@ std::string part(const std::string& text, std::size_t from, std::size_t count) {
 
 std::string bestTimeText(const std::string& time) { return part(time, 0, 2) + " :" + part(time, 2, 3); }
 
-void showBestEntryAndLabels(Game& g) {
-  Canvas& c = g.canvas;
-  const ScoreEntry& best = g.state.scoreTable(1);
+void showBestEntryAndLabels(Canvas& c, const ScoreTable& table) {
+  const ScoreEntry& best = table(1);
   c.printAt(17, 58, best.name);
   c.printAt(21, 58, bestTimeText(best.time));
 

@@ -1,39 +1,32 @@
 // The code, the test whether a row may be submitted, its scoring and the verdict.
-#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/colours.h"
+#include "sound/cues.h"
 #include "sound/sound.h"
 
 namespace zwirbelix {
 
 namespace {
 
-constexpr int kLightRed = 12;
-constexpr int kLightGreen = 10;
-constexpr int kBlack = 0;
-constexpr int kFrameColour = 7;
-constexpr double kScoringPause = 0.2;
-
-constexpr std::array<const char*, 5> kColourVerdicts{nullptr, "1richti.wav", "2richti.wav", "3richti.wav",
-                                                     "4richti.wav"};
-constexpr std::array<const char*, 5> kPlaceVerdicts{"aberkein.wav", "eineamri.wav", "zweiamri.wav", "dreiamri.wav",
-                                                    "alleamri.wav"};
+constexpr double kScoringPauseSeconds = 0.2;
+constexpr int kLostPauseSeconds = 1;
 
 // Each clip is a step of its own: a tick held back while it played is
 // handled right after it, before the next clip starts.
-void playStep(Game& g, const char* clip) {
-  playCue(g, clip);
+void playStep(Game& g, std::string_view clip) {
+  playClip(g.machine, g.sound, clip);
   eventCheckpoint(g.machine);
 }
 
 }  // namespace
 
-void generateSecretCode(Game& g) {
-  GameState& s = g.state;
-  s.random.seed(clockSeconds(g.machine));
+void generateSecretCode(Machine& m, GameState& s) {
+  s.random.seed(clockSeconds(m));
   for (int i = 1; i <= 4; ++i) {
     for (;;) {
       const auto c = static_cast<PegColour>(std::floor(s.random.next() * 7.0) + 1.0);
@@ -47,38 +40,34 @@ void generateSecretCode(Game& g) {
   }
 }
 
-void validateRow(Game& g) {
-  GameState& s = g.state;
-  s.rowInvalid = 0;
+bool rowIsValid(const BoardLayout& layout, int row) {
   for (int k = 1; k <= 4; ++k) {
-    if (s.board(s.currentRow, k).colour == 0) s.rowInvalid = 1;
+    if (layout.board(row, k).colour == 0) return false;
   }
-  if (s.rowInvalid == 1) return;
   for (int k = 1; k <= 3; ++k) {
-    for (int m = k + 1; m <= 4; ++m) {
-      if (s.board(s.currentRow, k).colour == s.board(s.currentRow, m).colour) s.rowInvalid = 1;
+    for (int j = k + 1; j <= 4; ++j) {
+      if (layout.board(row, k).colour == layout.board(row, j).colour) return false;
     }
   }
+  return true;
 }
 
-RowScore scoreRow(Game& g) {
-  GameState& s = g.state;
-  const int row = s.currentRow;
+RowScore scoreRow(Canvas& canvas, const BoardLayout& layout, const SecretCode& code, int row) {
   RowScore score;
   for (int k = 1; k <= 4; ++k) {
     for (int j = 1; j <= 4; ++j) {
-      if (s.board(row, k).colour == s.secretCode(j)) {
+      if (layout.board(row, k).colour == code(j)) {
         ++score.colours;
-        const FeedbackSpot& spot = s.colourFeedback(row, score.colours);
-        g.canvas.floodFill(spot.x, spot.y, kLightRed, kFrameColour);
+        const FeedbackSpot& spot = layout.colourFeedback(row, score.colours);
+        canvas.floodFill(spot.x, spot.y, kLightRed, kFrameColour);
       }
     }
   }
   for (int k = 1; k <= 4; ++k) {
-    if (s.board(row, k).colour == s.secretCode(k)) {
+    if (layout.board(row, k).colour == code(k)) {
       ++score.places;
-      const FeedbackSpot& spot = s.positionFeedback(row, score.places);
-      g.canvas.floodFill(spot.x, spot.y, kLightGreen, kFrameColour);
+      const FeedbackSpot& spot = layout.positionFeedback(row, score.places);
+      canvas.floodFill(spot.x, spot.y, kLightGreen, kFrameColour);
     }
   }
   return score;
@@ -87,22 +76,24 @@ RowScore scoreRow(Game& g) {
 void submitRow(Game& g) {
   GameState& s = g.state;
   Machine& m = g.machine;
-  validateRow(g);
-  if (s.rowInvalid == 1) return;
+  if (!rowIsValid(g.layout, s.currentRow)) return;
   // Between steps the clock event may come in; an eventCheckpoint marks each seam.
-  showMousePointer(g, 0);
+  // Every ending thrown from here on leaves the pointer hidden.
+  const PointerHidden hidden(m, g.mouse);
   eventCheckpoint(m);
-  const CheckButton& button = s.checkButtons(s.currentRow);
+  const CheckButton& button = g.layout.checkButtons(s.currentRow);
   g.canvas.floodFill(button.x, button.y, kBlack, kFrameColour);
-  g.canvas.xorBlit(button.x, button.y, s.tickImage);
+  g.canvas.xorBlit(button.x, button.y, g.pictures.tickImage);
   eventCheckpoint(m);
   playStep(g, "beep.wav");
-  waitSeconds(m, kScoringPause);
-  const RowScore score = scoreRow(g);
+  waitSeconds(m, kScoringPauseSeconds);
+  const RowScore score = scoreRow(g.canvas, g.layout, s.secretCode, s.currentRow);
   eventCheckpoint(m);
-  setMousePosition(g, kPointerHomeX, kPointerHomeY);
-  if (const char* clip = kColourVerdicts[static_cast<std::size_t>(score.colours)]) playStep(g, clip);
-  playStep(g, kPlaceVerdicts[static_cast<std::size_t>(score.places)]);
+  setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
+  if (const std::string_view clip = kColourMatchClips[static_cast<std::size_t>(score.colours)]; !clip.empty()) {
+    playStep(g, clip);
+  }
+  playStep(g, kPlaceMatchClips[static_cast<std::size_t>(score.places)]);
   if (score.colours == 4 && score.places == 4) {
     playStep(g, "gewonnen.wav");
     throw GameOver{Ending::Won};
@@ -111,10 +102,9 @@ void submitRow(Game& g) {
   ++s.currentRow;
   if (s.currentRow == 8) {
     playStep(g, "schade.wav");
-    sleepSeconds(m, 1);
+    sleepSeconds(m, kLostPauseSeconds);
     throw GameOver{Ending::LostAllRows};
   }
-  showMousePointer(g, 1);
 }
 
 }  // namespace zwirbelix

@@ -51,7 +51,7 @@ void runOnce(Machine& m, const RunWatch& watch) {
     how = over.how;
   }
   // The clock's last tick may have abandoned a peg move halfway.
-  takeBackMove(*game);
+  takeBackMove(m, game->mouse, game->pictures, game->layout, game->move);
   runEnding(*game, how);
 }
 
@@ -62,28 +62,29 @@ void startUp(Game& g) {
   Machine& m = g.machine;
   g.canvas.resetCanvas();
   s.random.seed(clockSeconds(m));
-  buildInterruptStub(g);
-  readBlasterSettings(g, s.soundDmaChannel, s.soundBasePort, s.soundIrq);
-  setSpeaker(g, 1);
+  buildInterruptStub(g.machine, g.mouse);
+  SoundCard& card = g.sound.card;
+  readBlasterSettings(m, card.dmaChannel, card.basePort, card.irq);
+  setSpeaker(m, card, true);
   std::int16_t right = kFullVolume, left = kFullVolume;
-  masterVolume(g, right, left, 0);
-  createSoundBuffer(g);
-  showTitleScreen(g);
+  masterVolume(m, card, right, left, false);
+  createSoundBuffer(g.sound);
+  showTitleScreen(m, g.cycling);
   g.canvas.resetCanvas();
-  loadGameGraphics(g);
-  drawBoard(g);
-  generateSecretCode(g);
-  loadScoreTable(g);
+  g.pictures = loadGameGraphics(g.canvas);
+  g.layout = drawBoard(g.canvas, g.pictures);
+  generateSecretCode(m, s);
+  loadScoreTable(m, g.scoreTable);
   s.currentRow = 1;
-  showBestEntryAndLabels(g);
-  playCue(g, "zwirbeli.wav");
-  playCue(g, "vonmir.wav");
+  showBestEntryAndLabels(g.canvas, g.scoreTable);
+  playClip(g.machine, g.sound, "zwirbeli.wav");
+  playClip(g.machine, g.sound, "vonmir.wav");
   g.canvas.setTextColour(15);
-  s.gameStartTime = clockSeconds(m);
+  s.gameStartSeconds = clockSeconds(m);
   setPeriodicEvent(m, kClockEventSeconds, [&g] { onClockTick(g); });
   periodicEventOn(m);
-  setMousePosition(g, kPointerHomeX, kPointerHomeY);
-  showMousePointer(g, 1);
+  setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
+  showMousePointer(g.machine, g.mouse);
 }
 
 void restart(Game&) { throw Restart{}; }

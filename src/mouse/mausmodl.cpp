@@ -1,5 +1,7 @@
+// MAUSMODL, the mouse module: the game's interrupt-call routine and the mouse services.
 #include "mouse/mausmodl.h"
 
+#include <charconv>
 #include <cstddef>
 #include <string_view>
 
@@ -21,11 +23,11 @@ constexpr std::string_view kNotBuiltMessage = "FEHLER: Maschinenprogramm nicht e
 // The program cannot go on without its mouse; the end is a failure.
 constexpr int kNotBuiltExitStatus = 1;
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return 0;
+std::uint8_t routineByte(std::size_t k) {
+  std::uint8_t value = 0;
+  const char* digits = kRoutineSource.data() + 2 * k;
+  std::from_chars(digits, digits + 2, value, 16);
+  return value;
 }
 
 // The words lie in memory as on the PC: low byte first.
@@ -44,42 +46,37 @@ std::uint8_t stubByte(const std::array<std::int16_t, 56>& stub, std::size_t k) {
   return static_cast<std::uint8_t>(k % 2 == 0 ? word & 0xFF : word >> 8);
 }
 
-std::int16_t mouseCall(Game& g, std::int16_t ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
+std::int16_t mouseCall(Machine& m, Mouse& mouse, std::int16_t ax, std::int16_t& bx, std::int16_t& cx,
+                       std::int16_t& dx) {
   std::int16_t number = kMouseInterrupt;
-  return callInterrupt(g, number, ax, bx, cx, dx);
+  return callInterrupt(m, mouse, number, ax, bx, cx, dx);
 }
 
-void mouseCall(Game& g, int ax, int cx, int dx) {
+void mouseCall(Machine& m, Mouse& mouse, int ax, int cx, int dx) {
   std::int16_t bx = 0;
   auto c = static_cast<std::int16_t>(cx);
   auto d = static_cast<std::int16_t>(dx);
-  mouseCall(g, static_cast<std::int16_t>(ax), bx, c, d);
+  mouseCall(m, mouse, static_cast<std::int16_t>(ax), bx, c, d);
 }
 
 }  // namespace
 
-void buildInterruptStub(Game& g) {
-  GameState& s = g.state;
-  s.interruptStub = {};
-  for (std::size_t k = 0; k < kRoutineBytes; ++k) {
-    const int value = hexDigit(kRoutineSource[2 * k]) * 16 + hexDigit(kRoutineSource[2 * k + 1]);
-    setStubByte(s.interruptStub, k, static_cast<std::uint8_t>(value));
-  }
-  s.interruptStubCreated = true;
-  mouseReset(g);
+void buildInterruptStub(Machine& m, Mouse& mouse) {
+  mouse.interruptStub = {};
+  for (std::size_t k = 0; k < kRoutineBytes; ++k) setStubByte(mouse.interruptStub, k, routineByte(k));
+  mouseReset(m, mouse);
 }
 
-std::int16_t callInterrupt(Game& g, std::int16_t& number, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
-                           std::int16_t& dx) {
-  GameState& s = g.state;
-  if (s.interruptStub[0] == 0) {
-    g.canvas.printLine(kNotBuiltMessage);
+std::int16_t callInterrupt(Machine& m, Mouse& mouse, std::int16_t& number, std::int16_t& ax, std::int16_t& bx,
+                           std::int16_t& cx, std::int16_t& dx) {
+  if (mouse.interruptStub[0] == 0) {
+    m.canvas.printLine(kNotBuiltMessage);
     throw ProgramExit{kNotBuiltExitStatus};
   }
-  setStubByte(s.interruptStub, kInterruptNumberByte, static_cast<std::uint8_t>(number & 0xFF));
+  setStubByte(mouse.interruptStub, kInterruptNumberByte, static_cast<std::uint8_t>(number & 0xFF));
   pc::Registers regs{static_cast<std::uint16_t>(ax), static_cast<std::uint16_t>(bx), static_cast<std::uint16_t>(cx),
                      static_cast<std::uint16_t>(dx)};
-  g.machine.pc.interrupts.raise(stubByte(s.interruptStub, kInterruptNumberByte), regs);
+  m.pc.interrupts.raise(stubByte(mouse.interruptStub, kInterruptNumberByte), regs);
   ax = static_cast<std::int16_t>(regs.ax);
   bx = static_cast<std::int16_t>(regs.bx);
   cx = static_cast<std::int16_t>(regs.cx);
@@ -87,38 +84,27 @@ std::int16_t callInterrupt(Game& g, std::int16_t& number, std::int16_t& ax, std:
   return ax;
 }
 
-void mouseReset(Game& g) {
-  mouseCall(g, 0, 0, 0);  // the driver's status is not looked at
-  mouseCall(g, 10, 0xFFFF, 0xFF00);
+void mouseReset(Machine& m, Mouse& mouse) {
+  mouseCall(m, mouse, 0, 0, 0);  // the driver's status is not looked at
+  mouseCall(m, mouse, 10, 0xFFFF, 0xFF00);
 }
 
-void showMousePointer(Game& g, std::int16_t& flag) {
-  flag = flag != 0 ? 1 : 2;
+void showMousePointer(Machine& m, Mouse& mouse) { mouseCall(m, mouse, 1, 0, 0); }
+
+void hideMousePointer(Machine& m, Mouse& mouse) { mouseCall(m, mouse, 2, 0, 0); }
+
+void readMouse(Machine& m, Mouse& mouse) {
   std::int16_t bx = 0, cx = 0, dx = 0;
-  std::int16_t number = kMouseInterrupt;
-  callInterrupt(g, number, flag, bx, cx, dx);
+  mouseCall(m, mouse, 3, bx, cx, dx);
+  mouse.buttons = bx;
+  mouse.x = cx;
+  mouse.y = dx;
 }
 
-void showMousePointer(Game& g, int flag) {
-  auto variable = static_cast<std::int16_t>(flag != 0);
-  showMousePointer(g, variable);
-}
+void setMousePosition(Machine& m, Mouse& mouse, int x, int y) { mouseCall(m, mouse, 4, x, y); }
 
-void readMouse(Game& g) {
-  GameState& s = g.state;
-  std::int16_t bx = 0, cx = 0, dx = 0;
-  mouseCall(g, 3, bx, cx, dx);
-  s.mouseButtons = bx;
-  s.mouseX = cx;
-  s.mouseY = dx;
-}
+void setMouseRangeX(Machine& m, Mouse& mouse, int min, int max) { mouseCall(m, mouse, 7, min, max); }
 
-void setMousePosition(Game& g, int x, int y) { mouseCall(g, 4, x, y); }
-
-void setMouseRangeX(Game& g, int min, int max) { mouseCall(g, 7, min, max); }
-
-void setMouseRangeY(Game& g, int min, int max) { mouseCall(g, 8, min, max); }
-
-void setMickeyRatio(Game& g, int n) { mouseCall(g, 15, n, 2 * n); }
+void setMouseRangeY(Machine& m, Mouse& mouse, int min, int max) { mouseCall(m, mouse, 8, min, max); }
 
 }  // namespace zwirbelix

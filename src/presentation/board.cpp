@@ -28,9 +28,8 @@ void recolourFeet(Canvas& canvas, int x1, int x2) {
 
 }  // namespace
 
-void drawBoard(Game& g) {
-  Canvas& c = g.canvas;
-  GameState& s = g.state;
+BoardLayout drawBoard(Canvas& c, const Pictures& pictures) {
+  BoardLayout layout;
   c.clearScreen();
 
   c.fillBox(120, 88, 526, 440, 1);
@@ -40,13 +39,13 @@ void drawBoard(Game& g) {
   c.drawBox(116, 84, 530, 444, 3);
   c.drawBox(115, 83, 531, 445, 3);
 
-  drawFoot(c, s.leftStandImage, kLeftFootX);
-  drawFoot(c, s.rightStandImage, kRightFootX);
+  drawFoot(c, pictures.leftStandImage, kLeftFootX);
+  drawFoot(c, pictures.rightStandImage, kRightFootX);
   recolourFeet(c, 100, 150);
   recolourFeet(c, 495, 550);
 
   drawBevelFrame(c, 154, 184, 300, 431);
-  c.xorBlit(480, 100, s.exitDoorImage);
+  c.xorBlit(480, 100, pictures.exitDoorImage);
 
   for (int r = 1; r <= 7; ++r) {
     const int cy = 410 - 34 * (r - 1);
@@ -55,7 +54,7 @@ void drawBoard(Game& g) {
       c.drawCircle(cx, cy, 16, 9);
       c.floodFill(cx, cy, 0, 9);
       c.drawCircle(cx, cy, 17, 3);
-      Hole& hole = s.board(static_cast<std::size_t>(r), static_cast<std::size_t>(k));
+      Hole& hole = layout.board(static_cast<std::size_t>(r), static_cast<std::size_t>(k));
       hole.x = static_cast<std::int16_t>(cx - 14);
       hole.y = static_cast<std::int16_t>(cy - 14);
       hole.colour = 0;
@@ -67,9 +66,8 @@ void drawBoard(Game& g) {
     const int cx = 124 + 40 * i;
     c.drawCircle(cx, 112, 16, 9);
     c.floodFill(cx, 112, 0, 9);
-    c.xorBlit(110 + 40 * i, 98, s.pegImages(static_cast<std::size_t>(i)));
-    s.colourButtons(static_cast<std::size_t>(i)) = {static_cast<std::int16_t>(110 + 40 * i), 98,
-                                                    static_cast<PegColour>(i)};
+    c.xorBlit(110 + 40 * i, 98, pictures.pegImages(static_cast<std::size_t>(i)));
+    layout.colourButtons(static_cast<std::size_t>(i)) = {static_cast<std::int16_t>(110 + 40 * i), 98};
   }
 
   drawBevelFrame(c, 154, 142, 300, 176);
@@ -80,7 +78,7 @@ void drawBoard(Game& g) {
     const int y0 = 197 + 34 * n;
     drawBevelFrame(c, 310, y0, 330, y0 + 18);
     c.floodFill(312, y0 + 2, 0, 7);
-    s.checkButtons(r) = {313, static_cast<std::int16_t>(y0 + 2)};
+    layout.checkButtons(r) = {313, static_cast<std::int16_t>(y0 + 2)};
   }
 
   for (int n = 0; n <= 6; ++n) {
@@ -90,11 +88,11 @@ void drawBoard(Game& g) {
       const int x0 = 350 + 16 * (k - 1);
       drawBevelFrame(c, x0, y0, x0 + 5, y0 + 5);
       c.floodFill(x0 + 2, y0 + 2, 0, 7);
-      s.positionFeedback(r, static_cast<std::size_t>(k)) = {static_cast<std::int16_t>(x0 + 1),
+      layout.positionFeedback(r, static_cast<std::size_t>(k)) = {static_cast<std::int16_t>(x0 + 1),
                                                               static_cast<std::int16_t>(y0 + 1)};
       drawBevelFrame(c, x0, y0 + 12, x0 + 5, y0 + 17);
       c.floodFill(x0 + 2, y0 + 14, 0, 7);
-      s.colourFeedback(r, static_cast<std::size_t>(k)) = {static_cast<std::int16_t>(x0 + 1),
+      layout.colourFeedback(r, static_cast<std::size_t>(k)) = {static_cast<std::int16_t>(x0 + 1),
                                                            static_cast<std::int16_t>(y0 + 13)};
     }
   }
@@ -106,6 +104,7 @@ void drawBoard(Game& g) {
   c.floodFill(460, 258, 0, 7);
   drawBevelFrame(c, 452, 318, 516, 336);
   c.floodFill(460, 324, 0, 7);
+  return layout;
 }
 
 }  // namespace zwirbelix

@@ -38,12 +38,11 @@ constexpr std::array<InstructionLine, 13> kInstructionLines = {{
 
 }  // namespace
 
-void loadCycleTables(Game& g) {
-  GameState& s = g.state;
+void loadCycleTables(CycleSets& cycling) {
   for (std::size_t set = 1; set <= 3; ++set) {
     for (std::size_t k = 1; k <= 10; ++k) {
-      s.cycleEntries[set][k] = kCycleEntries[k - 1];
-      s.cycleColours[set][k] = kCycleColours[set - 1][k - 1];
+      cycling.entries[set][k] = kCycleEntries[k - 1];
+      cycling.colours[set][k] = kCycleColours[set - 1][k - 1];
     }
   }
 }

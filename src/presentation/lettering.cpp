@@ -33,6 +33,8 @@ void drawBevelFrame(Canvas& canvas, int x1, int y1, int x2, int y2) {
   canvas.drawBox(x1 - 3, y1 - 3, x2 + 3, y2 + 3, 8);
 }
 
+int centredX(std::string_view text) { return Canvas::kWidth / 2 - 4 * static_cast<int>(text.size()); }
+
 void drawShadowedText(Canvas& canvas, std::string_view text, int x, int y, int shadow, int shadowEdge, int colour,
                       int edge) {
   drawLargeText(canvas, text, x + 1, y + 1, shadow, shadowEdge);

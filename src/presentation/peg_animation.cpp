@@ -1,160 +1,166 @@
 // The dropped peg falling through its column, and the old peg bursting when
 // the new one lands on it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "presentation/colours.h"
 #include "presentation/presentation.h"
-#include "sound/sound.h"
 
 namespace zwirbelix {
 
 namespace {
 
 constexpr int kFragments = 30;
-constexpr int kRimColour = 9;
 constexpr int kRimRadius = 16;
 constexpr int kPegCentre = 14;  // from a peg image's corner to its centre
-constexpr double kFrameWait = 0.01;
-constexpr double kRowWait = 0.01;
+constexpr double kFrameWaitSeconds = 0.01;
+constexpr double kRowWaitSeconds = 0.01;
 constexpr float kFloorY = 470.0f;
 constexpr float kLeftEdgeX = 10.0f;
 constexpr float kRightShare = 0.6f;
 constexpr float kSideSpeed = 3.5f;
 constexpr float kFallGrowth = 0.15f;
 
-void clearHole(Game& g, const Hole& hole) {
+struct Fragment {
+  Image image;
+  float x = 0, y = 0, vx = 0, vy = 0, fall = 0;
+  bool done = false;
+  // Where it is drawn: its position before its last move.
+  float drawnX() const { return x - vx; }
+  float drawnY() const { return y - vy; }
+};
+
+void clearHole(Canvas& canvas, const Hole& hole) {
   const int cx = hole.x + kPegCentre, cy = hole.y + kPegCentre;
-  g.canvas.drawCircle(cx, cy, kRimRadius, kRimColour);
-  g.canvas.floodFill(cx, cy, 0, kRimColour);
+  canvas.drawCircle(cx, cy, kRimRadius, kRimColour);
+  canvas.floodFill(cx, cy, kBlack, kRimColour);
 }
 
-// Where a fragment is drawn: its position before its last move.
-float drawnX(const GameState& s, int k) { return s.fragmentX[k] - s.fragmentVx[k]; }
-float drawnY(const GameState& s, int k) { return s.fragmentY[k] - s.fragmentVy[k]; }
-
-}  // namespace
-
-void burstPeg(Game& g, int row) {
-  GameState& s = g.state;
-  Machine& m = g.machine;
-  const Hole& hole = s.board(row, s.carrierColumn);
-  const Image& peg = s.pegImages(s.pickedColour);
-  for (int k = 1; k <= kFragments; ++k) {
-    s.fragmentImages[k] = g.canvas.captureImage(hole.x + 8, hole.y + 8, hole.x + 11, hole.y + 11);
+// The peg in row `row` of the drop's column bursts into fragments that fly
+// off and fall out of the picture. The burst reseeds the game's generator
+// from the clock, as the code's drawing does.
+void burstPeg(Machine& m, Sound& sound, const Pictures& pictures, const BoardLayout& layout, Random& random,
+              MoveInFlight& move, const PegDrop& drop, int row) {
+  Canvas& canvas = m.canvas;
+  const Hole& hole = layout.board(row, drop.column);
+  const Image& peg = pictures.pegImages(drop.colour);
+  std::array<Fragment, kFragments> fragments;
+  for (Fragment& f : fragments) f.image = canvas.captureImage(hole.x + 8, hole.y + 8, hole.x + 11, hole.y + 11);
+  for (Fragment& f : fragments) {
+    f.x = static_cast<float>(hole.x + kPegCentre);
+    f.y = static_cast<float>(hole.y + kPegCentre);
   }
-  for (int k = 1; k <= kFragments; ++k) {
-    s.fragmentDone[k] = 0;
-    s.fragmentX[k] = static_cast<float>(hole.x + kPegCentre);
-    s.fragmentY[k] = static_cast<float>(hole.y + kPegCentre);
-  }
-  clearHole(g, hole);
-  s.move.clearedRow = row;
-  s.move.clearedColumn = s.carrierColumn;
+  clearHole(canvas, hole);
+  move.clearedRow = row;
+  move.clearedColumn = drop.column;
   const bool waits = row < 7;
   if (waits) {
-    const Hole& above = s.board(row + 1, s.carrierColumn);
-    putMovePicture(g, above.x, above.y, peg);
-    playCue(g, "click.wav");
-    takeMovePicture(g, above.x, above.y, peg);
-    putMovePicture(g, above.x, above.y, peg);
+    const Hole& above = layout.board(row + 1, drop.column);
+    putMovePicture(canvas, move, above.x, above.y, peg);
+    playClip(m, sound, "click.wav");
+    takeMovePicture(canvas, move, above.x, above.y, peg);
+    putMovePicture(canvas, move, above.x, above.y, peg);
   }
-  s.random.seed(clockSeconds(m));
+  random.seed(clockSeconds(m));
   int finished = 0;
-  const auto draw = [&] { return static_cast<float>(s.random.next()); };
-  for (int k = 1; k <= kFragments; ++k) {
+  const auto draw = [&] { return static_cast<float>(random.next()); };
+  for (Fragment& f : fragments) {
     const float side = draw();
-    s.fragmentVx[k] = side < kRightShare ? draw() * kSideSpeed : -draw() * kSideSpeed;
-    s.fragmentVy[k] = draw();
-    s.fragmentFall[k] = draw();
+    f.vx = side < kRightShare ? draw() * kSideSpeed : -draw() * kSideSpeed;
+    f.vy = draw();
+    f.fall = draw();
   }
   for (;;) {
-    for (int k = 1; k <= kFragments && finished < kFragments; ++k) {
-      if (s.fragmentDone[k] != 0) continue;
-      if (s.fragmentY[k] <= kFloorY && s.fragmentX[k] >= kLeftEdgeX) {
-        putMovePicture(g, drawnX(s, k), drawnY(s, k), s.fragmentImages[k]);
+    for (Fragment& f : fragments) {
+      if (finished >= kFragments) break;
+      if (f.done) continue;
+      if (f.y <= kFloorY && f.x >= kLeftEdgeX) {
+        putMovePicture(canvas, move, f.drawnX(), f.drawnY(), f.image);
       } else {
-        s.fragmentDone[k] = 1;
+        f.done = true;
         ++finished;
       }
     }
     if (finished >= kFragments) break;
-    waitSeconds(m, kFrameWait);
-    for (int k = 1; k <= kFragments; ++k) {
-      if (s.fragmentDone[k] != 0) continue;
-      takeMovePicture(g, drawnX(s, k), drawnY(s, k), s.fragmentImages[k]);
-      s.fragmentVy[k] = std::floor((s.fragmentVy[k] + s.fragmentFall[k]) * 100.0f + 0.5f) / 100.0f;
-      s.fragmentX[k] += s.fragmentVx[k];
-      s.fragmentY[k] += s.fragmentVy[k];
-      s.fragmentFall[k] += kFallGrowth;
+    waitSeconds(m, kFrameWaitSeconds);
+    for (Fragment& f : fragments) {
+      if (f.done) continue;
+      takeMovePicture(canvas, move, f.drawnX(), f.drawnY(), f.image);
+      f.vy = std::floor((f.vy + f.fall) * 100.0f + 0.5f) / 100.0f;
+      f.x += f.vx;
+      f.y += f.vy;
+      f.fall += kFallGrowth;
     }
   }
   if (waits) {
-    const Hole& above = s.board(row + 1, s.carrierColumn);
-    takeMovePicture(g, above.x, above.y, peg);
+    const Hole& above = layout.board(row + 1, drop.column);
+    takeMovePicture(canvas, move, above.x, above.y, peg);
   }
 }
 
-void dropPeg(Game& g) {
-  GameState& s = g.state;
-  Machine& m = g.machine;
-  const Image& peg = s.pegImages(s.pickedColour);
-  for (int r = 7; r >= s.currentRow; --r) {
-    const Hole& hole = s.board(r, s.carrierColumn);
-    putMovePicture(g, hole.x, hole.y, peg);
-    playCue(g, "click.wav");
-    waitSeconds(m, kRowWait);
-    takeMovePicture(g, hole.x, hole.y, peg);
+}  // namespace
+
+void dropPeg(Machine& m, Mouse& mouse, Sound& sound, const Pictures& pictures, BoardLayout& layout, Random& random,
+             MoveInFlight& move, const PegDrop& drop) {
+  Canvas& canvas = m.canvas;
+  const Image& peg = pictures.pegImages(drop.colour);
+  for (int r = 7; r >= drop.row; --r) {
+    const Hole& hole = layout.board(r, drop.column);
+    putMovePicture(canvas, move, hole.x, hole.y, peg);
+    playClip(m, sound, "click.wav");
+    waitSeconds(m, kRowWaitSeconds);
+    takeMovePicture(canvas, move, hole.x, hole.y, peg);
     if (hole.colour > 0) {
-      burstPeg(g, r);
+      burstPeg(m, sound, pictures, layout, random, move, drop, r);
       break;
     }
   }
-  Hole& target = s.board(s.currentRow, s.carrierColumn);
-  clearHole(g, target);
-  g.canvas.xorBlit(target.x, target.y, peg);
-  target.colour = s.pickedColour;
-  s.move.clearedRow = 0;
-  playCue(g, "blip.wav");
-  releasePointer(g);
+  Hole& target = layout.board(drop.row, drop.column);
+  clearHole(canvas, target);
+  canvas.xorBlit(target.x, target.y, peg);
+  target.colour = drop.colour;
+  move.clearedRow = 0;
+  playClip(m, sound, "blip.wav");
+  releasePointer(m, mouse, move);
 }
 
-void putMovePicture(Game& g, double x, double y, const Image& image) {
-  g.canvas.xorBlit(x, y, image);
-  g.state.move.pictures.push_back({x, y, &image});
+void putMovePicture(Canvas& canvas, MoveInFlight& move, double x, double y, const Image& image) {
+  canvas.xorBlit(x, y, image);
+  move.pictures.push_back({x, y, image});
 }
 
-void takeMovePicture(Game& g, double x, double y, const Image& image) {
-  g.canvas.xorBlit(x, y, image);
-  auto& shown = g.state.move.pictures;
+void takeMovePicture(Canvas& canvas, MoveInFlight& move, double x, double y, const Image& image) {
+  canvas.xorBlit(x, y, image);
+  auto& shown = move.pictures;
   const auto it = std::find_if(shown.begin(), shown.end(), [&](const MoveInFlight::Picture& p) {
-    return p.image == &image && p.x == x && p.y == y;
+    return p.x == x && p.y == y && p.image == image;
   });
   if (it != shown.end()) shown.erase(it);
 }
 
-void releasePointer(Game& g) {
-  setMouseRangeX(g, 0, Canvas::kWidth - 1);
-  setMouseRangeY(g, 0, Canvas::kHeight - 1);
-  setMousePosition(g, kPointerHomeX, kPointerHomeY);
-  showMousePointer(g, 1);
-  g.state.move.pointerHeld = false;
+void releasePointer(Machine& m, Mouse& mouse, MoveInFlight& move) {
+  setMouseRangeX(m, mouse, 0, Canvas::kWidth - 1);
+  setMouseRangeY(m, mouse, 0, Canvas::kHeight - 1);
+  setMousePosition(m, mouse, kPointerHomeX, kPointerHomeY);
+  showMousePointer(m, mouse);
+  move.pointerHeld = false;
 }
 
-void takeBackMove(Game& g) {
-  GameState& s = g.state;
-  MoveInFlight& move = s.move;
+void takeBackMove(Machine& m, Mouse& mouse, const Pictures& pictures, const BoardLayout& layout, MoveInFlight& move) {
+  Canvas& canvas = m.canvas;
   // The pictures first: fragments may lie over the cleared hole.
-  for (const MoveInFlight::Picture& shown : move.pictures) g.canvas.xorBlit(shown.x, shown.y, *shown.image);
+  for (const MoveInFlight::Picture& shown : move.pictures) canvas.xorBlit(shown.x, shown.y, shown.image);
   move.pictures.clear();
   if (move.clearedRow != 0) {
-    const Hole& hole = s.board(move.clearedRow, move.clearedColumn);
-    clearHole(g, hole);
-    if (hole.colour > 0) g.canvas.xorBlit(hole.x, hole.y, s.pegImages(hole.colour));
+    const Hole& hole = layout.board(move.clearedRow, move.clearedColumn);
+    clearHole(canvas, hole);
+    if (hole.colour > 0) canvas.xorBlit(hole.x, hole.y, pictures.pegImages(hole.colour));
     move.clearedRow = 0;
   }
-  if (move.pointerHeld) releasePointer(g);
+  if (move.pointerHeld) releasePointer(m, mouse, move);
 }
 
 }  // namespace zwirbelix

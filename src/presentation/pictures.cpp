@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <charconv>
 #include <string_view>
 
 #include "presentation/presentation.h"
@@ -20,8 +21,14 @@ std::size_t wordsNeeded(std::size_t width, std::size_t height) {
   return 2 + (height * rowBytes + 1) / 2;
 }
 
-// Pictures are written as rows of characters: '.' is index 0, a hexadecimal
-// digit any other index.
+// Pictures are written as rows of characters: '.' is index 0, a digit or
+// one of the capitals A to F any other index.
+int pictureIndex(char ch) {
+  int index = 0;
+  if (ch < 'a' || ch > 'f') std::from_chars(&ch, &ch + 1, index, 16);
+  return index;
+}
+
 template <std::size_t N>
 Image imageFromRows(const std::array<std::string_view, N>& rows) {
   Image image;
@@ -30,12 +37,7 @@ Image imageFromRows(const std::array<std::string_view, N>& rows) {
   image.pixels.reserve(static_cast<std::size_t>(image.width) * N);
   for (std::string_view row : rows) {
     assert(static_cast<int>(row.size()) == image.width);
-    for (char ch : row) {
-      int index = 0;
-      if (ch >= '0' && ch <= '9') index = ch - '0';
-      if (ch >= 'A' && ch <= 'F') index = ch - 'A' + 10;
-      image.pixels.push_back(static_cast<std::uint8_t>(index));
-    }
+    for (char ch : row) image.pixels.push_back(static_cast<std::uint8_t>(pictureIndex(ch)));
   }
   return image;
 }
@@ -48,6 +50,7 @@ Image mirrored(const Image& image) {
   return out;
 }
 
+// clang-format off
 // Rows 0..14 of a peg; rows 15..28 repeat rows 13..0. W is the white outer
 // rim, G the light blue inner rim, C the peg's own colour.
 constexpr std::array<std::string_view, 15> kPegTemplate = {
@@ -253,6 +256,7 @@ constexpr std::array<std::string_view, 45> kExitDoor = {
     "................555.......",
     "..................5.......",
 };
+// clang-format on
 
 }  // namespace
 
@@ -339,7 +343,7 @@ PictureBlock rightStandBlock() { return encodePictureBlock(mirrored(imageFromRow
 
 PictureBlock exitDoorBlock() { return encodePictureBlock(imageFromRows(kExitDoor), kDoorSlotWords); }
 
-void loadGameGraphics(Game& g) {
+Pictures loadGameGraphics(Canvas& canvas) {
   struct Entry {
     int index;
     PaletteValue value;
@@ -351,14 +355,17 @@ void loadGameGraphics(Game& g) {
       {8, 4132623},
       {9, 4135183},
   }};
-  for (const Entry& e : kGamePalette) g.canvas.setPaletteEntry(e.index, e.value);
+  for (const Entry& e : kGamePalette) canvas.setPaletteEntry(e.index, e.value);
 
-  GameState& s = g.state;
-  for (int colour = 1; colour <= 7; ++colour) s.pegImages(static_cast<std::size_t>(colour)) = decodePictureBlock(pegBlock(colour));
-  s.tickImage = decodePictureBlock(tickBlock());
-  s.leftStandImage = decodePictureBlock(leftStandBlock());
-  s.rightStandImage = decodePictureBlock(rightStandBlock());
-  s.exitDoorImage = decodePictureBlock(exitDoorBlock());
+  Pictures pictures;
+  for (int colour = 1; colour <= 7; ++colour) {
+    pictures.pegImages(static_cast<std::size_t>(colour)) = decodePictureBlock(pegBlock(colour));
+  }
+  pictures.tickImage = decodePictureBlock(tickBlock());
+  pictures.leftStandImage = decodePictureBlock(leftStandBlock());
+  pictures.rightStandImage = decodePictureBlock(rightStandBlock());
+  pictures.exitDoorImage = decodePictureBlock(exitDoorBlock());
+  return pictures;
 }
 
 }  // namespace zwirbelix

@@ -36,23 +36,26 @@ constexpr int kScrollRightAboveX = 332;
 constexpr int kStripColour = 13;
 constexpr int kNameColour = 14;
 constexpr double kPickPauseSeconds = 0.3;
+constexpr int kOpenPauseSeconds = 1;
 
 enum class Event { None, Left, Right, Pick };
 
 struct Picker {
-  explicit Picker(Game& game) : g(game) {}
+  Picker(Machine& machine, Mouse& pointer, Sound& clips) : m(machine), mouse(pointer), sound(clips) {}
 
-  Game& g;
+  Machine& m;
+  Mouse& mouse;
+  Sound& sound;
   std::string typedName;
   int stripOffset = 0;
 
   std::size_t pickIndex() const { return static_cast<std::size_t>(17 - stripOffset); }
 
-  void printStrip(std::string_view text) { g.canvas.printAt(kStripRow, kStripColumn + stripOffset, text); }
+  void printStrip(std::string_view text) { m.canvas.printAt(kStripRow, kStripColumn + stripOffset, text); }
 
   // The cell under the magnifier, twice as wide and high; its last pixel row is left out.
   void magnify() {
-    Canvas& c = g.canvas;
+    Canvas& c = m.canvas;
     c.fillBox(292, 180, 322, 210, 3);
     for (int j = 0; j <= 14; ++j) {
       for (int i = 0; i <= 7; ++i) {
@@ -64,24 +67,24 @@ struct Picker {
   void scroll(int step) {
     printStrip(std::string(kLetterSet.size(), ' '));
     stripOffset += step;
-    playCue(g, "click.wav");
-    g.canvas.setTextColour(kStripColour);
+    playClip(m, sound, "click.wav");
+    m.canvas.setTextColour(kStripColour);
     printStrip(kLetterSet);
     magnify();
   }
 
   void changeName(char added) {
-    playCue(g, "beep.wav");
+    playClip(m, sound, "beep.wav");
     const std::size_t blanks = typedName.size() + (added ? 1 : 0);
-    g.canvas.printAt(kNameRow, kNameStartColumn[typedName.size()], std::string(blanks, ' '));
+    m.canvas.printAt(kNameRow, kNameStartColumn[typedName.size()], std::string(blanks, ' '));
     if (added) {
       typedName += added;
     } else {
       typedName.pop_back();
     }
-    g.canvas.setTextColour(kNameColour);
-    g.canvas.printAt(kNameRow, kNameStartColumn[typedName.size()], typedName);
-    waitSeconds(g.machine, kPickPauseSeconds);
+    m.canvas.setTextColour(kNameColour);
+    m.canvas.printAt(kNameRow, kNameStartColumn[typedName.size()], typedName);
+    waitSeconds(m, kPickPauseSeconds);
   }
 
   // True when the pick finishes the entry.
@@ -97,8 +100,8 @@ struct Picker {
   }
 
   void open() {
-    Canvas& c = g.canvas;
-    sleepSeconds(g.machine, 1);
+    Canvas& c = m.canvas;
+    sleepSeconds(m, kOpenPauseSeconds);
     // The panel opens from its middle line outwards.
     for (int y1 = 225; y1 >= 120; --y1) {
       const int y2 = 450 - y1;
@@ -116,24 +119,23 @@ struct Picker {
     magnify();
     c.fillBox(307, 214, 308, 223, 6);
     c.fillBox(307, 239, 308, 250, 6);
-    setMousePosition(g, kEntryPointerX, kEntryPointerY);
+    setMousePosition(m, mouse, kEntryPointerX, kEntryPointerY);
   }
 
   void run() {
     for (;;) {
-      pollCheckpoint(g.machine);
-      readMouse(g);
-      const GameState& s = g.state;
+      pollCheckpoint(m);
+      readMouse(m, mouse);
       Event event = Event::None;
-      if (s.mouseX < kScrollLeftBelowX) {
+      if (mouse.x < kScrollLeftBelowX) {
         event = Event::Left;
-        setMousePosition(g, kEntryPointerX, kEntryPointerY);
-      } else if (s.mouseX > kScrollRightAboveX) {
+        setMousePosition(m, mouse, kEntryPointerX, kEntryPointerY);
+      } else if (mouse.x > kScrollRightAboveX) {
         event = Event::Right;
-        setMousePosition(g, kEntryPointerX, kEntryPointerY);
+        setMousePosition(m, mouse, kEntryPointerX, kEntryPointerY);
       }
-      if (s.mouseButtons == 1) event = Event::Pick;
-      if (s.mouseButtons == 2) return;
+      if (mouse.buttons == 1) event = Event::Pick;
+      if (mouse.buttons == 2) return;
       if (event == Event::Left && stripOffset < kMaxOffset) scroll(+1);
       if (event == Event::Right && stripOffset > kMinOffset) scroll(-1);
       if (event == Event::Pick && pick()) return;
@@ -141,7 +143,7 @@ struct Picker {
   }
 
   std::string finish() {
-    playCue(g, "beep.wav");
+    playClip(m, sound, "beep.wav");
     return finishedName();
   }
 
@@ -156,8 +158,8 @@ struct Picker {
 
 }  // namespace
 
-std::string enterPlayerName(Game& g) {
-  Picker picker{g};
+std::string enterPlayerName(Machine& m, Mouse& mouse, Sound& sound) {
+  Picker picker{m, mouse, sound};
   try {
     picker.open();
     picker.run();
@@ -165,7 +167,7 @@ std::string enterPlayerName(Game& g) {
     // Closing the window keeps the placed game: the name picked so far, as
     // "Ok" would give it, without the beep (the window is going). The ranking
     // saves it and then ends the program.
-    if (!g.machine.quitRequested) throw;
+    if (!m.quitRequested) throw;
     return picker.finishedName();
   }
   return picker.finish();

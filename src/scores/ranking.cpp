@@ -26,9 +26,9 @@ std::string gameTimeText(int minutes, int seconds) {
   return text;
 }
 
-int rankingPlace(const ScoreTable& table, const std::string& time, int gameWon, int currentRow) {
-  const bool lost = currentRow == kLostRow && gameWon == 0;
-  const bool won = currentRow <= kLostRow && gameWon == 1;
+int rankingPlace(const ScoreTable& table, const std::string& time, bool gameWon, int currentRow) {
+  const bool lost = currentRow == kLostRow && !gameWon;
+  const bool won = currentRow <= kLostRow && gameWon;
   for (std::size_t k = 1; k <= ScoreTable::size(); ++k) {
     const ScoreEntry& e = table(k);
     const int outcome = numericValue(e.outcome);
@@ -39,32 +39,32 @@ int rankingPlace(const ScoreTable& table, const std::string& time, int gameWon, 
   return 0;
 }
 
-void rankFinishedGame(Game& g, const NameEntry& enterName) {
-  GameState& s = g.state;
-  const std::string time = gameTimeText(s.elapsedMinutes, s.elapsedSeconds);
-  const int place = rankingPlace(s.scoreTable, time, s.gameWon, s.currentRow);
+void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const FinishedGame& game,
+                      const NameEntry& enterName) {
+  const std::string time = gameTimeText(game.minutes, game.seconds);
+  const int place = rankingPlace(table, time, game.won, game.currentRow);
   if (place == 0) {
-    sleepSeconds(g.machine, kNotPlacedPauseSeconds);
-    s.clipName = kNotPlacedClip;
-    playClip(g);
+    sleepSeconds(m, kNotPlacedPauseSeconds);
+    playClip(m, sound, kNotPlacedClip);
     return;
   }
   const auto k = static_cast<std::size_t>(place);
-  for (std::size_t j = ScoreTable::size(); j > k; --j) s.scoreTable(j) = s.scoreTable(j - 1);
-  std::string name = enterName(g);
-  const bool won = s.gameWon == 1;
-  s.scoreTable(k) = ScoreEntry{
+  for (std::size_t j = ScoreTable::size(); j > k; --j) table(j) = table(j - 1);
+  std::string name = enterName();
+  table(k) = ScoreEntry{
       .name = std::move(name),
-      .date = todayDate(g.machine),
+      .date = todayDate(m),
       .time = time,
-      .attempts = numberText(won ? s.currentRow : s.currentRow - 1),
-      .outcome = won ? "1" : numberText(0),
+      .attempts = numberText(game.won ? game.currentRow : game.currentRow - 1),
+      .outcome = game.won ? "1" : numberText(0),
   };
-  saveScoreTable(g);
+  saveScoreTable(m, table);
   // The window was closed during the name entry: the game is saved, now the program ends.
-  if (g.machine.quitRequested) throw ProgramExit{0};
+  if (m.quitRequested) throw ProgramExit{0};
 }
 
-void rankFinishedGame(Game& g) { rankFinishedGame(g, enterPlayerName); }
+void rankFinishedGame(Machine& m, Mouse& mouse, Sound& sound, ScoreTable& table, const FinishedGame& game) {
+  rankFinishedGame(m, sound, table, game, [&] { return enterPlayerName(m, mouse, sound); });
+}
 
 }  // namespace zwirbelix

@@ -2,10 +2,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/flow.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
+#include "presentation/colours.h"
 #include "presentation/presentation.h"
 #include "scores/scores.h"
 #include "sound/sound.h"
@@ -16,11 +16,9 @@ namespace {
 
 constexpr int kBoardSet = 1;
 constexpr int kPromptSet = 2;
-constexpr int kStepsPerSet = 150;
-constexpr PaletteValue kBrown = paletteValue(27, 16, 0);
 constexpr int kFarewellSeconds = 10;
 
-// A centred heading of n characters lies at x = 320 - 4n; its shadow one pixel right and down.
+// Yellow lettering over its shadow, one pixel right and down.
 void drawHeading(Canvas& c, std::string_view text, int x, int y) {
   drawShadowedText(c, text, x, y, 1, 12, 14, 1);
 }
@@ -35,35 +33,24 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-void cyclePaletteStep(Game& g) {
-  GameState& s = g.state;
-  const auto set = static_cast<std::size_t>(s.cycleSet);
-  rotateCycleSet(s, set);
-  applyCycleSet(g, set);
-  waitSeconds(g.machine, 0.01);
-  if (++s.cycleSteps == kStepsPerSet) {
-    s.cycleSteps = 0;
-    s.cycleSet = s.cycleSet == kBoardSet ? kPromptSet : kBoardSet;
-  }
-}
-
-void showScoreBoard(Game& g) {
-  GameState& s = g.state;
-  Canvas& c = g.canvas;
-  showMousePointer(g, 0);
+void showScoreBoard(Machine& m, Mouse& mouse, CycleSets& cycling, CycleRun& run, const ScoreTable& table) {
+  Canvas& c = m.canvas;
+  hideMousePointer(m, mouse);
   c.clearScreen();
-  applyCycleSet(g, kBoardSet);
-  c.setPaletteEntry(13, kBrown);
+  applyCycleSet(c, cycling, kBoardSet);
+  c.setPaletteEntry(kShadowEntry, kShadowBrown);
   drawBevelFrame(c, 100, 60, 540, 360);
   // Nine groups run through the set downwards, the last one back up.
   for (int stripe = 0; stripe < 100; ++stripe) {
     const auto k = static_cast<std::size_t>(stripe < 90 ? stripe % 10 + 1 : 10 - stripe % 10);
-    c.fillBox(101, 61 + 3 * stripe, 539, 63 + 3 * stripe, s.cycleEntries[kBoardSet][k]);
+    c.fillBox(101, 61 + 3 * stripe, 539, 63 + 3 * stripe, cycling.entries[kBoardSet][k]);
   }
-  drawHeading(c, "H I G H - S C O R E", 244, 80);
+  constexpr std::string_view kTitle = "H I G H - S C O R E";
+  drawHeading(c, kTitle, centredX(kTitle), 80);
+  // The column heading starts left of centre, each word over its column.
   drawHeading(c, "Rang     Name       Zeit   Versuche    Datum", 130, 120);
   for (int k = 1; k <= 10; ++k) {
-    const ScoreEntry& e = s.scoreTable(static_cast<std::size_t>(k));
+    const ScoreEntry& e = table(static_cast<std::size_t>(k));
     const int y = 130 + 20 * k;
     drawLargeText(c, placeText(k), 120, y, 14, 0);
     drawLargeText(c, e.name, 190, y, 14, 0);
@@ -71,50 +58,48 @@ void showScoreBoard(Game& g) {
     drawLargeText(c, trimmed(e.attempts), 370, y, 14, 0);
     drawLargeText(c, e.date, 420, y, 14, 0);
   }
-  drawHeading(c, "P R E S S   K E Y", 252, 390);
+  constexpr std::string_view kPressKey = "P R E S S   K E Y";
+  drawHeading(c, kPressKey, centredX(kPressKey), 390);
 
-  s.cycleSet = kBoardSet;
-  s.cycleSteps = 0;
+  run = {.sets = kPromptSet, .set = kBoardSet};
   do {
-    cyclePaletteStep(g);
-  } while (pollKey(g.machine).empty());
+    cycleStep(m, cycling, run);
+  } while (pollKey(m).empty());
 }
 
-void askPlayAgain(Game& g) {
-  GameState& s = g.state;
-  Canvas& c = g.canvas;
+PlayAgain askPlayAgain(Machine& m, Sound& sound, CycleSets& cycling, CycleRun& run) {
+  Canvas& c = m.canvas;
   for (int y = 380; y <= 410; ++y) {
     drawBevelFrame(c, 220, 360, 420, y);
-    waitForRetrace(g.machine);
+    waitForRetrace(m);
     c.fillBox(221, 361, 419, y - 1, 0);
   }
   for (int stripe = 0; stripe < 10; ++stripe) {
     c.fillBox(221, 361 + 5 * stripe, 419, 365 + 5 * stripe,
-              s.cycleEntries[kPromptSet][static_cast<std::size_t>(10 - stripe)]);
+              cycling.entries[kPromptSet][static_cast<std::size_t>(10 - stripe)]);
   }
   drawShadowedText(c, "PLAY AGAIN [ Y / N ]", 240, 380, 12, 0, 15, 1);
   // The question is asked while the answer is awaited.
-  s.clipNoWait = 1;
-  playCue(g, "einneues.wav");
+  playClip(m, sound, "einneues.wav", ClipWait::No);
   for (;;) {
-    const std::string key = pollKey(g.machine);
-    cyclePaletteStep(g);
+    const std::string key = pollKey(m);
+    cycleStep(m, cycling, run);
     // Keys without a character come as two; only single characters answer.
     if (key.size() != 1) continue;
     const char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     if (answer == 'Y') {
-      playCue(g, "aufgehts.wav");
-      restart(g);
+      playClip(m, sound, "aufgehts.wav");
+      return PlayAgain::Yes;
     }
     if (answer == 'N' || answer == '\x1b') {
-      playCue(g, "okay.wav");
-      showFarewell(g);
+      playClip(m, sound, "okay.wav");
+      return PlayAgain::No;
     }
   }
 }
 
-void showFarewell(Game& g) {
-  Canvas& c = g.canvas;
+void showFarewell(Machine& m) {
+  Canvas& c = m.canvas;
   c.resetPalette();
   c.clearScreen();
   c.setTextColour(14);
@@ -122,7 +107,7 @@ void showFarewell(Game& g) {
   c.printAt(8, 28, "(c) 2026 the Zwirbelix developers");
   c.printAt(10, 22, "Zwirbelix, Am Spielbrett 7, Nirgendwo");
   c.printAt(12, 23, "E-Mail: zwirbelix@example.org");
-  sleepSeconds(g.machine, kFarewellSeconds);
+  sleepSeconds(m, kFarewellSeconds);
   throw ProgramExit{0};
 }
 

@@ -49,13 +49,13 @@ constexpr const char* kNotRegular = "Not a regular file";
 // Opening a FIFO or a device must never wait for the other side.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-[[noreturn]] void stopOnFileError(Game& g, std::string_view action, std::string_view reason) {
+[[noreturn]] void stopOnFileError(Machine& m, std::string_view action, std::string_view reason) {
   const std::string line =
       std::string(kScoreFileName) + ": cannot " + std::string(action) + ": " + std::string(reason);
   std::fprintf(stderr, "%s\n", line.c_str());
-  g.canvas.printLine(line);
+  m.canvas.printLine(line);
   try {
-    sleepSeconds(g.machine, kErrorPauseSeconds);
+    sleepSeconds(m, kErrorPauseSeconds);
   } catch (const ProgramExit& exit) {
     // Closing the window during the pause ends it early, but the error stands.
     throw ProgramExit{exit.status == 0 ? 1 : exit.status};
@@ -63,8 +63,8 @@ constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   throw ProgramExit{1};
 }
 
-[[noreturn]] void stopOnFileError(Game& g, std::string_view action, int error) {
-  stopOnFileError(g, action, std::strerror(error));
+[[noreturn]] void stopOnFileError(Machine& m, std::string_view action, int error) {
+  stopOnFileError(m, action, std::strerror(error));
 }
 
 // Closes its descriptor when it goes, unless told otherwise; a close that
@@ -133,41 +133,41 @@ std::string inFolder(const std::string& folder, const std::string& name) {
 
 // The file the name stands for at the end of its symbolic links (it may not
 // exist yet), so that a save replaces the file and never the link.
-std::string followLinks(Game& g, FileCalls& calls, std::string path) {
+std::string followLinks(Machine& m, FileCalls& calls, std::string path) {
   for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
     struct stat info {};
     if (calls.lstat(path.c_str(), info) != 0) {
       if (errno == ENOENT) return path;
-      stopOnFileError(g, "open", errno);
+      stopOnFileError(m, "open", errno);
     }
     if (!S_ISLNK(info.st_mode)) return path;
     std::array<char, PATH_MAX> text{};
     const ssize_t n = calls.readlink(path.c_str(), text.data(), text.size());
-    if (n < 0) stopOnFileError(g, "open", errno);
-    if (n == 0 || static_cast<std::size_t>(n) >= text.size()) stopOnFileError(g, "open", ENAMETOOLONG);
+    if (n < 0) stopOnFileError(m, "open", errno);
+    if (n == 0 || static_cast<std::size_t>(n) >= text.size()) stopOnFileError(m, "open", ENAMETOOLONG);
     std::string target(text.data(), static_cast<std::size_t>(n));
     path = target.front() == '/' ? target : inFolder(folderOf(path), target);
   }
-  stopOnFileError(g, "open", ELOOP);
+  stopOnFileError(m, "open", ELOOP);
 }
 
 // Opens the score file or what a link makes of it; -1 with errno ENOENT when
 // there is none. Anything but a regular file stops the program; its type is
 // looked at before the open and again on what the open got.
-int openRegular(Game& g, FileCalls& calls, const char* path, int access, struct stat& info) {
+int openRegular(Machine& m, FileCalls& calls, const char* path, int access, struct stat& info) {
   if (calls.stat(path, info) != 0) {
     if (errno == ENOENT) return -1;
-    stopOnFileError(g, "open", errno);
+    stopOnFileError(m, "open", errno);
   }
-  if (!S_ISREG(info.st_mode)) stopOnFileError(g, "open", kNotRegular);
+  if (!S_ISREG(info.st_mode)) stopOnFileError(m, "open", kNotRegular);
   const int fd = calls.open(path, access | kOpenFlags, 0);
   if (fd < 0) {
     if (errno == ENOENT) return -1;
-    stopOnFileError(g, "open", errno);
+    stopOnFileError(m, "open", errno);
   }
   Descriptor opened(calls, fd);
-  if (calls.fstat(fd, info) != 0) stopOnFileError(g, "open", errno);
-  if (!S_ISREG(info.st_mode)) stopOnFileError(g, "open", kNotRegular);
+  if (calls.fstat(fd, info) != 0) stopOnFileError(m, "open", errno);
+  if (!S_ISREG(info.st_mode)) stopOnFileError(m, "open", kNotRegular);
   return opened.release();
 }
 
@@ -313,13 +313,13 @@ struct OldFile {
 // moment the file on disk is the old one or the new one whole. Where the file
 // has other names (hard links), or where no new file can be made beside it, the
 // records are written into the file itself with one write, then flushed.
-void replaceScoreFile(Game& g, FileCalls& calls, const ScoreTable& table) {
+void replaceScoreFile(Machine& m, FileCalls& calls, const ScoreTable& table) {
   std::string records;
   for (std::size_t k = 1; k <= ScoreTable::size(); ++k) records += scoreRecord(table(k));
 
-  const std::string target = followLinks(g, calls, kScoreFileName);
+  const std::string target = followLinks(m, calls, kScoreFileName);
   OldFile old;
-  const int oldFd = openRegular(g, calls, target.c_str(), O_RDWR, old.info);
+  const int oldFd = openRegular(m, calls, target.c_str(), O_RDWR, old.info);
   old.exists = oldFd >= 0;
   Descriptor oldFile(calls, oldFd);
   const mode_t mode = old.info.st_mode & 07777;
@@ -333,15 +333,15 @@ void replaceScoreFile(Game& g, FileCalls& calls, const ScoreTable& table) {
     if (fd < 0) {
       const int error = errno;
       const bool noRoom = error == EACCES || error == EPERM || error == EROFS || error == ENOSPC || error == EDQUOT;
-      if (!old.exists || !refused || !noRoom) stopOnFileError(g, "write", error);
+      if (!old.exists || !refused || !noRoom) stopOnFileError(m, "write", error);
       inPlace = true;
     }
   }
 
   if (inPlace) {
-    if (calls.lseek(oldFd, 0, SEEK_SET) != 0 || !writeFully(calls, oldFd, records)) stopOnFileError(g, "write", errno);
-    if (calls.fsync(oldFd) != 0) stopOnFileError(g, "sync", errno);
-    if (calls.close(oldFile.release()) != 0) stopOnFileError(g, "close", errno);
+    if (calls.lseek(oldFd, 0, SEEK_SET) != 0 || !writeFully(calls, oldFd, records)) stopOnFileError(m, "write", errno);
+    if (calls.fsync(oldFd) != 0) stopOnFileError(m, "sync", errno);
+    if (calls.close(oldFile.release()) != 0) stopOnFileError(m, "close", errno);
     removeStaleTemporaries(calls, target);
     return;
   }
@@ -350,7 +350,7 @@ void replaceScoreFile(Game& g, FileCalls& calls, const ScoreTable& table) {
   const auto fail = [&](std::string_view action) {
     const int error = errno;
     calls.unlink(temporary.c_str());
-    stopOnFileError(g, action, error);
+    stopOnFileError(m, action, error);
   };
   if (old.exists) {
     struct stat info {};
@@ -445,8 +445,8 @@ int numericValue(std::string_view text) {
   return value;
 }
 
-ScoreEntry defaultScoreEntry(Game& g) {
-  return ScoreEntry{.name = "QUA-PIX", .date = todayDate(g.machine), .time = " 9 50", .attempts = "7", .outcome = "0"};
+ScoreEntry defaultScoreEntry(Machine& m) {
+  return ScoreEntry{.name = "QUA-PIX", .date = todayDate(m), .time = " 9 50", .attempts = "7", .outcome = "0"};
 }
 
 std::string scoreRecord(const ScoreEntry& entry) {
@@ -459,14 +459,13 @@ std::string scoreRecord(const ScoreEntry& entry) {
   return record;
 }
 
-void loadScoreTable(Game& g, FileCalls& calls) {
-  ScoreTable& table = g.state.scoreTable;
+void loadScoreTable(Machine& m, ScoreTable& table, FileCalls& calls) {
   table = ScoreTable{};
   int shortAt = 0;
   // Read-only: a write-protected file still starts the game, and only a save
   // needs to write.
   struct stat info {};
-  const int fd = openRegular(g, calls, kScoreFileName, O_RDONLY, info);
+  const int fd = openRegular(m, calls, kScoreFileName, O_RDONLY, info);
   if (fd < 0) {
     shortAt = 1;  // no file: as short as it gets
   } else {
@@ -476,34 +475,34 @@ void loadScoreTable(Game& g, FileCalls& calls) {
       if (got < 0) {
         const int error = errno;
         calls.close(fd);
-        stopOnFileError(g, "read", error);
+        stopOnFileError(m, "read", error);
       }
       table(static_cast<std::size_t>(k)) = entryFromRecord(record.data());
       if (got < kScoreRecordBytes) shortAt = k;
     }
-    if (calls.close(fd) != 0) stopOnFileError(g, "close", errno);
+    if (calls.close(fd) != 0) stopOnFileError(m, "close", errno);
   }
   if (shortAt >= 1 && shortAt <= kRecordsKept) {
-    const ScoreEntry seed = defaultScoreEntry(g);
+    const ScoreEntry seed = defaultScoreEntry(m);
     for (auto& entry : table.items) entry = seed;
-    replaceScoreFile(g, calls, table);
+    replaceScoreFile(m, calls, table);
   }
   for (auto& entry : table.items) entry.time = normalizeTimeText(entry.time);
 }
 
-void saveScoreTable(Game& g, FileCalls& calls) {
-  for (auto& entry : g.state.scoreTable.items) entry.time = normalizeTimeText(entry.time);
-  replaceScoreFile(g, calls, g.state.scoreTable);
+void saveScoreTable(Machine& m, ScoreTable& table, FileCalls& calls) {
+  for (auto& entry : table.items) entry.time = normalizeTimeText(entry.time);
+  replaceScoreFile(m, calls, table);
 }
 
-void loadScoreTable(Game& g) {
+void loadScoreTable(Machine& m, ScoreTable& table) {
   FileCalls calls;
-  loadScoreTable(g, calls);
+  loadScoreTable(m, table, calls);
 }
 
-void saveScoreTable(Game& g) {
+void saveScoreTable(Machine& m, ScoreTable& table) {
   FileCalls calls;
-  saveScoreTable(g, calls);
+  saveScoreTable(m, table, calls);
 }
 
 }  // namespace zwirbelix

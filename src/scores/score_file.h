@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game.h"
+#include "platform/machine.h"
+#include "scores/score_table.h"
 
 namespace zwirbelix {
 
@@ -43,12 +44,12 @@ class FileCalls {
   virtual std::vector<std::string> listDirectory(const char* path);
 };
 
-void loadScoreTable(Game& g, FileCalls& calls);
-void saveScoreTable(Game& g, FileCalls& calls);
+void loadScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);
+void saveScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);
 
 // The numeric value of a text: the decimal number after leading spaces, 0 when there is none.
 int numericValue(std::string_view text);
-ScoreEntry defaultScoreEntry(Game& g);
+ScoreEntry defaultScoreEntry(Machine& m);
 // A record by the write rule: each text left-aligned in its field, cut or filled with spaces.
 std::string scoreRecord(const ScoreEntry& entry);
 

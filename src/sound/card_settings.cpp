@@ -1,4 +1,5 @@
 // The card's port, interrupt and DMA channel, as BLASTER gives them.
+#include <charconv>
 #include <string>
 
 #include "platform/clock.h"
@@ -11,31 +12,21 @@ namespace {
 constexpr std::string_view kNotSetMessage = "BLASTER environment variable not set.";
 constexpr std::size_t kPortDigits = 3;
 
-int digitValue(char c, int base) {
-  int v = -1;
-  if (c >= '0' && c <= '9') v = c - '0';
-  if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-  return v < base ? v : -1;
-}
-
 // The number at the start of text, at most `digits` digits; 0 when there is none.
+// Unsigned, so that a sign is no digit.
 std::int16_t leadingNumber(std::string_view text, std::size_t digits, int base) {
-  int value = 0;
-  for (std::size_t i = 0; i < text.size() && i < digits; ++i) {
-    const int d = digitValue(text[i], base);
-    if (d < 0) break;
-    value = value * base + d;
-  }
+  const std::string_view field = text.substr(0, digits);
+  unsigned value = 0;
+  std::from_chars(field.data(), field.data() + field.size(), value, base);
   return static_cast<std::int16_t>(value);
 }
 
 }  // namespace
 
-void readBlasterSettings(Game& g, std::int16_t& dma, std::int16_t& port, std::int16_t& irq) {
-  const std::string text = environmentVariable(g.machine, "BLASTER");
+void readBlasterSettings(Machine& m, std::int16_t& dma, std::int16_t& port, std::int16_t& irq) {
+  const std::string text = environmentVariable(m, "BLASTER");
   if (text.empty()) {
-    g.canvas.printLine(kNotSetMessage);
+    m.canvas.printLine(kNotSetMessage);
     return;
   }
   const std::string_view all = text;

@@ -15,13 +15,13 @@ namespace {
 
 constexpr std::uint32_t kSoundBufferBytes = 32767;
 constexpr std::size_t kHeaderBytes = 44;  // never read: every clip plays at the one rate
-constexpr std::int32_t kClipRate = 22000;
+constexpr std::int32_t kClipSamplesPerSecond = 22000;
 // Where the program's free memory begins once it is loaded.
 constexpr std::uint32_t kFreeMemoryStart = 0x1E000;
 // A block that has not ended this long after it should have never will (its
 // DMA channel is not the card's); the player then stops waiting.
 constexpr std::uint64_t kOverdueMicros = 100'000;
-constexpr std::uint64_t kMicrosPerSample = 1'000'000 / kClipRate;
+constexpr std::uint64_t kMicrosPerSample = 1'000'000 / kClipSamplesPerSecond;
 
 // The samples of the clip, at most the buffer's worth; none when it cannot be
 // played. A file in the current directory wins, whatever it holds; the game's
@@ -61,34 +61,31 @@ struct PeriodicHold {
 
 }  // namespace
 
-void createSoundBuffer(Game& g) {
-  g.state.soundBufferAddress = pc::placeWithinDmaPage(kFreeMemoryStart, kSoundBufferBytes);
-  g.state.soundBufferCreated = true;
+void createSoundBuffer(Sound& sound) {
+  sound.bufferAddress = pc::placeWithinDmaPage(kFreeMemoryStart, kSoundBufferBytes);
+  sound.bufferCreated = true;
 }
 
-void playClip(Game& g) {
-  GameState& s = g.state;
-  Machine& m = g.machine;
-  const bool noWait = s.clipNoWait != 0;
-  s.clipNoWait = 0;
+void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
+  const std::string file(name);
   const std::size_t record = m.clipLog.size();
-  if (m.logClips) m.clipLog.push_back({s.clipName, m.nowMicros(), false});
+  if (m.logClips) m.clipLog.push_back({file, m.nowMicros(), false});
 
-  pauseDmaOutput(g, 0);
-  const std::vector<std::uint8_t> samples = clipSamples(s.clipName);
+  pauseDmaOutput(m, sound.card, false);
+  const std::vector<std::uint8_t> samples = clipSamples(file);
   if (samples.empty()) return;
-  if (!s.soundBufferCreated) createSoundBuffer(g);
-  m.pc.io.memory().write(s.soundBufferAddress, samples);
+  if (!sound.bufferCreated) createSoundBuffer(sound);
+  m.pc.io.memory().write(sound.bufferAddress, samples);
   const auto length = static_cast<std::int32_t>(samples.size());
-  const auto segment = static_cast<std::int32_t>(s.soundBufferAddress >> 4);
-  const auto offset = static_cast<std::int32_t>(s.soundBufferAddress & 0x0F);
-  if (!startDmaBlock(g, segment, offset, length, kClipRate)) return;
+  const auto segment = static_cast<std::int32_t>(sound.bufferAddress >> 4);
+  const auto offset = static_cast<std::int32_t>(sound.bufferAddress & 0x0F);
+  if (!startDmaBlock(m, sound.card, segment, offset, length, kClipSamplesPerSecond)) return;
   if (m.logClips) m.clipLog[record].played = true;
-  if (noWait) return;
+  if (wait == ClipWait::No) return;
 
   const PeriodicHold hold(m.periodic);
-  const std::uint64_t giveUp = m.nowMicros() + static_cast<std::uint64_t>(length) * kMicrosPerSample + kOverdueMicros;
-  while (!dmaOutputDone(g) && m.nowMicros() < giveUp) pollCheckpoint(m);
+  const std::uint64_t giveUpMicros = m.nowMicros() + static_cast<std::uint64_t>(length) * kMicrosPerSample + kOverdueMicros;
+  while (!dmaOutputDone(m, sound.card) && m.nowMicros() < giveUpMicros) pollCheckpoint(m);
 }
 
 }  // namespace zwirbelix

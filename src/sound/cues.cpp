@@ -1,7 +1,5 @@
 #include "sound/cues.h"
 
-#include "sound/sound.h"
-
 namespace zwirbelix {
 
 namespace {
@@ -40,10 +38,5 @@ constexpr Cue kCues[] = {
 }  // namespace
 
 std::span<const Cue> cueTable() { return kCues; }
-
-void playCue(Game& g, std::string_view clip) {
-  g.state.clipName = clip;
-  playClip(g);
-}
 
 }  // namespace zwirbelix

@@ -49,85 +49,83 @@ constexpr std::string_view kChannelMessage = "DMA channels 0-3 only are supporte
 
 // BLASTER missing leaves the base port 0, where the DMA controller sits: with
 // no card configured the driver touches no port at all.
-bool cardConfigured(const Game& g) { return g.state.soundBasePort != 0; }
+bool cardConfigured(const SoundCard& card) { return card.basePort != 0; }
 
-std::uint16_t cardPort(const Game& g, int offset) { return static_cast<std::uint16_t>(g.state.soundBasePort + offset); }
+std::uint16_t cardPort(const SoundCard& card, int offset) { return static_cast<std::uint16_t>(card.basePort + offset); }
 
-void out(Game& g, std::uint16_t port, int value) { g.machine.pc.io.out(port, static_cast<std::uint8_t>(value & 0xFF)); }
-std::uint8_t in(Game& g, std::uint16_t port) { return g.machine.pc.io.in(port); }
+void out(Machine& m, std::uint16_t port, int value) { m.pc.io.out(port, static_cast<std::uint8_t>(value & 0xFF)); }
+std::uint8_t in(Machine& m, std::uint16_t port) { return m.pc.io.in(port); }
 
 // False when the DSP never became ready; the byte is then dropped.
-bool dspTake(Game& g, int value) {
-  if (!cardConfigured(g)) return false;
-  const std::uint16_t port = cardPort(g, kDspWritePort);
-  for (int polls = 0; in(g, port) & kDspBusy; ++polls) {
+bool dspTake(Machine& m, const SoundCard& card, int value) {
+  if (!cardConfigured(card)) return false;
+  const std::uint16_t port = cardPort(card, kDspWritePort);
+  for (int polls = 0; in(m, port) & kDspBusy; ++polls) {
     if (polls == kDspReadyPolls) return false;
   }
-  out(g, port, value);
+  out(m, port, value);
   return true;
 }
 
 }  // namespace
 
-void dspWrite(Game& g, int value) { dspTake(g, value); }
+void dspWrite(Machine& m, const SoundCard& card, int value) { dspTake(m, card, value); }
 
-void setSpeaker(Game& g, int on) { dspWrite(g, on != 0 ? kDspSpeakerOn : kDspSpeakerOff); }
+void setSpeaker(Machine& m, const SoundCard& card, bool on) { dspWrite(m, card, on ? kDspSpeakerOn : kDspSpeakerOff); }
 
-void pauseDmaOutput(Game& g, int resume) { dspWrite(g, resume != 0 ? kDspContinueOutput : kDspHaltOutput); }
+void pauseDmaOutput(Machine& m, const SoundCard& card, bool resume) {
+  dspWrite(m, card, resume ? kDspContinueOutput : kDspHaltOutput);
+}
 
-void masterVolume(Game& g, std::int16_t& right, std::int16_t& left, int readBack) {
-  if (!cardConfigured(g)) return;
-  out(g, cardPort(g, kMixerIndexPort), kMasterVolumeRegister);
-  if (readBack != 0) {
-    left = static_cast<std::int16_t>(in(g, cardPort(g, kMixerDataPort)) / 16);
-    right = static_cast<std::int16_t>(in(g, cardPort(g, kMixerDataPort)) & 0x0F);
+void masterVolume(Machine& m, const SoundCard& card, std::int16_t& right, std::int16_t& left, bool readBack) {
+  if (!cardConfigured(card)) return;
+  out(m, cardPort(card, kMixerIndexPort), kMasterVolumeRegister);
+  if (readBack) {
+    left = static_cast<std::int16_t>(in(m, cardPort(card, kMixerDataPort)) / 16);
+    right = static_cast<std::int16_t>(in(m, cardPort(card, kMixerDataPort)) & 0x0F);
   } else {
-    out(g, cardPort(g, kMixerDataPort), (left * 16 + right) & 0xFF);
+    out(m, cardPort(card, kMixerDataPort), (left * 16 + right) & 0xFF);
   }
 }
 
-bool startDmaBlock(Game& g, std::int32_t segment, std::int32_t offset, std::int32_t length, std::int32_t rate) {
-  GameState& s = g.state;
+bool startDmaBlock(Machine& m, SoundCard& card, std::int32_t segment, std::int32_t offset, std::int32_t length,
+                   std::int32_t rate) {
   const std::int32_t n = length - 1;
   const std::uint32_t address =
       (static_cast<std::uint32_t>(segment) & 0xFFFF) * 16 + (static_cast<std::uint32_t>(offset) & 0xFFFF);
-  if (s.soundDmaChannel < 0 || s.soundDmaChannel > 3) {
-    g.canvas.printLine(kChannelMessage);
+  if (card.dmaChannel < 0 || card.dmaChannel > 3) {
+    m.canvas.printLine(kChannelMessage);
     return false;
   }
   // One block is 1 to 65536 bytes; anything else would play memory that is not the caller's.
-  if (!cardConfigured(g) || n < 0 || n > 0xFFFF) return false;
-  const DmaChannelPorts& ch = kDmaChannels[s.soundDmaChannel];
-  s.dmaCountPort = static_cast<std::int16_t>(ch.count);
+  if (!cardConfigured(card) || n < 0 || n > 0xFFFF) return false;
+  const DmaChannelPorts& ch = kDmaChannels[card.dmaChannel];
+  card.dmaCountPort = static_cast<std::int16_t>(ch.count);
 
-  out(g, kDmaMaskPort, s.soundDmaChannel + 4);
-  out(g, kDmaFlipFlopPort, 0);
-  out(g, kDmaModePort, ch.mode);
-  out(g, ch.address, address);
-  out(g, ch.address, address >> 8);
-  out(g, ch.page, address >> 16 & 0x0F);
-  out(g, ch.count, n);
-  out(g, ch.count, n >> 8);
-  out(g, kDmaMaskPort, s.soundDmaChannel);
+  out(m, kDmaMaskPort, card.dmaChannel + 4);
+  out(m, kDmaFlipFlopPort, 0);
+  out(m, kDmaModePort, ch.mode);
+  out(m, ch.address, address);
+  out(m, ch.address, address >> 8);
+  out(m, ch.page, address >> 16 & 0x0F);
+  out(m, ch.count, n);
+  out(m, ch.count, n >> 8);
+  out(m, kDmaMaskPort, card.dmaChannel);
 
   const std::int32_t sampleMicros =
       std::clamp(1'000'000 / std::max(rate, 1), kFastestSampleMicros, kSlowestSampleMicros);
   const int timeConstant = 256 - sampleMicros;
   for (const int byte : {kDspSetTimeConstant, timeConstant, kDspSingleCycleOutput, n & 0xFF, n >> 8 & 0xFF}) {
-    if (!dspTake(g, byte)) return false;
+    if (!dspTake(m, card, byte)) return false;
   }
   return true;
 }
 
-void startDmaOutput(Game& g, std::int32_t segment, std::int32_t offset, std::int32_t length, std::int32_t rate) {
-  startDmaBlock(g, segment, offset, length, rate);
-}
-
-std::int16_t dmaOutputDone(Game& g) {
-  const auto port = static_cast<std::uint16_t>(g.state.dmaCountPort);
-  const std::int32_t lo = in(g, port);
-  const std::int32_t hi = in(g, port);
-  return (hi + 1) * (lo + 1) - 1 >= 65535 ? -1 : 0;
+bool dmaOutputDone(Machine& m, const SoundCard& card) {
+  const auto port = static_cast<std::uint16_t>(card.dmaCountPort);
+  const std::int32_t lo = in(m, port);
+  const std::int32_t hi = in(m, port);
+  return (hi + 1) * (lo + 1) - 1 >= 65535;
 }
 
 }  // namespace zwirbelix

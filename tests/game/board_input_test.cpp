@@ -2,19 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/headless_host.h"
+#include "game/game.h"
+#include "support/headless_game.h"
 #include "presentation/presentation.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-struct HitAreas : ::testing::Test {
-  HeadlessHost host{"14:00:00"};
-  Machine machine{host};
-  Game game{machine};
+struct HitAreas : ::testing::Test, HeadlessGame {
   void SetUp() override {
-    loadGameGraphics(game);
-    drawBoard(game);
+    game.pictures = loadGameGraphics(game.canvas);
+    game.layout = drawBoard(game.canvas, game.pictures);
   }
 };
 
@@ -22,17 +20,17 @@ TEST_F(HitAreas, ColourButtonsAreTheirPegsWidthWithGapsBetween) {
   for (int i = 1; i <= 7; ++i) {
     const int left = 110 + 40 * i, right = 138 + 40 * i;
     for (int y : {96, 112, 128}) {
-      EXPECT_EQ(colourButtonAt(game.state, left, y), i);
-      EXPECT_EQ(colourButtonAt(game.state, right, y), i);
+      EXPECT_EQ(colourButtonAt(game.layout, left, y), i);
+      EXPECT_EQ(colourButtonAt(game.layout, right, y), i);
     }
-    EXPECT_EQ(colourButtonAt(game.state, left, 95), 0);
-    EXPECT_EQ(colourButtonAt(game.state, right, 129), 0);
+    EXPECT_EQ(colourButtonAt(game.layout, left, 95), 0);
+    EXPECT_EQ(colourButtonAt(game.layout, right, 129), 0);
     if (i < 7) {
-      for (int x = right + 1; x <= right + 11; ++x) EXPECT_EQ(colourButtonAt(game.state, x, 100), 0) << x;
+      for (int x = right + 1; x <= right + 11; ++x) EXPECT_EQ(colourButtonAt(game.layout, x, 100), 0) << x;
     }
   }
-  EXPECT_EQ(colourButtonAt(game.state, 149, 100), 0);
-  EXPECT_EQ(colourButtonAt(game.state, 419, 100), 0);
+  EXPECT_EQ(colourButtonAt(game.layout, 149, 100), 0);
+  EXPECT_EQ(colourButtonAt(game.layout, 419, 100), 0);
 }
 
 TEST_F(HitAreas, CheckButtonOfEachRowAndTheDoor) {
@@ -40,14 +38,14 @@ TEST_F(HitAreas, CheckButtonOfEachRowAndTheDoor) {
     // From two above to eighteen below the button's stored point, as the hover
     // colouring counts it too: two rows more than the frame below.
     const int top = 197 + 34 * (7 - r), bottom = 217 + 34 * (7 - r);
-    EXPECT_TRUE(inCheckButton(game.state, r, 310, top));
-    EXPECT_TRUE(inCheckButton(game.state, r, 330, bottom));
-    EXPECT_FALSE(inCheckButton(game.state, r, 309, top));
-    EXPECT_FALSE(inCheckButton(game.state, r, 331, bottom));
-    EXPECT_FALSE(inCheckButton(game.state, r, 320, top - 1));
-    EXPECT_FALSE(inCheckButton(game.state, r, 320, bottom + 1));
+    EXPECT_TRUE(inCheckButton(game.layout, r, 310, top));
+    EXPECT_TRUE(inCheckButton(game.layout, r, 330, bottom));
+    EXPECT_FALSE(inCheckButton(game.layout, r, 309, top));
+    EXPECT_FALSE(inCheckButton(game.layout, r, 331, bottom));
+    EXPECT_FALSE(inCheckButton(game.layout, r, 320, top - 1));
+    EXPECT_FALSE(inCheckButton(game.layout, r, 320, bottom + 1));
     if (r < 7) {
-      EXPECT_FALSE(inCheckButton(game.state, r + 1, 320, top));
+      EXPECT_FALSE(inCheckButton(game.layout, r + 1, 320, top));
     }
   }
   EXPECT_TRUE(inGiveUpButton(480, 100));
@@ -59,4 +57,4 @@ TEST_F(HitAreas, CheckButtonOfEachRowAndTheDoor) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -46,16 +46,16 @@ Row rowScoring(const Row& code, int colours, int places) {
 bool carriedAbove(Scenario& play, int column) {
   const GameState& s = play.state();
   for (int c = 1; c <= 4; ++c) {
-    const Hole& top = s.board(7, c);
+    const Hole& top = play.game().layout.board(7, c);
     const Image slot = play.canvas().captureImage(top.x, 145, top.x + 28, 145 + 28);
-    const bool peg = slot == s.pegImages(s.pickedColour);
+    const bool peg = slot == play.game().pictures.pegImages(s.pickedColour);
     if (peg != (c == column)) return false;
   }
   return true;
 }
 
 int checkButtonColour(Scenario& play, int row) {
-  const CheckButton& chk = play.state().checkButtons(row);
+  const CheckButton& chk = play.game().layout.checkButtons(row);
   return play.canvas().getPixel(chk.x, chk.y);
 }
 
@@ -108,7 +108,7 @@ TEST(BoardPlay, TheCarriedPegStartsAboveTheFirstEmptyHoleOrColumnTwo) {
     play.carryTo(step.dropAt).drop();
   }
   // The last drop replaced the peg of hole 2.
-  const GameState& s = play.state();
+  const BoardLayout& s = play.game().layout;
   EXPECT_EQ((Row{s.board(1, 1).colour, s.board(1, 2).colour, s.board(1, 3).colour, s.board(1, 4).colour}),
             (Row{1, 5, 4, 2}));
 }
@@ -147,7 +147,7 @@ TEST(BoardPlay, OnlyTheRightButtonAloneLetsThePegGoAndKeysWaitTillItLands) {
   EXPECT_TRUE(play.machine().periodic.on);
   play.drop();  // the peg lands, then the loop reads the Esc
   play.untilClockOff();
-  EXPECT_EQ(play.state().board(1, 1).colour, 2);
+  EXPECT_EQ(play.game().layout.board(1, 1).colour, 2);
   const Clips clips = play.clipsSince(mark);
   EXPECT_EQ(std::count(clips.begin(), clips.end(), "blip.wav"), 1);
   EXPECT_EQ(std::count(clips.begin(), clips.end(), "torauf.wav"), 0);
@@ -165,7 +165,7 @@ TEST(BoardPlay, TheCheckButtonShowsOnEntryWhetherTheRowMayBeSubmitted) {
     for (int k = 1; k <= 4; ++k) {
       if (c.row[k - 1] != 0) play.place(c.row[k - 1], k);
     }
-    const int y = play.state().checkButtons(1).y;
+    const int y = play.game().layout.checkButtons(1).y;
     play.moveTo(310, y - 2).untilInputLoop();
     EXPECT_EQ(checkButtonColour(play, 1), c.lit);
     play.moveTo(330, y + 18).untilInputLoop();  // still inside
@@ -183,7 +183,7 @@ TEST(BoardPlay, ARowThatMayNotBeSubmittedOrAnotherRowsButtonDoNothing) {
   intoGame(play);
   const auto tryButton = [&](int row) {
     const std::size_t before = play.mark();
-    play.click(320, play.state().checkButtons(row).y + 8).untilInputLoop();
+    play.click(320, play.game().layout.checkButtons(row).y + 8).untilInputLoop();
     EXPECT_EQ(play.clipsSince(before), Clips{}) << "row " << row;
     EXPECT_EQ(play.state().currentRow, 1);
   };
@@ -222,7 +222,7 @@ TEST(BoardPlay, AScoredRowSpeaksItsVerdictAfterThePause) {
     const auto clips = play.clipTimesSince(mark);
     EXPECT_GE(clips[1].at - clips[0].at - Scenario::clipSeconds("beep.wav"), 0.2);
     EXPECT_EQ(play.state().currentRow, 2);
-    const CheckButton& chk = play.state().checkButtons(1);
+    const CheckButton& chk = play.game().layout.checkButtons(1);
     EXPECT_EQ(play.canvas().getPixel(chk.x, chk.y + 7), 4);  // the tick's red over the black button
     EXPECT_EQ(checkButtonColour(play, 1), 0);
     const pc::MouseDriver& mouse = play.machine().pc.mouse;

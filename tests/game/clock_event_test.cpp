@@ -1,20 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "game/flow.h"
-#include "host/headless/headless_host.h"
+#include "support/headless_game.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-struct ClockTickFixture : ::testing::Test {
-  HeadlessHost host{"14:00:00"};
-  Machine machine{host};
-  Game game{machine};
+struct ClockTickFixture : ::testing::Test, HeadlessGame {
 
   void SetUp() override {
-    buildInterruptStub(game);
+    buildInterruptStub(game.machine, game.mouse);
     machine.canvas.fillBox(453, 191, 515, 207, 2);
     setPeriodicEvent(machine, 10, [this] { onClockTick(game); });
     periodicEventOn(machine);
@@ -53,4 +50,4 @@ TEST_F(ClockTickFixture, TheSixtyThirdTickEndsTheGameAsTimeOver) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -5,7 +5,7 @@
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 TEST(ElapsedTimeText, RightAlignsBothFieldsInTwoCharacters) {
@@ -32,11 +32,11 @@ TEST(ShowElapsedTime, DropsTheFractionAndCountsAcrossMidnight) {
     HeadlessHost host(c.start);
     Machine machine(host);
     Game game(machine);
-    buildInterruptStub(game);
+    buildInterruptStub(game.machine, game.mouse);
     machine.canvas.fillBox(452, 190, 516, 208, 7);
     machine.canvas.fillBox(453, 191, 515, 207, 2);
     machine.canvas.drawLine(500, 191, 500, 207, 4);
-    game.state.gameStartTime = clockSeconds(machine);
+    game.state.gameStartSeconds = clockSeconds(machine);
     host.idleUntil(machine, static_cast<std::uint64_t>(c.played * 1e6));
 
     showElapsedTime(game);
@@ -52,4 +52,4 @@ TEST(ShowElapsedTime, DropsTheFractionAndCountsAcrossMidnight) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

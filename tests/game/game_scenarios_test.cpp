@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/files.h"
 #include "support/scenario.h"
 
 namespace zwirbelix::test {
@@ -65,8 +66,7 @@ void enterNameQ(Scenario& play) {
 }
 
 std::string scoreFile(Scenario& play) {
-  std::ifstream file(play.directory() / "quorz.dat", std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
+  return readFile(play.directory() / "quorz.dat");
 }
 
 // Score board, prompt: "N" leads to the farewell and the end of the program.
@@ -91,7 +91,7 @@ TEST(GameScenario, AGameWonInRowThreeShowsItsTimeAndIsRanked) {
 
   EXPECT_EQ(play.clipsSince(mark), (Clips{"beep.wav", "4richti.wav", "alleamri.wav", "gewonnen.wav"}));
   EXPECT_EQ(play.feedback(3), (Scenario::Feedback{4, 4}));
-  EXPECT_EQ(play.state().gameWon, 1);
+  EXPECT_TRUE(play.state().gameWon);
   EXPECT_EQ(play.state().currentRow, 3);
   // The time counts up to the end of gewonnen.wav.
   const auto clips = play.clipTimesSince(mark);
@@ -119,7 +119,7 @@ TEST(GameScenario, AWinInRowSevenIsAWin) {
   const std::size_t mark = play.mark();
   play.submitRow();
   EXPECT_EQ(play.clipsSince(mark), (Clips{"beep.wav", "4richti.wav", "alleamri.wav", "gewonnen.wav"}));
-  EXPECT_EQ(play.state().gameWon, 1);
+  EXPECT_TRUE(play.state().gameWon);
   EXPECT_EQ(play.state().currentRow, 7);
 }
 
@@ -140,7 +140,7 @@ TEST(GameScenario, AGameLostAfterSevenRowsRevealsTheCodeAndIsRanked) {
   // A second's sleep between schade.wav and hierdie.wav, in clock ticks.
   EXPECT_NEAR(clips[4].at - clips[3].at - Scenario::clipSeconds("schade.wav"), 18 * kTick, kTick);
   EXPECT_EQ(play.state().currentRow, 8);
-  EXPECT_EQ(play.state().gameWon, 0);
+  EXPECT_FALSE(play.state().gameWon);
   EXPECT_TRUE(play.codeShown());
 
   // Ranked at once, without the six-second wait.
@@ -237,7 +237,7 @@ TEST(GameScenario, RunsOutOfTimeAtTheSixtyThirdTick) {
   EXPECT_EQ(play.state().elapsedMinutes, 10);
   EXPECT_EQ(play.state().elapsedSeconds, 30);
   EXPECT_TRUE(play.timeShown(10, 30));
-  EXPECT_EQ(play.state().gameWon, 0);
+  EXPECT_FALSE(play.state().gameWon);
 
   // Not ranked: the score board follows six seconds of the revealed code.
   const std::string seeded = scoreFile(play);
@@ -273,7 +273,7 @@ TEST(GameScenario, TheLastTickDuringAWinsVerdictEndsTheGameAsTimeOver) {
   // The tick waited for the clip's end, then the game ended without its verdict's second half.
   EXPECT_NEAR(play.tickTimes().back(), clips[1].at + Scenario::clipSeconds("4richti.wav"), kTick);
   EXPECT_EQ(play.state().clockTicks, 63);
-  EXPECT_EQ(play.state().gameWon, 0);
+  EXPECT_FALSE(play.state().gameWon);
   CodeWatch shown;
   shown.follow(play);
   play.runUntil([&] { return shown.appearances == 6 && shown.shown; });
@@ -300,7 +300,7 @@ TEST(GameScenario, PlayingAgainStartsAFreshRun) {
   const GameState& s = play.state();
   EXPECT_EQ(s.currentRow, 1);
   EXPECT_EQ(s.clockTicks, 0);
-  EXPECT_EQ(s.board(1, 1).colour, 0);
+  EXPECT_EQ(play.game().layout.board(1, 1).colour, 0);
   EXPECT_NE(codeOf(play), firstCode);
   EXPECT_EQ(play.redColumns(), 0);
   EXPECT_FALSE(play.codeShown());

@@ -3,43 +3,42 @@
 #include <algorithm>
 #include <memory>
 
-#include "host/headless/headless_host.h"
+#include "game/game.h"
+#include "support/headless_game.h"
 #include "mouse/mausmodl.h"
 #include "presentation/presentation.h"
 #include "sound/sound.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 constexpr double kTick = 65536.0 / 1193182.0;
 
 // A drawn board at a time of day (which seeds the burst), the pointer shown
 // as in play.
-struct Board {
-  explicit Board(const char* timeOfDay) : host(timeOfDay), machine(host), game(machine) {
+struct Board : HeadlessGame {
+  explicit Board(const char* timeOfDay) : HeadlessGame(timeOfDay) {
     machine.environment.inheritProcess = false;
     machine.environment.values["BLASTER"] = "A220 I5 D1";
-    buildInterruptStub(game);
-    createSoundBuffer(game);
-    loadGameGraphics(game);
-    drawBoard(game);
-    showMousePointer(game, 1);
+    buildInterruptStub(game.machine, game.mouse);
+    createSoundBuffer(game.sound);
+    game.pictures = loadGameGraphics(game.canvas);
+    game.layout = drawBoard(game.canvas, game.pictures);
+    showMousePointer(game.machine, game.mouse);
   }
   void standPeg(int row, int column, int colour) {
-    Hole& hole = game.state.board(row, column);
-    machine.canvas.xorBlit(hole.x, hole.y, game.state.pegImages(colour));
+    Hole& hole = game.layout.board(row, column);
+    machine.canvas.xorBlit(hole.x, hole.y, game.pictures.pegImages(colour));
     hole.colour = static_cast<PegColour>(colour);
   }
   // Lets the carried peg go above a column, as the carrier leaves it: pointer
   // hidden and held to the carrier line, the carried peg already erased.
   void dropAt(int row, int column, int colour) {
-    game.state.currentRow = static_cast<std::int16_t>(row);
-    game.state.carrierColumn = static_cast<std::int16_t>(column);
-    game.state.pickedColour = static_cast<PegColour>(colour);
-    setMouseRangeX(game, 162, 264);
-    setMouseRangeY(game, 145, 145);
-    showMousePointer(game, 0);
-    dropPeg(game);
+    setMouseRangeX(game.machine, game.mouse, 162, 264);
+    setMouseRangeY(game.machine, game.mouse, 145, 145);
+    hideMousePointer(game.machine, game.mouse);
+    dropPeg(machine, game.mouse, game.sound, game.pictures, game.layout, game.state.random, game.move,
+            {.colour = static_cast<PegColour>(colour), .column = column, .row = row});
   }
   std::vector<std::string> clips() const {
     std::vector<std::string> names;
@@ -50,17 +49,14 @@ struct Board {
     return std::equal(expected.pixels(), expected.pixels() + Canvas::kWidth * Canvas::kHeight, machine.canvas.pixels());
   }
 
-  HeadlessHost host;
-  Machine machine;
-  Game game;
 };
 
 TEST(DropPeg, FallsFromTheTopRowWithAClickPerRowAndLands) {
   for (int row : {7, 4, 1}) {
     Board board("14:00:00");
     Canvas expected = board.machine.canvas;
-    const Hole& hole = board.game.state.board(row, 3);
-    expected.xorBlit(hole.x, hole.y, board.game.state.pegImages(5));
+    const Hole& hole = board.game.layout.board(row, 3);
+    expected.xorBlit(hole.x, hole.y, board.game.pictures.pegImages(5));
 
     board.dropAt(row, 3, 5);
 
@@ -88,9 +84,9 @@ TEST(DropPeg, AnOldPegBurstsAndTheRestOfTheScreenStaysAsItWas) {
       board.standPeg(c.row, 2, 4);
       board.standPeg(c.row, 3, 6);  // a neighbour the fragments fly across
       Canvas expected = board.machine.canvas;
-      const Hole& hole = board.game.state.board(c.row, 2);
-      expected.xorBlit(hole.x, hole.y, board.game.state.pegImages(4));
-      expected.xorBlit(hole.x, hole.y, board.game.state.pegImages(1));
+      const Hole& hole = board.game.layout.board(c.row, 2);
+      expected.xorBlit(hole.x, hole.y, board.game.pictures.pegImages(4));
+      expected.xorBlit(hole.x, hole.y, board.game.pictures.pegImages(1));
 
       board.dropAt(c.row, 2, 1);
 
@@ -108,4 +104,4 @@ TEST(DropPeg, AnOldPegBurstsAndTheRestOfTheScreenStaysAsItWas) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -4,24 +4,21 @@
 #include <set>
 
 #include "game/flow.h"
-#include "host/headless/headless_host.h"
+#include "support/headless_game.h"
 #include "platform/clock.h"
 #include "presentation/presentation.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 constexpr std::uint64_t kTickMicros = 54'926;  // a little more than one clock tick
 
-struct RulesFixture : ::testing::Test {
-  HeadlessHost host{"14:00:00"};
-  Machine machine{host};
-  Game game{machine};
+struct RulesFixture : ::testing::Test, HeadlessGame {
   GameState& s = game.state;
 
   void setRow(int row, std::array<int, 4> colours) {
     s.currentRow = static_cast<std::int16_t>(row);
-    for (int k = 1; k <= 4; ++k) s.board(row, k).colour = static_cast<PegColour>(colours[k - 1]);
+    for (int k = 1; k <= 4; ++k) game.layout.board(row, k).colour = static_cast<PegColour>(colours[k - 1]);
   }
 };
 
@@ -53,7 +50,7 @@ TEST_F(RulesFixture, EverySecretCodeHasFourColoursAndAll840Occur) {
   for (int start = 0; start < 30'000; ++start) {
     host.idleUntil(machine, host.nowMicros() + kTickMicros);
     s.secretCode = {};
-    generateSecretCode(game);
+    generateSecretCode(machine, s);
     const std::array<int, 4> code{s.secretCode(1), s.secretCode(2), s.secretCode(3), s.secretCode(4)};
     for (int c : code) ASSERT_TRUE(c >= 1 && c <= 7) << c;
     ASSERT_EQ(std::set<int>(code.begin(), code.end()).size(), 4u);
@@ -63,10 +60,10 @@ TEST_F(RulesFixture, EverySecretCodeHasFourColoursAndAll840Occur) {
 }
 
 TEST_F(RulesFixture, TheSameClockReadingDrawsTheSameCode) {
-  generateSecretCode(game);
+  generateSecretCode(machine, s);
   const auto first = s.secretCode;
   s.secretCode = {};
-  generateSecretCode(game);
+  generateSecretCode(machine, s);
   EXPECT_EQ(s.secretCode, first);
 }
 
@@ -82,9 +79,7 @@ TEST_F(RulesFixture, ValidateRowNeedsFourDifferentColours) {
   for (int row : {1, 7}) {
     for (const Case& c : cases) {
       setRow(row, c.row);
-      s.rowInvalid = 1 - c.invalid;
-      validateRow(game);
-      EXPECT_EQ(s.rowInvalid, c.invalid) << "row " << row << ": " << c.row[0] << c.row[1] << c.row[2] << c.row[3];
+      EXPECT_EQ(rowIsValid(game.layout, s.currentRow), c.invalid == 0) << "row " << row << ": " << c.row[0] << c.row[1] << c.row[2] << c.row[3];
     }
   }
 }
@@ -92,16 +87,15 @@ TEST_F(RulesFixture, ValidateRowNeedsFourDifferentColours) {
 TEST_F(RulesFixture, ValidateRowLooksOnlyAtTheCurrentRow) {
   setRow(2, {1, 1, 0, 0});
   setRow(3, {1, 2, 3, 4});
-  validateRow(game);
-  EXPECT_EQ(s.rowInvalid, 0);
+  EXPECT_TRUE(rowIsValid(game.layout, s.currentRow));
 }
 
 // The real board, whose frames bound the feedback squares' fills.
 struct ScoreFixture : RulesFixture {
   static constexpr int kRow = 4;
   void SetUp() override {
-    loadGameGraphics(game);
-    drawBoard(game);
+    game.pictures = loadGameGraphics(game.canvas);
+    game.layout = drawBoard(game.canvas, game.pictures);
   }
   int filled(const FeedbackSpot& spot) const { return machine.canvas.getPixel(spot.x + 1, spot.y + 1); }
 };
@@ -121,15 +115,15 @@ TEST_F(ScoreFixture, CountsColoursAndPlacesAndFillsSquaresFromTheLeft) {
   };
   s.secretCode = {{1, 2, 3, 4}};
   for (const Case& c : cases) {
-    drawBoard(game);
+    game.layout = drawBoard(game.canvas, game.pictures);
     const Canvas before = machine.canvas;
     setRow(kRow, c.row);
-    const RowScore score = scoreRow(game);
+    const RowScore score = scoreRow(machine.canvas, game.layout, s.secretCode, s.currentRow);
     EXPECT_EQ(score.colours, c.colours);
     EXPECT_EQ(score.places, c.places);
     for (int k = 1; k <= 4; ++k) {
-      EXPECT_EQ(filled(s.colourFeedback(kRow, k)), k <= c.colours ? 12 : 0) << "colour square " << k;
-      EXPECT_EQ(filled(s.positionFeedback(kRow, k)), k <= c.places ? 10 : 0) << "place square " << k;
+      EXPECT_EQ(filled(game.layout.colourFeedback(kRow, k)), k <= c.colours ? 12 : 0) << "colour square " << k;
+      EXPECT_EQ(filled(game.layout.positionFeedback(kRow, k)), k <= c.places ? 10 : 0) << "place square " << k;
     }
     // Nothing but the squares' 4 x 4 interiors changes.
     int changed = 0;
@@ -140,4 +134,4 @@ TEST_F(ScoreFixture, CountsColoursAndPlacesAndFillsSquaresFromTheLeft) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -43,6 +43,7 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)());
 #include "scores/ranking.h"
 #include "scores/score_file.h"
 #include "scores/scores.h"
+#include "support/files.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -131,10 +132,11 @@ class SoakPlayer {
  public:
   SoakPlayer(std::uint64_t seed, int cycles, const std::string& timeOfDay)
       : seed_(seed), target_(cycles), rng_(seed), host_(timeOfDay), machine_(host_), keys_(harmlessKeys()) {
-    // As the program runs it: with its card and without a log of its clips.
+    // As the program runs it, with its card. The clip log tells the player
+    // the last clip asked for; it is emptied at every idle, so it never grows.
     machine_.environment.inheritProcess = false;
     machine_.environment.values["BLASTER"] = "A220 I5 D1";
-    machine_.logClips = false;
+    machine_.logClips = true;
     host_.setTimeLimit(static_cast<std::uint64_t>(cycles + 1) * kCycleBudgetMicros);
     host_.setIdleHook([this](Machine&) { onIdle(); });
   }
@@ -247,6 +249,12 @@ class SoakPlayer {
     if (cycles_ == target_ && target_ > kMemoryFirstCycle) memoryLast_ = allocatedBytes();
     game_ = &g;
     g.onLoopIdle = [this](IdleLoop loop) { announced_ = loop; };
+    // The game's last clip is its own: none yet.
+    machine_.clipLog.clear();
+    clipName_.clear();
+    // Set 0 is none: the score board sets the run as it begins, which tells
+    // the player that the board is up.
+    g.boardCycle.set = 0;
     wrappedFor_ = nullptr;
     c_ = Cycle{};
     c_.startMicros = now();
@@ -280,9 +288,9 @@ class SoakPlayer {
       return Phase::InGame;
     }
     if (!c_.clockStarted) return Phase::StartUp;
-    if (s.clipName == "aufgehts.wav" || s.clipName == "okay.wav") return Phase::Leaving;
-    if (s.clipName == "einneues.wav") return Phase::Prompt;
-    if (s.cycleSet != 0) return Phase::Board;
+    if (clipName_ == "aufgehts.wav" || clipName_ == "okay.wav") return Phase::Leaving;
+    if (clipName_ == "einneues.wav") return Phase::Prompt;
+    if (game_->boardCycle.set != 0) return Phase::Board;
     if (panelOpen()) return Phase::NameEntry;
     return Phase::Ending;
   }
@@ -290,6 +298,8 @@ class SoakPlayer {
   void onIdle() {
     where_ = !announced_ ? std::optional<IdleLoop>() : announced_;
     announced_.reset();
+    if (!machine_.clipLog.empty()) clipName_ = machine_.clipLog.back().name;
+    machine_.clipLog.clear();
     if (game_ == nullptr) return;
     if (now() - c_.startMicros > kCycleBudgetMicros) {
       fatal("the cycle did not end within " + std::to_string(kCycleBudgetMicros / kSecond) + " s of virtual time");
@@ -364,13 +374,8 @@ class SoakPlayer {
     };
   }
 
-  bool bursting() const {
-    const GameState& s = game_->state;
-    for (int k = 1; k <= 30; ++k) {
-      if (s.fragmentDone[static_cast<std::size_t>(k)] == 0 && s.fragmentX[static_cast<std::size_t>(k)] != 0) return true;
-    }
-    return false;
-  }
+  // From the burst's first fragment to its last the move holds the hole it cleared.
+  bool bursting() const { return game_->move.clearedRow != 0; }
 
   void onLastTick() {
     const pc::MouseDriver& mouse = machine_.pc.mouse;
@@ -396,10 +401,9 @@ class SoakPlayer {
   }
 
   void inGame() {
-    GameState& s = game_->state;
-    c_.lastGameClip = s.clipName;
+    c_.lastGameClip = clipName_;
     if (!c_.tableTaken) {
-      c_.tableAtStart = s.scoreTable;
+      c_.tableAtStart = game_->scoreTable;
       c_.tableTaken = true;
     }
     if (machine_.absoluteTicks() / kTicksPerDay != machine_.absoluteTicksAt(c_.startMicros) / kTicksPerDay) {
@@ -439,8 +443,8 @@ class SoakPlayer {
     c_.inMove = true;
     // The board before the move: the carried peg taken off again.
     Canvas before = machine_.canvas;
-    const Hole& top = s.board(7, s.carrierColumn);
-    before.xorBlit(top.x, top.y - 47, s.pegImages(s.pickedColour));
+    const Hole& top = game_->layout.board(7, s.carrierColumn);
+    before.xorBlit(top.x, top.y - 47, game_->pictures.pegImages(s.pickedColour));
     moveStart_.assign(before.pixels(), before.pixels() + Canvas::kWidth * Canvas::kHeight);
   }
 
@@ -459,7 +463,7 @@ class SoakPlayer {
   }
 
   void startPick(int colour, int column, std::uint64_t dropAt) {
-    const ColourButton& b = game_->state.colourButtons(colour);
+    const ColourButton& b = game_->layout.colourButtons(colour);
     click(b.x + uniformInt(0, 28), b.y + uniformInt(0, 28), 1);
     c_.carryIntent = true;
     c_.carryColumn = column;
@@ -467,7 +471,7 @@ class SoakPlayer {
   }
 
   void submit() {
-    const CheckButton& b = game_->state.checkButtons(game_->state.currentRow);
+    const CheckButton& b = game_->layout.checkButtons(game_->state.currentRow);
     click(uniformInt(310, 330), b.y + uniformInt(-2, 18), 1);
     c_.submitClickAt = now();
   }
@@ -492,7 +496,7 @@ class SoakPlayer {
   int firstWrongHole() const {
     const GameState& s = game_->state;
     for (int k = 1; k <= 4; ++k) {
-      if (s.board(s.currentRow, k).colour != c_.pattern[static_cast<std::size_t>(k - 1)]) return k;
+      if (game_->layout.board(s.currentRow, k).colour != c_.pattern[static_cast<std::size_t>(k - 1)]) return k;
     }
     return 0;
   }
@@ -591,7 +595,7 @@ class SoakPlayer {
     const bool needsRow = c_.final == Cycle::Final::Submit;
     const bool needsPeg = c_.aim == Step::Bursting;
     bool rowHasPeg = false;
-    for (int k = 1; k <= 4; ++k) rowHasPeg = rowHasPeg || s.board(s.currentRow, k).colour != 0;
+    for (int k = 1; k <= 4; ++k) rowHasPeg = rowHasPeg || game_->layout.board(s.currentRow, k).colour != 0;
     const bool prepared = needsRow ? firstWrongHole() == 0 : !needsPeg || rowHasPeg;
     if (!prepared && now() + 20 * kSecond < c_.finalAt) {
       if (needsRow) {
@@ -609,7 +613,7 @@ class SoakPlayer {
         // Onto the peg already there for a burst, else onto an empty hole.
         int column = uniformInt(1, 4);
         for (int k = 1; k <= 4; ++k) {
-          if ((s.board(s.currentRow, k).colour != 0) == (c_.aim == Step::Bursting)) column = k;
+          if ((game_->layout.board(s.currentRow, k).colour != 0) == (c_.aim == Step::Bursting)) column = k;
         }
         startPick(uniformInt(1, 7), column, c_.finalDropAt);
         break;
@@ -638,7 +642,7 @@ class SoakPlayer {
       c_.carryIntent = false;
       c_.dropClickAt = now();
       c_.dropRows = 8 - s.currentRow;
-      c_.dropBursts = s.board(s.currentRow, s.carrierColumn).colour != 0;
+      c_.dropBursts = game_->layout.board(s.currentRow, s.carrierColumn).colour != 0;
       click(mouse.x(), mouse.y(), 2);
       return;
     }
@@ -650,8 +654,8 @@ class SoakPlayer {
   bool codeShown() const {
     const GameState& s = game_->state;
     for (int i = 1; i <= 4; ++i) {
-      const Hole& top = s.board(7, i);
-      if (machine_.canvas.captureImage(top.x, top.y - 47, top.x + 28, top.y - 47 + 28) != s.pegImages(s.secretCode(i))) {
+      const Hole& top = game_->layout.board(7, i);
+      if (machine_.canvas.captureImage(top.x, top.y - 47, top.x + 28, top.y - 47 + 28) != game_->pictures.pegImages(s.secretCode(i))) {
         return false;
       }
     }
@@ -661,14 +665,13 @@ class SoakPlayer {
   // The board against the one the last tick found, leaving out the time bar
   // and box and the code's slots.
   std::string boardDifference() const {
-    const GameState& s = game_->state;
     const std::uint8_t* now = machine_.canvas.pixels();
     int differ = 0, x1 = Canvas::kWidth, y1 = Canvas::kHeight, x2 = -1, y2 = -1;
     for (int y = 0; y < Canvas::kHeight; ++y) {
       for (int x = 0; x < Canvas::kWidth; ++x) {
         if (x >= 452 && x <= 516 && y >= 190 && y <= 208) continue;
-        const Hole& top = s.board(7, 1);
-        if (y >= top.y - 47 && y <= top.y - 47 + 28 && x >= top.x && x <= s.board(7, 4).x + 28) continue;
+        const Hole& top = game_->layout.board(7, 1);
+        if (y >= top.y - 47 && y <= top.y - 47 + 28 && x >= top.x && x <= game_->layout.board(7, 4).x + 28) continue;
         const std::size_t i = static_cast<std::size_t>(y * Canvas::kWidth + x);
         if (now[i] == settled_[i]) continue;
         ++differ;
@@ -681,9 +684,8 @@ class SoakPlayer {
   }
 
   void ending() {
-    GameState& s = game_->state;
     const pc::MouseDriver& mouse = machine_.pc.mouse;
-    if (c_.timeOver && !c_.pointerChecked && s.clipName == "hierdie.wav") {
+    if (c_.timeOver && !c_.pointerChecked && clipName_ == "hierdie.wav") {
       c_.pointerChecked = true;
       // A move the clock broke off is undone: the pointer is as a finished move leaves it.
       const int expected = c_.depthAtTick - (isMove(c_.step) ? 1 : 0);
@@ -695,7 +697,7 @@ class SoakPlayer {
                                : ""));
       }
     }
-    if (s.clipName == "hierdie.wav" || c_.revealEverShown) {
+    if (clipName_ == "hierdie.wav" || c_.revealEverShown) {
       const bool shown = codeShown();
       if (shown && !c_.revealShown && c_.timeOver) c_.revealDifference = boardDifference();
       c_.revealShown = shown;
@@ -709,7 +711,7 @@ class SoakPlayer {
 
   void checkReveal() {
     const GameState& s = game_->state;
-    if (s.gameWon == 1) return;
+    if (s.gameWon) return;
     if (!c_.revealShown) fail("the reveal did not end with the code shown exactly");
     if (c_.timeOver && !c_.revealDifference.empty()) {
       fail(std::string("time over while ") + kStepNames[at(c_.step)] +
@@ -758,7 +760,7 @@ class SoakPlayer {
 
   Ending endingOf() const {
     const GameState& s = game_->state;
-    if (s.gameWon == 1) return Ending::Won;
+    if (s.gameWon) return Ending::Won;
     if (c_.timeOver) return Ending::TimeOver;
     if (s.currentRow == 8) return Ending::LostAllRows;
     return c_.lastGameClip == "torauf.wav" ? Ending::Door : Ending::Esc;
@@ -781,7 +783,6 @@ class SoakPlayer {
   // The file holds ten records, exactly the table the board shows, in the
   // ranking's order: won games first, then lost ones, each by time.
   void checkScoreFile() {
-    const GameState& s = game_->state;
     std::ifstream in(kScoreFileName, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     if (!in.good() && !in.eof()) fail("the score file cannot be read");
@@ -793,9 +794,9 @@ class SoakPlayer {
     std::string lastTime;
     for (int k = 1; k <= kScoreRecords; ++k) {
       const std::string record = bytes.substr(static_cast<std::size_t>((k - 1) * kScoreRecordBytes), kScoreRecordBytes);
-      if (record != scoreRecord(s.scoreTable(static_cast<std::size_t>(k)))) {
+      if (record != scoreRecord(game_->scoreTable(static_cast<std::size_t>(k)))) {
         fail("record " + std::to_string(k) + " of the file is \"" + record + "\", the board shows \"" +
-             scoreRecord(s.scoreTable(static_cast<std::size_t>(k))) + "\"");
+             scoreRecord(game_->scoreTable(static_cast<std::size_t>(k))) + "\"");
         return;
       }
       const int outcome = numericValue(record.substr(24, 1)) == 1 ? 1 : 0;
@@ -839,6 +840,7 @@ class SoakPlayer {
   int cycles_ = 0;
   Cycle c_;
   std::optional<IdleLoop> announced_, where_, lastWhere_;
+  std::string clipName_;  // the last clip the game asked for
   bool lastHeld_ = false;
   std::vector<std::uint8_t> moveStart_, settled_;
   // What the player has learnt of the game's pace.
@@ -849,27 +851,6 @@ class SoakPlayer {
   std::vector<std::string> failures_;
   int failureCount_ = 0;
   std::optional<std::int64_t> memoryFirst_, memoryLast_;
-};
-
-// A fresh working directory for the score file, left and removed at the end.
-class WorkingDirectory {
- public:
-  WorkingDirectory() : old_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zwirbelix-soak-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a working directory");
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  ~WorkingDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(old_, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
- private:
-  std::filesystem::path old_, dir_;
 };
 
 std::string timeOfDayFor(std::uint64_t seed) {
@@ -887,7 +868,7 @@ TEST(Soak, WholeCyclesOnSeededRandomInput) {
 #ifdef ZW_SOAK_ASAN
   __sanitizer_set_death_callback(tellSeedAndCycle);
 #endif
-  WorkingDirectory dir;
+  ScratchDirectory dir;  // for the score file
   const std::string start = timeOfDayFor(seed);
   SoakPlayer player(seed, cycles, start);
   if (environmentNumber("ZW_SOAK_KEEP_GOING", 0) != 0) player.keepGoing();

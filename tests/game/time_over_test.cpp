@@ -94,7 +94,7 @@ TEST(TimeOverMidMove, TheRevealShowsTheBoardAsItsHolesHoldItAndFreesThePointer) 
     ASSERT_LE(clicks(heard), c.maxClicks);
     ASSERT_EQ(std::count(heard.begin(), heard.end(), "blip.wav"), 0);
     ASSERT_EQ(play.state().clockTicks, 63);
-    EXPECT_EQ(play.state().board(1, c.column).colour, c.column == 1 ? 2 : 0);
+    EXPECT_EQ(play.game().layout.board(1, c.column).colour, c.column == 1 ? 2 : 0);
 
     EXPECT_TRUE(matchesPng(revealed, expected, picturePath(c.move)));
     EXPECT_TRUE(play.codeShown());

@@ -1,3 +1,4 @@
+// MAUSMODL, the mouse module: its routine bytes, the interrupt call and every service.
 #include "mouse/mausmodl.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/unwind.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 // The routine as the processor reads it.
@@ -51,23 +52,23 @@ class MausmodlTest : public ::testing::Test {
 
   HeadlessHost host{"14:00:00"};
   Machine machine{host};
-  Game g{machine};
+  Mouse mouse;
   std::vector<pc::Registers> calls;
 };
 
 TEST_F(MausmodlTest, BuildDecodesTheRoutineAndLeavesTheRestZero) {
-  buildInterruptStub(g);
+  buildInterruptStub(machine, mouse);
   for (std::size_t k = 0; k < 112; ++k) {
     std::uint8_t want = k < kRoutine.size() ? kRoutine[k] : 0;
     if (k == 26) want = 0x33;  // the reset has called the mouse interrupt
-    EXPECT_EQ(byteOf(g.state.interruptStub, k), want) << "byte " << k;
+    EXPECT_EQ(byteOf(mouse.interruptStub, k), want) << "byte " << k;
   }
-  EXPECT_EQ(g.state.interruptStub[0], static_cast<std::int16_t>(0x8B55));
+  EXPECT_EQ(mouse.interruptStub[0], static_cast<std::int16_t>(0x8B55));
 }
 
 TEST_F(MausmodlTest, BuildResetsTheMouseAndDefinesTheTextPointer) {
   spyOn(0x33);
-  buildInterruptStub(g);
+  buildInterruptStub(machine, mouse);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ((std::array{calls[0].ax, calls[0].bx, calls[0].cx, calls[0].dx}),
             (std::array<std::uint16_t, 4>{0, 0, 0, 0}));
@@ -76,20 +77,20 @@ TEST_F(MausmodlTest, BuildResetsTheMouseAndDefinesTheTextPointer) {
 }
 
 TEST_F(MausmodlTest, BuildingAgainGivesAFreshRoutineAndResetsTheMouseAgain) {
-  buildInterruptStub(g);
-  const auto first = g.state.interruptStub;
-  g.state.interruptStub[20] = 0x1234;
-  g.state.interruptStub[40] = -1;
-  g.state.interruptStub[55] = 7;
-  showMousePointer(g, 1);
-  setMouseRangeX(g, 162, 264);
-  setMouseRangeY(g, 145, 145);
-  setMousePosition(g, 200, 145);
+  buildInterruptStub(machine, mouse);
+  const auto first = mouse.interruptStub;
+  mouse.interruptStub[20] = 0x1234;
+  mouse.interruptStub[40] = -1;
+  mouse.interruptStub[55] = 7;
+  showMousePointer(machine, mouse);
+  setMouseRangeX(machine, mouse, 162, 264);
+  setMouseRangeY(machine, mouse, 145, 145);
+  setMousePosition(machine, mouse, 200, 145);
   std::int16_t number = 0x60, ax = 0, bx = 0, cx = 0, dx = 0;
-  callInterrupt(g, number, ax, bx, cx, dx);
+  callInterrupt(machine, mouse, number, ax, bx, cx, dx);
 
-  buildInterruptStub(g);
-  EXPECT_EQ(g.state.interruptStub, first);
+  buildInterruptStub(machine, mouse);
+  EXPECT_EQ(mouse.interruptStub, first);
   EXPECT_FALSE(driver().visible());
   EXPECT_FALSE(driver().confined());
   EXPECT_EQ(driver().x(), 320);
@@ -102,10 +103,10 @@ TEST_F(MausmodlTest, CallingBeforeTheRoutineIsBuiltPrintsTheMessageAndEnds) {
     bool build;
   };
   for (const Case c : {Case{"never built", false}, Case{"first word cleared", true}}) {
-    Game fresh{machine};
+    Mouse fresh;
     if (c.build) {
-      buildInterruptStub(fresh);
-      fresh.state.interruptStub[0] = 0;
+      buildInterruptStub(machine, fresh);
+      fresh.interruptStub[0] = 0;
     }
     machine.canvas.clearScreen();
     machine.canvas.printAt(7, 12, "");
@@ -116,7 +117,7 @@ TEST_F(MausmodlTest, CallingBeforeTheRoutineIsBuiltPrintsTheMessageAndEnds) {
     calls.clear();
     int status = -1;
     try {
-      readMouse(fresh);
+      readMouse(machine, fresh);
     } catch (const ProgramExit& exit) {
       status = exit.status;
     }
@@ -128,7 +129,7 @@ TEST_F(MausmodlTest, CallingBeforeTheRoutineIsBuiltPrintsTheMessageAndEnds) {
 }
 
 TEST_F(MausmodlTest, OnlyTheLowByteOfTheNumberIsRaised) {
-  buildInterruptStub(g);
+  buildInterruptStub(machine, mouse);
   struct Case {
     std::int16_t number;
     std::uint8_t raised;
@@ -143,9 +144,9 @@ TEST_F(MausmodlTest, OnlyTheLowByteOfTheNumberIsRaised) {
       r.dx = 0;
     });
     std::int16_t number = c.number, ax = 41, bx = 2, cx = 3, dx = -4;
-    EXPECT_EQ(callInterrupt(g, number, ax, bx, cx, dx), 42) << c.number;
+    EXPECT_EQ(callInterrupt(machine, mouse, number, ax, bx, cx, dx), 42) << c.number;
     EXPECT_EQ(calls.size(), 1u) << c.number;
-    EXPECT_EQ(byteOf(g.state.interruptStub, 26), c.raised) << c.number;
+    EXPECT_EQ(byteOf(mouse.interruptStub, 26), c.raised) << c.number;
     EXPECT_EQ(number, c.number);
     EXPECT_EQ(ax, 42);
     EXPECT_EQ(bx, static_cast<std::int16_t>(0xBEEF));
@@ -156,30 +157,28 @@ TEST_F(MausmodlTest, OnlyTheLowByteOfTheNumberIsRaised) {
 }
 
 TEST_F(MausmodlTest, AnInterruptWithoutAHandlerLeavesTheRegisters) {
-  buildInterruptStub(g);
+  buildInterruptStub(machine, mouse);
   std::int16_t number = 0x61, ax = 1, bx = -2, cx = 300, dx = 0x7FFF;
-  EXPECT_EQ(callInterrupt(g, number, ax, bx, cx, dx), 1);
+  EXPECT_EQ(callInterrupt(machine, mouse, number, ax, bx, cx, dx), 1);
   EXPECT_EQ((std::array{ax, bx, cx, dx}), (std::array<std::int16_t, 4>{1, -2, 300, 0x7FFF}));
-  EXPECT_EQ(byteOf(g.state.interruptStub, 26), 0x61);
+  EXPECT_EQ(byteOf(mouse.interruptStub, 26), 0x61);
 }
 
 TEST_F(MausmodlTest, EveryServicePassesItsRegisters) {
-  buildInterruptStub(g);
+  buildInterruptStub(machine, mouse);
   struct Case {
     const char* what;
     std::function<void()> call;
     std::array<std::uint16_t, 4> regs;
   };
   const std::vector<Case> cases = {
-      {"show", [&] { showMousePointer(g, 1); }, {1, 0, 0, 0}},
-      {"show with any flag", [&] { showMousePointer(g, -7); }, {1, 0, 0, 0}},
-      {"hide", [&] { showMousePointer(g, 0); }, {2, 0, 0, 0}},
-      {"read", [&] { readMouse(g); }, {3, 0, 0, 0}},
-      {"position", [&] { setMousePosition(g, 280, 150); }, {4, 0, 280, 150}},
-      {"range x", [&] { setMouseRangeX(g, 162, 264); }, {7, 0, 162, 264}},
-      {"range y", [&] { setMouseRangeY(g, 145, 145); }, {8, 0, 145, 145}},
-      {"mickeys", [&] { setMickeyRatio(g, 8); }, {15, 0, 8, 16}},
-      {"negative position", [&] { setMousePosition(g, -1, -2); }, {4, 0, 0xFFFF, 0xFFFE}},
+      {"show", [&] { showMousePointer(machine, mouse); }, {1, 0, 0, 0}},
+      {"hide", [&] { hideMousePointer(machine, mouse); }, {2, 0, 0, 0}},
+      {"read", [&] { readMouse(machine, mouse); }, {3, 0, 0, 0}},
+      {"position", [&] { setMousePosition(machine, mouse, 280, 150); }, {4, 0, 280, 150}},
+      {"range x", [&] { setMouseRangeX(machine, mouse, 162, 264); }, {7, 0, 162, 264}},
+      {"range y", [&] { setMouseRangeY(machine, mouse, 145, 145); }, {8, 0, 145, 145}},
+      {"negative position", [&] { setMousePosition(machine, mouse, -1, -2); }, {4, 0, 0xFFFF, 0xFFFE}},
   };
   for (const Case& c : cases) {
     calls.clear();
@@ -190,76 +189,78 @@ TEST_F(MausmodlTest, EveryServicePassesItsRegisters) {
   }
 }
 
-TEST_F(MausmodlTest, ShowMousePointerOverwritesItsFlag) {
-  buildInterruptStub(g);
+TEST_F(MausmodlTest, AShowWhileVisibleDoesNotCount) {
+  buildInterruptStub(machine, mouse);
   struct Case {
-    std::int16_t flag, after;
+    bool show;
     bool visible;
   };
   // From hidden once: each show lifts the count, a show while visible does nothing.
-  for (const Case c : {Case{5, 1, true}, Case{-1, 1, true}, Case{0, 2, false}, Case{1, 1, true}, Case{2, 1, true},
-                       Case{0, 2, false}, Case{0, 2, false}, Case{1, 1, false}, Case{1, 1, true}}) {
-    std::int16_t flag = c.flag;
-    showMousePointer(g, flag);
-    EXPECT_EQ(flag, c.after) << c.flag;
-    EXPECT_EQ(driver().visible(), c.visible) << c.flag;
+  for (const Case c : {Case{true, true}, Case{true, true}, Case{false, false}, Case{true, true}, Case{true, true},
+                       Case{false, false}, Case{false, false}, Case{true, false}, Case{true, true}}) {
+    if (c.show) {
+      showMousePointer(machine, mouse);
+    } else {
+      hideMousePointer(machine, mouse);
+    }
+    EXPECT_EQ(driver().visible(), c.visible) << (c.show ? "show" : "hide");
   }
 }
 
 TEST_F(MausmodlTest, HidingAndShowingNest) {
-  buildInterruptStub(g);
+  buildInterruptStub(machine, mouse);
   EXPECT_FALSE(driver().visible());  // the reset hides it once
-  showMousePointer(g, 1);
-  showMousePointer(g, 1);
-  showMousePointer(g, 0);
+  showMousePointer(machine, mouse);
+  showMousePointer(machine, mouse);
+  hideMousePointer(machine, mouse);
   EXPECT_FALSE(driver().visible());
-  showMousePointer(g, 0);
-  showMousePointer(g, 1);
+  hideMousePointer(machine, mouse);
+  showMousePointer(machine, mouse);
   EXPECT_FALSE(driver().visible());
-  showMousePointer(g, 1);
+  showMousePointer(machine, mouse);
   EXPECT_TRUE(driver().visible());
 }
 
 TEST_F(MausmodlTest, ReadMouseFillsTheSharedReading) {
-  buildInterruptStub(g);
+  buildInterruptStub(machine, mouse);
   struct Case {
     int buttons, x, y;
   };
   for (const Case c : {Case{0, 0, 0}, Case{1, 639, 479}, Case{2, 162, 145}, Case{3, 320, 200}}) {
     driver().setButtons(c.buttons);
     driver().moveTo(c.x, c.y);
-    readMouse(g);
-    EXPECT_EQ(g.state.mouseButtons, c.buttons);
-    EXPECT_EQ(g.state.mouseX, c.x);
-    EXPECT_EQ(g.state.mouseY, c.y);
+    readMouse(machine, mouse);
+    EXPECT_EQ(mouse.buttons, c.buttons);
+    EXPECT_EQ(mouse.x, c.x);
+    EXPECT_EQ(mouse.y, c.y);
   }
 }
 
 TEST_F(MausmodlTest, TheGamesRangesHoldTheHostsMotion) {
-  buildInterruptStub(g);
-  setMouseRangeX(g, 264, 162);
-  setMouseRangeY(g, 145, 145);
-  setMousePosition(g, 196, 100);
-  readMouse(g);
-  EXPECT_EQ(g.state.mouseX, 196);
-  EXPECT_EQ(g.state.mouseY, 145);
+  buildInterruptStub(machine, mouse);
+  setMouseRangeX(machine, mouse, 264, 162);
+  setMouseRangeY(machine, mouse, 145, 145);
+  setMousePosition(machine, mouse, 196, 100);
+  readMouse(machine, mouse);
+  EXPECT_EQ(mouse.x, 196);
+  EXPECT_EQ(mouse.y, 145);
   driver().moveBy(-33, 50);
-  readMouse(g);
-  EXPECT_EQ(g.state.mouseX, 163);
-  EXPECT_EQ(g.state.mouseY, 145);
+  readMouse(machine, mouse);
+  EXPECT_EQ(mouse.x, 163);
+  EXPECT_EQ(mouse.y, 145);
   driver().moveBy(-33, 0);
-  readMouse(g);
-  EXPECT_EQ(g.state.mouseX, 162);
-  setMouseRangeX(g, 0, 639);
-  setMouseRangeY(g, 0, 479);
+  readMouse(machine, mouse);
+  EXPECT_EQ(mouse.x, 162);
+  setMouseRangeX(machine, mouse, 0, 639);
+  setMouseRangeY(machine, mouse, 0, 479);
   driver().moveTo(600, 470);
-  readMouse(g);
-  EXPECT_EQ(g.state.mouseX, 600);
-  EXPECT_EQ(g.state.mouseY, 470);
+  readMouse(machine, mouse);
+  EXPECT_EQ(mouse.x, 600);
+  EXPECT_EQ(mouse.y, 470);
 }
 
 TEST_F(MausmodlTest, ScriptedPointerReachesTheGameAtItsTimes) {
-  buildInterruptStub(g);
+  buildInterruptStub(machine, mouse);
   host.moveMouseAt(100'000, 280, 150);
   host.setButtonsAt(200'000, 1);
   host.setButtonsAt(200'000, 3);
@@ -273,8 +274,8 @@ TEST_F(MausmodlTest, ScriptedPointerReachesTheGameAtItsTimes) {
   };
   std::vector<Reading> readings;
   for (int i = 0; i < 6; ++i) {
-    readMouse(g);
-    readings.push_back({g.state.mouseButtons, g.state.mouseX, g.state.mouseY});
+    readMouse(machine, mouse);
+    readings.push_back({mouse.buttons, mouse.x, mouse.y});
     const std::uint64_t next = (host.nowMicros() / 100'000 + 1) * 100'000;
     while (host.nowMicros() < next) pollCheckpoint(machine);
   }
@@ -284,4 +285,4 @@ TEST_F(MausmodlTest, ScriptedPointerReachesTheGameAtItsTimes) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 constexpr int kW = Canvas::kWidth;
@@ -479,4 +479,4 @@ TEST(Canvas, PaletteKeepsSixBitsOfEachComponent) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

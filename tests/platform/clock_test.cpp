@@ -12,7 +12,7 @@
 
 #include "host/headless/headless_host.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 using std::chrono::year;
@@ -387,4 +387,4 @@ TEST(Clock, EnvironmentVariables) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -5,10 +5,10 @@
 #include "game/main_screen.h"
 #include "presentation/pictures.h"
 #include "presentation/presentation.h"
-#include "presentation/screen_fixture.h"
+#include "support/headless_game.h"
 #include "support/golden.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 std::pair<int, int> at(const auto& p) { return {p.x, p.y}; }
@@ -17,13 +17,13 @@ class Board : public ::testing::Test {
  protected:
   void SetUp() override {
     g.canvas.resetCanvas();
-    loadGameGraphics(g);
-    drawBoard(g);
+    g.pictures = loadGameGraphics(g.canvas);
+    g.layout = drawBoard(g.canvas, g.pictures);
   }
-  HeadlessGame game;
-  Game& g = game.g;
+  HeadlessGame headless;
+  Game& g = headless.game;
   Canvas& c = g.canvas;
-  GameState& s = g.state;
+  const BoardLayout& s = g.layout;
 };
 
 TEST_F(Board, FillsTheGeometryTables) {
@@ -44,7 +44,6 @@ TEST_F(Board, FillsTheGeometryTables) {
   for (int i = 1; i <= 7; ++i) {
     const ColourButton& b = s.colourButtons(static_cast<std::size_t>(i));
     EXPECT_EQ(at(b), std::pair(110 + 40 * i, 98));
-    EXPECT_EQ(b.colour, i);
   }
   EXPECT_EQ(at(s.board(1, 1)), std::pair(162, 396));
   EXPECT_EQ(at(s.board(7, 4)), std::pair(264, 192));
@@ -86,7 +85,7 @@ TEST_F(Board, FeetStandOnTheBoardInTheirOwnColours) {
     const Image& image;
     int x;
   };
-  for (const Foot& foot : {Foot{s.leftStandImage, 90}, Foot{s.rightStandImage, 497}}) {
+  for (const Foot& foot : {Foot{g.pictures.leftStandImage, 90}, Foot{g.pictures.rightStandImage, 497}}) {
     for (int j = 0; j < foot.image.height; ++j) {
       for (int i = 0; i < foot.image.width; ++i) {
         const int own = foot.image.at(i, j);
@@ -105,7 +104,7 @@ TEST_F(Board, FeetStandOnTheBoardInTheirOwnColours) {
 }
 
 TEST_F(Board, ExitDoorMixesWithTheBoard) {
-  const Image& door = s.exitDoorImage;
+  const Image& door = g.pictures.exitDoorImage;
   for (int j = 0; j < door.height; ++j)
     for (int i = 0; i < door.width; ++i) ASSERT_EQ(c.getPixel(480 + i, 100 + j), door.at(i, j) ^ 1) << i << "," << j;
   EXPECT_EQ(c.getPixel(480 + 10, 100 + 30), 4);  // the leaf shows dark red
@@ -164,9 +163,9 @@ TEST(BestTimeText, SplitsMinutesFromSeconds) {
 }
 
 TEST_F(Board, BestEntryStandsInItsBoxes) {
-  s.scoreTable(1).name = "QUA-PIX";
-  s.scoreTable(1).time = " 9 50";
-  showBestEntryAndLabels(g);
+  g.scoreTable(1).name = "QUA-PIX";
+  g.scoreTable(1).time = " 9 50";
+  showBestEntryAndLabels(g.canvas, g.scoreTable);
   Canvas expected;
   expected.printAt(17, 58, "QUA-PIX");
   expected.printAt(21, 58, " 9 : 50");
@@ -176,11 +175,11 @@ TEST_F(Board, BestEntryStandsInItsBoxes) {
 }
 
 TEST_F(Board, GoldenMainScreen) {
-  s.scoreTable(1).name = "QUA-PIX";
-  s.scoreTable(1).time = " 9 50";
-  showBestEntryAndLabels(g);
+  g.scoreTable(1).name = "QUA-PIX";
+  g.scoreTable(1).time = " 9 50";
+  showBestEntryAndLabels(g.canvas, g.scoreTable);
   EXPECT_TRUE(matchesGolden(c, "main_screen.png"));
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

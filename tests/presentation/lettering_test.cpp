@@ -3,9 +3,9 @@
 #include <string>
 
 #include "presentation/presentation.h"
-#include "presentation/screen_fixture.h"
+#include "support/headless_game.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 // A background that shows any stray pixel: vertical stripes of 3 and 5.
@@ -103,4 +103,4 @@ TEST(BevelFrame, FourLinesOutwardsAndTheInteriorUntouched) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -8,9 +8,9 @@
 
 #include "presentation/pictures.h"
 #include "presentation/presentation.h"
-#include "presentation/screen_fixture.h"
+#include "support/headless_game.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 TEST(PictureBlock, DecodesPlanesRowsAndBitOrder) {
@@ -106,8 +106,8 @@ int templateIndex(int i, int j, int body) {
 
 TEST(Pegs, BlitOnBlackShowsTheTemplateAndASecondBlitRemovesIt) {
   const std::array<int, 8> body = {0, 4, 2, 6, 14, 5, 11, 12};
-  HeadlessGame game;
-  Canvas& c = game.g.canvas;
+  HeadlessGame headless;
+  Canvas& c = headless.game.canvas;
   constexpr int px = 200, py = 100;
   for (int colour = 1; colour <= 7; ++colour) {
     const Image peg = decodePictureBlock(pegBlock(colour));
@@ -130,10 +130,12 @@ TEST(Pegs, BlitOnBlackShowsTheTemplateAndASecondBlitRemovesIt) {
 }
 
 TEST(Tick, HoldsIndexFourAtTheListedColumns) {
+  // clang-format off
   const std::array<std::vector<std::pair<int, int>>, 15> rows = {{
       {{14, 14}}, {{13, 15}}, {{12, 15}}, {{11, 14}}, {{10, 13}}, {{9, 12}}, {{8, 11}}, {{0, 1}, {7, 10}},
       {{0, 1}, {6, 9}}, {{0, 2}, {5, 8}}, {{0, 2}, {4, 7}}, {{1, 6}}, {{1, 5}}, {{2, 4}}, {{2, 3}},
   }};
+  // clang-format on
   const Image tick = decodePictureBlock(tickBlock());
   ASSERT_EQ(tick.width, 16);
   ASSERT_EQ(tick.height, 15);
@@ -280,9 +282,9 @@ TEST(ExitDoor, FrameLeafOpeningLetteringAndHandle) {
 }
 
 TEST(GameGraphics, SetsTheGamePaletteAndThePictures) {
-  HeadlessGame game;
-  Game& g = game.g;
-  loadGameGraphics(g);
+  HeadlessGame headless;
+  Game& g = headless.game;
+  g.pictures = loadGameGraphics(g.canvas);
   const std::array<std::pair<int, PaletteValue>, 4> changed = {{{3, 4128768}, {6, 4128768}, {8, 4132623}, {9, 4135183}}};
   for (int i = 0; i < 16; ++i) {
     PaletteValue expected = Canvas::defaultPaletteEntry(i);
@@ -291,13 +293,13 @@ TEST(GameGraphics, SetsTheGamePaletteAndThePictures) {
     EXPECT_EQ(g.canvas.paletteEntry(i), expected) << "entry " << i;
   }
   for (std::size_t colour = 1; colour <= 7; ++colour) {
-    EXPECT_EQ(g.state.pegImages(colour), decodePictureBlock(pegBlock(static_cast<int>(colour))));
+    EXPECT_EQ(g.pictures.pegImages(colour), decodePictureBlock(pegBlock(static_cast<int>(colour))));
   }
-  EXPECT_EQ(g.state.tickImage, decodePictureBlock(tickBlock()));
-  EXPECT_EQ(g.state.leftStandImage, decodePictureBlock(leftStandBlock()));
-  EXPECT_EQ(g.state.rightStandImage, decodePictureBlock(rightStandBlock()));
-  EXPECT_EQ(g.state.exitDoorImage, decodePictureBlock(exitDoorBlock()));
+  EXPECT_EQ(g.pictures.tickImage, decodePictureBlock(tickBlock()));
+  EXPECT_EQ(g.pictures.leftStandImage, decodePictureBlock(leftStandBlock()));
+  EXPECT_EQ(g.pictures.rightStandImage, decodePictureBlock(rightStandBlock()));
+  EXPECT_EQ(g.pictures.exitDoorImage, decodePictureBlock(exitDoorBlock()));
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "presentation/presentation.h"
-#include "presentation/screen_fixture.h"
+#include "support/headless_game.h"
 #include "support/golden.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 // The title screen as the start-up shows it, watched at every idle of its
@@ -18,7 +18,7 @@ class TitleScreen : public ::testing::Test {
   // Runs the screen; pressAtStep presses a key during that step (0: never,
   // the test queues keys itself).
   void run(std::size_t pressAtStep) {
-    game.host.setIdleHook([this, pressAtStep](Machine& m) {
+    headless.host.setIdleHook([this, pressAtStep](Machine& m) {
       if (!firstIdle) firstIdle = m.canvas;
       const PaletteValue v = m.canvas.paletteEntry(1);
       if (steps.empty() || steps.back() != v) {
@@ -26,11 +26,11 @@ class TitleScreen : public ::testing::Test {
         if (steps.size() == pressAtStep) m.keyboard.press("x");
       }
     });
-    showTitleScreen(g);
+    showTitleScreen(g.machine, g.cycling);
   }
 
-  HeadlessGame game;
-  Game& g = game.g;
+  HeadlessGame headless;
+  Game& g = headless.game;
   std::vector<PaletteValue> steps;
   std::optional<Canvas> firstIdle;
 };
@@ -127,4 +127,4 @@ TEST_F(TitleScreen, GoldenTitleScreen) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

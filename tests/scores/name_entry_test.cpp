@@ -9,15 +9,14 @@
 #include "game/main_screen.h"
 #include "platform/unwind.h"
 #include "presentation/presentation.h"
-#include "score_fixture.h"
-#include "screen_text.h"
+#include "scores/score_records.h"
+#include "scores/screen_text.h"
 #include "support/golden.h"
 #include "support/scenario.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using namespace zwirbelix::testing;
 
 constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ?.+-*#<Ok";
 
@@ -69,7 +68,7 @@ std::string runNameEntry(ScoreGame& play, const std::function<void(Player&)>& sc
   Player player(play.host);
   script(player);
   play.host.setTimeLimit(player.end() + 20'000'000);
-  return enterPlayerName(play.game);
+  return enterPlayerName(play.machine, play.game.mouse, play.game.sound);
 }
 
 class NameEntry : public ::testing::Test {
@@ -163,10 +162,10 @@ TEST_F(NameEntry, NameStaysCentredAsItGrowsAndShrinks) {
 TEST_F(NameEntry, GoldenPanelOverTheMainScreen) {
   Game& g = play.game;
   g.canvas.resetCanvas();
-  loadGameGraphics(g);
-  drawBoard(g);
-  g.state.scoreTable(1) = entry("QUA-PIX", " 9 50", "7", "0");
-  showBestEntryAndLabels(g);
+  g.pictures = loadGameGraphics(g.canvas);
+  g.layout = drawBoard(g.canvas, g.pictures);
+  g.scoreTable(1) = entry("QUA-PIX", " 9 50", "7", "0");
+  showBestEntryAndLabels(g.canvas, g.scoreTable);
   // Ends with "M" under the magnifier, the strip shifted four to the right.
   EXPECT_EQ(run([](Player& p) { p.type("ANNA").right(12).finish(); }), "ANNA");
   EXPECT_EQ(textAt(g.canvas, 15, 39, 1), "M");
@@ -192,20 +191,16 @@ TEST(NameEntryClosed, SavesThePlacedGameWithTheNameSoFarThenEnds) {
     SCOPED_TRACE(c.what);
     ScratchDirectory dir;
     ScoreGame play;
-    loadScoreTable(play.game);
+    loadScoreTable(play.machine, play.table());
     const std::string before = readFile(kScoreFileName);
-    GameState& s = play.game.state;
-    s.gameWon = 1;
-    s.currentRow = 3;
-    s.elapsedMinutes = 2;
-    s.elapsedSeconds = 5;
+    const FinishedGame game{.minutes = 2, .seconds = 5, .won = true, .currentRow = 3};
     Player player(play.host);
     c.script(player);
     play.host.at(c.closeAtMicros ? c.closeAtMicros : player.end(), [](Machine& m) { m.quitRequested = true; });
     play.host.setTimeLimit(player.end() + 20'000'000);
     int status = -1;
     try {
-      rankFinishedGame(play.game);
+      rankFinishedGame(play.machine, play.game.mouse, play.game.sound, play.table(), game);
     } catch (const ProgramExit& exit) {
       status = exit.status;
     }
@@ -237,4 +232,4 @@ TEST(NameEntryClosed, AWholeGameClosedInTheNameEntryKeepsItsPlace) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "score_fixture.h"
+#include "scores/score_records.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using namespace zwirbelix::testing;
 
 ScoreTable tableOf(const std::vector<ScoreEntry>& entries, const ScoreEntry& rest) {
   ScoreTable table;
@@ -78,17 +77,14 @@ TEST_P(Ranking, PlacesTheGameOrLeavesTableAndFileAlone) {
   for (const ScoreEntry& e : before.items) file += scoreRecord(e);
   writeFile(kScoreFileName, file + "tail");
 
-  GameState& s = play.game.state;
-  s.gameWon = static_cast<std::int16_t>(c.game.gameWon);
-  s.currentRow = static_cast<std::int16_t>(c.game.currentRow);
-  s.elapsedMinutes = static_cast<std::int16_t>(c.game.minutes);
-  s.elapsedSeconds = static_cast<std::int16_t>(c.game.seconds);
+  const FinishedGame game{
+      .minutes = c.game.minutes, .seconds = c.game.seconds, .won = c.game.gameWon == 1, .currentRow = c.game.currentRow};
   int asked = 0;
   const auto start = play.host.nowMicros();
-  rankFinishedGame(play.game, [&](Game& g) {
+  rankFinishedGame(play.machine, play.game.sound, play.table(), game, [&] {
     ++asked;
     if (c.place < 10) {
-      EXPECT_EQ(g.state.scoreTable(static_cast<std::size_t>(c.place) + 1), before(static_cast<std::size_t>(c.place)))
+      EXPECT_EQ(play.table()(static_cast<std::size_t>(c.place) + 1), before(static_cast<std::size_t>(c.place)))
           << "room is made before the name is asked";
     }
     return std::string("PLAYER");
@@ -151,4 +147,4 @@ TEST(GameTimeText, KeepsTheFiveCharacterOrder) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

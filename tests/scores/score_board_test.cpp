@@ -8,27 +8,28 @@
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "presentation/presentation.h"
-#include "score_fixture.h"
-#include "screen_text.h"
+#include "scores/score_records.h"
+#include "scores/screen_text.h"
 #include "support/golden.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using namespace zwirbelix::testing;
 
 class ScoreBoard : public ::testing::Test {
  protected:
   ScoreBoard() {
-    loadCycleTables(play.game);
-    loadScoreTable(play.game);
-    loaded = play.game.state.cycleColours;
+    loadCycleTables(play.game.cycling);
+    loadScoreTable(play.machine, play.table());
+    loaded = play.game.cycling.colours;
   }
   GameState& state() { return play.game.state; }
+  CycleSets& cycling() { return play.game.cycling; }
+  CycleRun& run() { return play.game.boardCycle; }
   // Presses key once the cycling has done `steps` steps in set `set`.
   void pressWhen(int set, int steps, std::string key) {
     play.host.setIdleHook([this, set, steps, key, done = false](Machine& m) mutable {
-      if (!done && state().cycleSet == set && state().cycleSteps == steps) {
+      if (!done && run().set == set && run().steps == steps) {
         m.keyboard.press(key);
         done = true;
       }
@@ -37,23 +38,23 @@ class ScoreBoard : public ::testing::Test {
 
   ScratchDirectory dir;
   ScoreGame play;
-  decltype(GameState::cycleColours) loaded;
+  decltype(CycleSets::colours) loaded;
 };
 
 TEST_F(ScoreBoard, KeyQueuedByAnEarlierPauseEndsTheWaitAtOnce) {
-  showMousePointer(play.game, 1);
+  showMousePointer(play.game.machine, play.game.mouse);
   ASSERT_TRUE(play.machine.pc.mouse.visible());
   play.machine.keyboard.press(" ");
-  showScoreBoard(play.game);
-  EXPECT_EQ(state().cycleSteps, 1);
+  showScoreBoard(play.machine, play.game.mouse, play.game.cycling, play.game.boardCycle, play.game.scoreTable);
+  EXPECT_EQ(run().steps, 1);
   EXPECT_TRUE(play.machine.keyboard.queue.empty()) << "the key is consumed";
   EXPECT_FALSE(play.machine.pc.mouse.visible());
 }
 
 TEST_F(ScoreBoard, ShowsTheTenEntriesInColumns) {
-  state().scoreTable(1) = entry("ANNA", " 3 07", " 4", "1");
+  play.table()(1) = entry("ANNA", " 3 07", " 4", "1");
   play.machine.keyboard.press(" ");
-  showScoreBoard(play.game);
+  showScoreBoard(play.machine, play.game.mouse, play.game.cycling, play.game.boardCycle, play.game.scoreTable);
   const Canvas& c = play.game.canvas;
   EXPECT_EQ(largeTextAt(c, 120, 150, 5, 14), "  1 .");
   EXPECT_EQ(largeTextAt(c, 190, 150, 7, 14), "ANNA   ");
@@ -69,31 +70,31 @@ TEST_F(ScoreBoard, ShowsTheTenEntriesInColumns) {
 TEST_F(ScoreBoard, CyclingChangesSetAfter150StepsAndCarriesIntoThePrompt) {
   // The board ends after 37 steps of set 1; the prompt goes on from there.
   pressWhen(1, 37, "x");
-  showScoreBoard(play.game);
-  ASSERT_EQ(state().cycleSet, 1);
-  const int boardSteps = state().cycleSteps;
+  showScoreBoard(play.machine, play.game.mouse, play.game.cycling, play.game.boardCycle, play.game.scoreTable);
+  ASSERT_EQ(run().set, 1);
+  const int boardSteps = run().steps;
   pressWhen(2, 5, "n");
-  EXPECT_THROW(askPlayAgain(play.game), ProgramExit);
+  EXPECT_THROW(playAgainOrFarewell(play.game), ProgramExit);
   // Set 1 turned 150 times in all, a whole number of turns of its ten colours.
-  EXPECT_EQ(state().cycleColours[1], loaded[1]) << "set 1 turned " << boardSteps << " on the board";
-  EXPECT_NE(state().cycleColours[2], loaded[2]);
+  EXPECT_EQ(cycling().colours[1], loaded[1]) << "set 1 turned " << boardSteps << " on the board";
+  EXPECT_NE(cycling().colours[2], loaded[2]);
 }
 
 TEST_F(ScoreBoard, PaletteStepTurnsOneSetAndSwitchesAfter150) {
-  state().cycleSet = 1;
-  state().cycleSteps = 0;
-  const auto& entries = state().cycleEntries[1];
+  run().set = 1;
+  run().steps = 0;
+  const auto& entries = cycling().entries[1];
   for (int step = 1; step <= 150; ++step) {
-    cyclePaletteStep(play.game);
-    const auto& colours = state().cycleColours[1];
+    cycleStep(play.machine, cycling(), run());
+    const auto& colours = cycling().colours[1];
     for (std::size_t k = 1; k <= 10; ++k) {
       ASSERT_EQ(colours[k], loaded[1][(k - 1 + static_cast<std::size_t>(step)) % 10 + 1]) << step;
       ASSERT_EQ(play.game.canvas.paletteEntry(entries[k]), static_cast<PaletteValue>(colours[k])) << step;
     }
-    EXPECT_EQ(state().cycleSet, step < 150 ? 1 : 2);
+    EXPECT_EQ(run().set, step < 150 ? 1 : 2);
   }
-  EXPECT_EQ(state().cycleSteps, 0);
-  EXPECT_EQ(state().cycleColours[2], loaded[2]) << "only the set in use turns";
+  EXPECT_EQ(run().steps, 0);
+  EXPECT_EQ(cycling().colours[2], loaded[2]) << "only the set in use turns";
 }
 
 struct Answer {
@@ -123,13 +124,13 @@ class PlayAgain : public ScoreBoard, public ::testing::WithParamInterface<Answer
 TEST_P(PlayAgain, AnswersRestartOrEnd) {
   const Answer& a = GetParam();
   play.machine.keyboard.press(a.boardKey);
-  showScoreBoard(play.game);
+  showScoreBoard(play.machine, play.game.mouse, play.game.cycling, play.game.boardCycle, play.game.scoreTable);
   std::uint64_t at = play.host.nowMicros() + 2'000'000;
   for (const std::string& key : a.keys) play.host.pressKeyAt(at += 300'000, key);
   bool restarted = false;
   int status = -1;
   try {
-    askPlayAgain(play.game);
+    playAgainOrFarewell(play.game);
   } catch (const Restart&) {
     restarted = true;
   } catch (const ProgramExit& exit) {
@@ -154,26 +155,25 @@ INSTANTIATE_TEST_SUITE_P(Keys, PlayAgain,
 
 TEST_F(ScoreBoard, PromptAsksWhileItWaits) {
   play.machine.keyboard.press(" ");
-  showScoreBoard(play.game);
+  showScoreBoard(play.machine, play.game.mouse, play.game.cycling, play.game.boardCycle, play.game.scoreTable);
   // "y" as soon as the question has begun.
   play.host.setIdleHook([](Machine& m) {
     if (m.clipLog.size() == 1 && m.keyboard.queue.empty()) m.keyboard.press("y");
   });
-  EXPECT_THROW(askPlayAgain(play.game), Restart);
+  EXPECT_THROW(playAgainOrFarewell(play.game), Restart);
   ASSERT_EQ(play.clips(), (std::vector<std::string>{"einneues.wav", "aufgehts.wav"}));
   EXPECT_LT(play.machine.clipLog[1].startMicros - play.machine.clipLog[0].startMicros, 300'000u)
       << "answered while the question still plays";
-  EXPECT_EQ(state().clipNoWait, 0);
 }
 
 TEST_F(ScoreBoard, GoldenBoardWithItsPrompt) {
-  state().scoreTable(1) = entry("ANNA", " 3 07", " 4", "1");
-  state().scoreTable(2) = entry("BERT", " 5 42", " 6", "1");
-  state().scoreTable(3) = entry("CLARA", " 9 12", " 7", " 0");
+  play.table()(1) = entry("ANNA", " 3 07", " 4", "1");
+  play.table()(2) = entry("BERT", " 5 42", " 6", "1");
+  play.table()(3) = entry("CLARA", " 9 12", " 7", " 0");
   play.machine.keyboard.press(" ");
-  showScoreBoard(play.game);
+  showScoreBoard(play.machine, play.game.mouse, play.game.cycling, play.game.boardCycle, play.game.scoreTable);
   play.host.pressKeyAt(play.host.nowMicros() + 1'500'000, "y");
-  EXPECT_THROW(askPlayAgain(play.game), Restart);
+  EXPECT_THROW(playAgainOrFarewell(play.game), Restart);
   EXPECT_TRUE(matchesGolden(play.game.canvas, "score_board.png"));
 }
 
@@ -187,7 +187,7 @@ TEST_F(ScoreBoard, FarewellShowsCreditsOnDefaultColoursForTenSecondsOrUntilAKey)
     if (key) run.host.pressKeyAt(2'000'000, "x");
     int status = -1;
     try {
-      showFarewell(run.game);
+      showFarewell(run.machine);
     } catch (const ProgramExit& exit) {
       status = exit.status;
     }
@@ -204,4 +204,4 @@ TEST_F(ScoreBoard, FarewellShowsCreditsOnDefaultColoursForTenSecondsOrUntilAKey)
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

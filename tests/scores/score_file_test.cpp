@@ -18,14 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "platform/unwind.h"
-#include "score_fixture.h"
+#include "scores/score_records.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using namespace zwirbelix::testing;
 namespace fs = std::filesystem;
 
 // Ten distinct records, as a played table would hold them.
@@ -69,7 +68,7 @@ class ScoreFile : public ::testing::Test {
 };
 
 TEST_F(ScoreFile, MissingFileIsCreatedWithTenDefaults) {
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   EXPECT_EQ(readFile(file), repeat(defaultRecord(), 10));
   for (const ScoreEntry& e : play.table().items) EXPECT_EQ(e, entry("QUA-PIX", " 9 50", "7", "0"));
 }
@@ -86,7 +85,7 @@ TEST_F(ScoreFile, ShortFilesAreSeededOrKeptByCompleteRecords) {
     SCOPED_TRACE(c.size);
     const std::string bytes = played.substr(0, c.size);
     writeFile(file, bytes);
-    loadScoreTable(play.game);
+    loadScoreTable(play.machine, play.table());
     if (c.seeded) {
       EXPECT_EQ(readFile(file), repeat(defaultRecord(), 10));
       EXPECT_EQ(play.table()(1).name, "QUA-PIX");
@@ -112,7 +111,7 @@ TEST_F(ScoreFile, TimeOfOneDigitSecondsIsNormalisedOnLoad) {
   std::string bytes = repeat(defaultRecord(), 10);
   bytes.replace(25 * 3 + 17, 5, " 3 7 ");
   writeFile(file, bytes);
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   EXPECT_EQ(play.table()(4).time, " 3 07");
   EXPECT_EQ(readFile(file), bytes) << "loading a complete file writes nothing";
 }
@@ -121,11 +120,11 @@ TEST_F(ScoreFile, SaveWritesTenRecordsByTheWriteRuleAndKeepsTailAndMode) {
   const std::string tail = "tail bytes that belong to someone else";
   writeFile(file, repeat(defaultRecord(), 10) + tail);
   ASSERT_EQ(::chmod(kScoreFileName, 0664), 0);
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   play.table()(1) = entry("ANNA", " 3 7", numberText(4), "1");
   play.table()(2) = entry("LONGERNAME", " 9 51", numberText(7), numberText(0));
   play.table()(3) = ScoreEntry{};
-  saveScoreTable(play.game);
+  saveScoreTable(play.machine, play.table());
 
   std::string expected = record("ANNA   ", kToday, " 3 07", " 4", "1") + record("LONGERN", kToday, " 9 51", " 7", " ") +
                          std::string(25, ' ') + repeat(defaultRecord(), 7) + tail;
@@ -148,9 +147,9 @@ TEST_F(ScoreFile, SaveNeverFollowsALinkPlantedAtItsTemporaryName) {
       return FileCalls::open(path, flags, mode);
     }
   } calls;
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   play.table()(1).name = "NEW";
-  saveScoreTable(play.game, calls);
+  saveScoreTable(play.machine, play.table(), calls);
   EXPECT_TRUE(calls.planted);
   EXPECT_EQ(readFile("victim"), "keep me");
   EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
@@ -343,9 +342,9 @@ TEST_F(ScoreFile, SaveFailingOrKilledAtAnyCallLeavesTheOldFileOrTheNewOne) {
   const auto change = [](ScoreTable& t) { t(3) = entry("NEW", " 1 2", " 2", "1"); };
 
   // The new file, from a save that nothing disturbs.
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   change(play.table());
-  saveScoreTable(play.game);
+  saveScoreTable(play.machine, play.table());
   const std::string fresh = readFile(file);
   ASSERT_NE(fresh, old);
 
@@ -354,7 +353,7 @@ TEST_F(ScoreFile, SaveFailingOrKilledAtAnyCallLeavesTheOldFileOrTheNewOne) {
     writeFile(file, old);
     ASSERT_EQ(::chmod(kScoreFileName, 0606), 0);
     ScoreGame run;
-    loadScoreTable(run.game);
+    loadScoreTable(run.machine, run.table());
     change(run.table());
 
     FailingCalls calls;
@@ -363,7 +362,7 @@ TEST_F(ScoreFile, SaveFailingOrKilledAtAnyCallLeavesTheOldFileOrTheNewOne) {
       const std::string now = readFile(file);
       EXPECT_TRUE(now == old || now == fresh) << "torn file between two calls";
     };
-    const auto [status, output] = stopOf([&] { saveScoreTable(run.game, calls); });
+    const auto [status, output] = stopOf([&] { saveScoreTable(run.machine, run.table(), calls); });
     SCOPED_TRACE("the failing call: " + calls.firedCall);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0606));
     if (!calls.fired) {
@@ -410,7 +409,7 @@ TEST_F(ScoreFile, LoadErrorsStopWithOneLine) {
     FailingCalls calls;
     calls.failName = c.call;
     calls.failAt = 1;
-    const auto [status, output] = stopOf([&] { loadScoreTable(run.game, calls); });
+    const auto [status, output] = stopOf([&] { loadScoreTable(run.machine, run.table(), calls); });
     EXPECT_EQ(output, std::string("quorz.dat: ") + c.cause + "\n");
     expectStoppedByOneLine(run.game, output, status);
     if (c.fileThere) {
@@ -428,7 +427,7 @@ TEST_F(ScoreFile, ClosingTheWindowDuringAnErrorsPauseKeepsStatusOne) {
     SCOPED_TRACE(close ? "closed during the pause" : "the pause runs out");
     ScoreGame run;
     if (close) run.host.at(1'000'000, [](Machine& m) { m.quitRequested = true; });
-    const auto [status, output] = stopOf([&] { loadScoreTable(run.game); });
+    const auto [status, output] = stopOf([&] { loadScoreTable(run.machine, run.table()); });
     EXPECT_EQ(output, "quorz.dat: cannot open: Not a regular file\n");
     EXPECT_EQ(status, 1);
     EXPECT_LT(run.now(), 5'000'000u * (close ? 1 : 2));
@@ -463,7 +462,7 @@ TEST_F(ScoreFile, AnythingButARegularFileStopsWithOneLineAndNeverWaits) {
       fs::remove_all(file);
       ScoreGame run;
       if (atSave) {
-        loadScoreTable(run.game);
+        loadScoreTable(run.machine, run.table());
         run.table()(1).name = "NEW";
         fs::remove(file);
       }
@@ -471,9 +470,9 @@ TEST_F(ScoreFile, AnythingButARegularFileStopsWithOneLineAndNeverWaits) {
       const fs::file_status before = fs::symlink_status(file);
       const ChildResult child = runInChild([&] {
         if (atSave) {
-          saveScoreTable(run.game);
+          saveScoreTable(run.machine, run.table());
         } else {
-          loadScoreTable(run.game);
+          loadScoreTable(run.machine, run.table());
         }
       });
       EXPECT_FALSE(child.overTime) << "it waited";
@@ -503,11 +502,11 @@ TEST_F(ScoreFile, AHugeTailIsCopiedInBoundedMemoryAndStaysSparse) {
   struct stat made {};
   ASSERT_EQ(::stat(kScoreFileName, &made), 0);
   if (made.st_blocks * 512 > (64LL << 20)) GTEST_SKIP() << "the file system here keeps no holes";
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   play.table()(1).name = "NEW";
   rusage self{};
   ::getrusage(RUSAGE_SELF, &self);
-  const ChildResult child = runInChild([&] { saveScoreTable(play.game); }, 120);
+  const ChildResult child = runInChild([&] { saveScoreTable(play.machine, play.table()); }, 120);
   ASSERT_EQ(child.status, 0) << child.output << " signal " << child.signal;
   EXPECT_LT(child.peakResidentKiB, self.ru_maxrss + 64 * 1024) << "memory grew with the file";
 
@@ -561,10 +560,10 @@ TEST_F(ScoreFile, SaveThroughLinksReplacesTheFileTheyLeadTo) {
     for (const auto& [name, to] : c.links) fs::create_symlink(to, name);
 
     ScoreGame run;
-    loadScoreTable(run.game);
+    loadScoreTable(run.machine, run.table());
     run.table()(1).name = "NEW";
     FailingCalls calls;
-    saveScoreTable(run.game, calls);
+    saveScoreTable(run.machine, run.table(), calls);
 
     for (const auto& [name, to] : c.links) {
       ASSERT_TRUE(fs::is_symlink(name)) << name;
@@ -600,10 +599,10 @@ TEST_F(ScoreFile, AFileWithOtherNamesIsWrittenInPlaceAndFlushed) {
   fs::create_hard_link(file, "other.dat");
   struct stat before {};
   ASSERT_EQ(::stat(kScoreFileName, &before), 0);
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   play.table()(1).name = "NEW";
   FailingCalls calls;
-  saveScoreTable(play.game, calls);
+  saveScoreTable(play.machine, play.table(), calls);
 
   struct stat after {};
   ASSERT_EQ(::stat(kScoreFileName, &after), 0);
@@ -624,9 +623,9 @@ TEST_F(ScoreFile, SaveKeepsOwnerGroupAndMode) {
   writeFile(file, playedFile());
   ASSERT_EQ(::chown(kScoreFileName, other, other), 0);
   ASSERT_EQ(::chmod(kScoreFileName, 02664), 0);
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   play.table()(1).name = "NEW";
-  saveScoreTable(play.game);
+  saveScoreTable(play.machine, play.table());
   struct stat info {};
   ASSERT_EQ(::stat(kScoreFileName, &info), 0);
   EXPECT_EQ(info.st_uid, other);
@@ -643,9 +642,9 @@ TEST_F(ScoreFile, AnOwnerThatCannotBeKeptStopsWithTheOldFileUntouched) {
   ASSERT_EQ(::chmod(".", 0777), 0);
   writeFile(file, playedFile());
   ASSERT_EQ(::chmod(kScoreFileName, 0666), 0);
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   play.table()(1).name = "NEW";
-  const ChildResult child = runInChild([&] { saveScoreTable(play.game); }, 60, other);
+  const ChildResult child = runInChild([&] { saveScoreTable(play.machine, play.table()); }, 60, other);
   EXPECT_EQ(child.status, 1);
   EXPECT_EQ(child.output, "quorz.dat: cannot keep owner and group: Operation not permitted\n");
   EXPECT_EQ(readFile(file), playedFile());
@@ -695,10 +694,10 @@ TEST_F(ScoreFile, AFolderThatTakesNoNewFile) {
     ScoreGame run;
     const ChildResult child = runInChild(
         [&] {
-          loadScoreTable(run.game);
+          loadScoreTable(run.machine, run.table());
           if (!c.save) return;
           run.table()(1).name = "NEW";
-          saveScoreTable(run.game);
+          saveScoreTable(run.machine, run.table());
         },
         60, user);
     ASSERT_EQ(::chmod(".", 0755), 0);
@@ -737,9 +736,9 @@ TEST_F(ScoreFile, TheNextSaveRemovesStaleTemporariesOfItsOwnKindOnly) {
   ASSERT_GE(running, 0);
   ASSERT_EQ(::flock(running, LOCK_EX), 0);
 
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   play.table()(1).name = "NEW";
-  saveScoreTable(play.game);
+  saveScoreTable(play.machine, play.table());
   ::close(running);
 
   std::vector<std::string> expected = kept;
@@ -759,20 +758,20 @@ TEST_F(ScoreFile, SavesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
   const char* wanted = std::getenv("ZW_KILLED_SAVES");
   const int rounds = wanted ? std::max(1, std::atoi(wanted)) : 300;
   writeFile(file, playedFile() + "tail");
-  loadScoreTable(play.game);
+  loadScoreTable(play.machine, play.table());
   std::array<ScoreTable, 2> tables{play.table(), play.table()};
   tables[0](1).name = "FIRST";
   tables[1](1).name = "SECOND";
   std::array<std::string, 2> contents;
   for (int i = 0; i < 2; ++i) {
     play.table() = tables[i];
-    saveScoreTable(play.game);
+    saveScoreTable(play.machine, play.table());
     contents[i] = readFile(file);
   }
   // How long one save takes here, so the kills spread over a whole save.
   const auto start = std::chrono::steady_clock::now();
   constexpr int kTimed = 20;
-  for (int i = 0; i < kTimed; ++i) saveScoreTable(play.game);
+  for (int i = 0; i < kTimed; ++i) saveScoreTable(play.machine, play.table());
   const auto saveMicros = std::max<long>(
       50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() /
               kTimed);
@@ -789,7 +788,7 @@ TEST_F(ScoreFile, SavesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
       ::write(ready[1], "r", 1);
       for (int i = 0;; ++i) {
         play.table() = tables[i % 2];
-        saveScoreTable(play.game);
+        saveScoreTable(play.machine, play.table());
       }
     }
     ::close(ready[1]);
@@ -807,7 +806,7 @@ TEST_F(ScoreFile, SavesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
     if (dir.entries().size() > 1) ++leftTemporary;
     // The next save clears what the killed one left.
     play.table() = tables[round % 2];
-    saveScoreTable(play.game);
+    saveScoreTable(play.machine, play.table());
     if (dir.entries() != std::vector<std::string>{kScoreFileName}) ++stray;
   }
   std::printf("saves killed: %d, of them left a temporary: %d, broken files: %d, stray files: %d\n", killed,
@@ -818,4 +817,4 @@ TEST_F(ScoreFile, SavesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

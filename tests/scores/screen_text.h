@@ -7,7 +7,7 @@
 
 #include "platform/canvas.h"
 
-namespace zwirbelix::testing {
+namespace zwirbelix::test {
 
 // The printable character whose glyph is exactly the lit pixels of a cell
 // (lit(i, j): column i, row j); '~' when there is none.
@@ -44,4 +44,4 @@ inline std::string largeTextAt(const Canvas& c, int x, int y, int count, int col
   return text;
 }
 
-}  // namespace zwirbelix::testing
+}  // namespace zwirbelix::test

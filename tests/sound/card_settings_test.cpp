@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "sound_fixture.h"
+#include "support/headless_game.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 constexpr std::int16_t kUntouched = -7;
@@ -26,7 +26,7 @@ TEST_P(BlasterValues, GiveTheSettingsTheirLettersIntroduce) {
   m.environment.values["BLASTER"] = c.value;
   Game g(m);
   std::int16_t dma = kUntouched, port = kUntouched, irq = kUntouched;
-  readBlasterSettings(g, dma, port, irq);
+  readBlasterSettings(m, dma, port, irq);
   EXPECT_EQ(dma, c.dma);
   EXPECT_EQ(port, c.port);
   EXPECT_EQ(irq, c.irq);
@@ -60,7 +60,7 @@ TEST(Sound, EmptyBlasterPrintsTheMessageAndLeavesTheSettings) {
   m.environment.values["BLASTER"] = "";
   Game g(m);
   std::int16_t dma = kUntouched, port = kUntouched, irq = kUntouched;
-  readBlasterSettings(g, dma, port, irq);
+  readBlasterSettings(m, dma, port, irq);
   expectNotSetMessage(g, 1);
   EXPECT_EQ(dma, kUntouched);
   EXPECT_EQ(port, kUntouched);
@@ -108,11 +108,11 @@ TEST_P(BlasterFromTheProcess, WinsWhenSetAndTheEmulatedCardStandsInOtherwise) {
   HeadlessHost host;
   Machine m(host);
   Game g(m);
-  GameState& s = g.state;
-  readBlasterSettings(g, s.soundDmaChannel, s.soundBasePort, s.soundIrq);
-  EXPECT_EQ(s.soundDmaChannel, c.dma);
-  EXPECT_EQ(s.soundBasePort, c.port);
-  EXPECT_EQ(s.soundIrq, c.irq);
+  SoundCard& card = g.sound.card;
+  readBlasterSettings(m, card.dmaChannel, card.basePort, card.irq);
+  EXPECT_EQ(card.dmaChannel, c.dma);
+  EXPECT_EQ(card.basePort, c.port);
+  EXPECT_EQ(card.irq, c.irq);
   if (c.message) {
     expectNotSetMessage(g, 1);
   } else {
@@ -126,4 +126,4 @@ INSTANTIATE_TEST_SUITE_P(Sound, BlasterFromTheProcess,
                                            ProcessCase{"A240 I5 D3", false, 3, 0x240, 5}));
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -9,18 +9,14 @@
 
 #include "sound/cues.h"
 #include "sound/embedded_clips.h"
+#include "support/files.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kClipDir = fs::path(ZW_SOURCE_DIR) / "assets" / "clips";
-
-std::vector<std::uint8_t> readAll(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
@@ -50,7 +46,7 @@ TEST(GameClips, EveryCueHasItsClipAndEveryClipIsACue) {
 TEST(GameClips, AreAPlainHeaderAndUnder32767SamplesAt22222PerSecond) {
   for (const std::string& name : committedClips()) {
     SCOPED_TRACE(name);
-    const auto bytes = readAll(kClipDir / name);
+    const auto bytes = readBytes(kClipDir / name);
     ASSERT_GT(bytes.size(), 44u);
     const std::size_t samples = bytes.size() - 44;
     EXPECT_LT(samples, 32767u);
@@ -109,10 +105,10 @@ TEST(GameClips, EveryEmbeddedClipStartsAndEndsAtTheMidpoint) {
 
 TEST(GameClips, TheProgramCarriesTheCommittedBytes) {
   for (const EmbeddedClip& c : embeddedClips()) {
-    const auto file = readAll(kClipDir / std::string(c.name));
+    const auto file = readBytes(kClipDir / std::string(c.name));
     EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), file.begin(), file.end())) << c.name;
   }
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -7,27 +7,29 @@
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "sound/embedded_clips.h"
-#include "sound_fixture.h"
+#include "support/files.h"
+#include "support/headless_game.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
-using testing::clipBytes;
-using testing::ScratchDirectory;
-using testing::SinkEvent;
-using testing::SoundGame;
-using testing::writeFile;
-
 constexpr std::uint64_t kSampleMicros = 45;
+
+// A 44-byte header (its contents never matter) and n samples that differ
+// from their neighbours, so a test sees which ones were played.
+inline std::vector<std::uint8_t> clipBytes(std::size_t samples, std::size_t header = 44) {
+  std::vector<std::uint8_t> bytes(header + samples);
+  for (std::size_t i = 0; i < header; ++i) bytes[i] = static_cast<std::uint8_t>(0xF0 + i % 16);
+  for (std::size_t i = 0; i < samples; ++i) bytes[header + i] = static_cast<std::uint8_t>(i * 7 + 3);
+  return bytes;
+}
 
 std::vector<std::uint8_t> samplesOf(const std::vector<std::uint8_t>& file, std::size_t n, std::size_t from = 44) {
   return {file.begin() + static_cast<std::ptrdiff_t>(from), file.begin() + static_cast<std::ptrdiff_t>(from + n)};
 }
 
 void play(SoundGame& s, const std::string& name, bool noWait = false) {
-  s.game.state.clipName = name;
-  s.game.state.clipNoWait = noWait ? 1 : 0;
-  playClip(s.game);
+  playClip(s.machine, s.game.sound, name, noWait ? ClipWait::No : ClipWait::UntilEnd);
 }
 
 struct LengthCase {
@@ -60,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Sound, ClipLengths,
 
 TEST(ClipPlayer, TheSoundBufferCrossesNoDmaPage) {
   SoundGame s;
-  const std::uint32_t at = s.game.state.soundBufferAddress;
-  EXPECT_TRUE(s.game.state.soundBufferCreated);
+  const std::uint32_t at = s.game.sound.bufferAddress;
+  EXPECT_TRUE(s.game.sound.bufferCreated);
   EXPECT_EQ(at % 16, 0u);
   EXPECT_EQ(at >> 16, (at + 32767 - 1) >> 16);
   EXPECT_LT(at + 32767, pc::Memory::kSize);
@@ -75,7 +77,6 @@ TEST(ClipPlayer, AClipStartedWithoutWaitingIsCutOffByTheNext) {
   writeFile("short.wav", second);
   play(s, "long.wav", true);
   EXPECT_EQ(s.now(), 0u) << "returns at once";
-  EXPECT_EQ(s.game.state.clipNoWait, 0);
   s.advanceTo(5'000);
   play(s, "short.wav");
   EXPECT_EQ(s.now(), 5'000 + 300 * kSampleMicros) << "the second plays whole";
@@ -89,7 +90,7 @@ TEST(ClipPlayer, AClipStartedWithoutWaitingIsCutOffByTheNext) {
 
 TEST(ClipPlayer, UnplayableFilesAreSkippedWithoutWaitingOrCreatingAnything) {
   const ScratchDirectory dir;
-  writeFile("empty.wav", {});
+  writeFile("empty.wav", std::vector<std::uint8_t>{});
   writeFile("short.wav", clipBytes(0, 20));
   writeFile("header.wav", clipBytes(0));
   std::filesystem::create_directory("folder.wav");
@@ -200,11 +201,10 @@ TEST(ClipPlayer, AnEndingThrownDuringTheWaitReleasesTheHold) {
   EXPECT_EQ(s.machine.periodic.holds, 0);
 }
 
-TEST(ClipPlayer, CuesStoreTheNameAndPlay) {
+TEST(ClipPlayer, ACueIsPlayedByItsName) {
   const ScratchDirectory dir;
   SoundGame s;
-  playCue(s.game, "click.wav");
-  EXPECT_EQ(s.game.state.clipName, "click.wav");
+  playClip(s.machine, s.game.sound, "click.wav");
   EXPECT_EQ(s.machine.clipLog, (std::vector<ClipRecord>{{"click.wav", 0, true}}));
   EXPECT_EQ(s.now(), (embedded("click.wav").bytes.size() - 44) * kSampleMicros);
 }
@@ -223,4 +223,4 @@ TEST(ClipPlayer, AClipNotWaitedForLeavesTheWaitsAfterItsEndAtTheirPace) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

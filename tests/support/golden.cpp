@@ -11,7 +11,7 @@
 
 #include "host/headless/headless_host.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::string firstDifference(const Canvas& canvas, const std::vector<std::uint8_t
   return matchesPng(canvas, golden, std::string(ZW_BINARY_DIR) + "/golden-actual/" + name);
 }
 
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

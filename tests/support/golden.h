@@ -13,7 +13,7 @@
 
 #include "platform/canvas.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 
 // Compares with tests/goldens/<name>, or writes it there when ZW_UPDATE_GOLDENS=1.
 ::testing::AssertionResult matchesGolden(const Canvas& canvas, const std::string& name);
@@ -22,4 +22,4 @@ namespace zwirbelix {
 ::testing::AssertionResult matchesPng(const Canvas& canvas, const std::string& expectedPath,
                                       const std::string& actualPath);
 
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -9,7 +9,7 @@
 
 #include "host/headless/headless_host.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 TEST(Golden, ComparesEveryPixelAndPaletteEntry) {
@@ -44,4 +44,4 @@ TEST(Golden, ComparesEveryPixelAndPaletteEntry) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -21,20 +21,9 @@ constexpr double kRunawaySeconds = 4 * 3600.0;
 
 }  // namespace
 
-Scenario::Scenario() {
-  oldDir_ = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "zwirbelix-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a working directory");
-  dir_ = pattern;
-  std::filesystem::current_path(dir_);
-}
+Scenario::Scenario() = default;
 
-Scenario::~Scenario() {
-  stop();
-  std::error_code ignored;
-  std::filesystem::current_path(oldDir_, ignored);
-  std::filesystem::remove_all(dir_, ignored);
-}
+Scenario::~Scenario() { stop(); }
 
 void Scenario::stop() {
   if (!thread_.joinable()) return;
@@ -185,7 +174,7 @@ Scenario& Scenario::untilCarrying() {
 }
 
 Scenario& Scenario::pickColour(int colour) {
-  const ColourButton& button = state().colourButtons(colour);
+  const ColourButton& button = game().layout.colourButtons(colour);
   return click(button.x + 14, button.y + 14).untilCarrying();
 }
 
@@ -212,7 +201,7 @@ Scenario& Scenario::fillRow(const std::array<int, 4>& colours) {
 }
 
 Scenario& Scenario::submitRow() {
-  const CheckButton& button = state().checkButtons(state().currentRow);
+  const CheckButton& button = game().layout.checkButtons(state().currentRow);
   click(320, button.y + 8);
   return runUntil([this] { return where_ == Where::Input || !machine_->periodic.on; }, 60);
 }
@@ -223,7 +212,7 @@ Game& Scenario::game() {
 }
 
 Scenario::Feedback Scenario::feedback(int row) {
-  const GameState& s = state();
+  const BoardLayout& s = game().layout;
   Feedback lit;
   for (int k = 1; k <= 4; ++k) {
     lit.colours += canvas().getPixel(s.colourFeedback(row, k).x + 1, s.colourFeedback(row, k).y + 1) == 12;
@@ -241,9 +230,9 @@ int Scenario::redColumns() {
 bool Scenario::codeShown() {
   const GameState& s = state();
   for (int i = 1; i <= 4; ++i) {
-    const Hole& top = s.board(7, i);
+    const Hole& top = game().layout.board(7, i);
     const Image slot = canvas().captureImage(top.x, top.y - 47, top.x + 28, top.y - 47 + 28);
-    if (slot != s.pegImages(s.secretCode(i))) return false;
+    if (slot != game().pictures.pegImages(s.secretCode(i))) return false;
   }
   return true;
 }
@@ -255,7 +244,7 @@ bool Scenario::timeShown(int minutes, int seconds) {
   return canvas().captureImage(453, 191, 515, 207) == expected.captureImage(453, 191, 515, 207);
 }
 
-double Scenario::gameSeconds() { return secondsBetween(state().gameStartTime, clockSeconds(*machine_)); }
+double Scenario::gameSeconds() { return secondsBetween(state().gameStartSeconds, clockSeconds(*machine_)); }
 
 bool Scenario::matches(const std::string& golden) {
   const ::testing::AssertionResult result = matchesGolden(canvas(), golden);

@@ -23,6 +23,7 @@
 #include "game/flow.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
+#include "support/files.h"
 
 namespace zwirbelix::test {
 
@@ -38,7 +39,7 @@ class Scenario {
   Scenario(const Scenario&) = delete;
   Scenario& operator=(const Scenario&) = delete;
 
-  std::filesystem::path directory() const { return dir_; }
+  std::filesystem::path directory() const { return dir_.path(); }
 
   // Starts the program at this time of day; it runs to its first idle.
   Scenario& startAt(const std::string& timeOfDay);
@@ -85,7 +86,7 @@ class Scenario {
   int redColumns();                          // red columns of the time bar
   bool codeShown();                          // the four code pegs stand above the board
   bool timeShown(int minutes, int seconds);  // the time box holds this elapsed time
-  double gameSeconds();                      // on the game clock, since gameStartTime
+  double gameSeconds();                      // on the game clock, since gameStartSeconds
   bool matches(const std::string& golden);   // the whole canvas, palette included
 
   // What the player hears: the clip log from a mark on.
@@ -126,8 +127,7 @@ class Scenario {
   void handOver(Turn to);
   void waitFor(Turn turn, std::unique_lock<std::mutex>& lock);
 
-  std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
+  ScratchDirectory dir_;  // first made, last gone
   std::unique_ptr<HeadlessHost> host_;
   std::unique_ptr<Machine> machine_;
   std::thread thread_;

@@ -3,8 +3,10 @@
 
 #include "pc/audio_sink.h"
 
-namespace zwirbelix::pc {
+namespace zwirbelix::test {
 namespace {
+
+using namespace zwirbelix::pc;
 
 std::vector<float> pullAll(AudioQueue& q, int channels, std::size_t frames) {
   std::vector<float> out(frames * static_cast<std::size_t>(channels), 9.0f);
@@ -65,4 +67,4 @@ TEST(AudioQueue, ClearDropsWhatIsQueued) {
 }
 
 }  // namespace
-}  // namespace zwirbelix::pc
+}  // namespace zwirbelix::test

@@ -1,7 +1,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "game/game.h"
+#include "platform/random.h"
 
 namespace zwirbelix {
 

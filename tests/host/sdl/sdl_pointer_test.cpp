@@ -11,7 +11,7 @@
 #include "pc/interrupts.h"
 #include "pc/mouse_driver.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 constexpr int kW = pc::MouseDriver::kScreenWidth;
@@ -125,4 +125,4 @@ TEST(SdlPointerRelativeMotion, AResetForgetsWhatWasLeft) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

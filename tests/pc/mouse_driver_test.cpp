@@ -9,8 +9,10 @@
 #include "pc/interrupts.h"
 #include "pc/pc.h"
 
-namespace zwirbelix::pc {
+namespace zwirbelix::test {
 namespace {
+
+using namespace zwirbelix::pc;
 
 class MouseDriverTest : public ::testing::Test {
  protected:
@@ -217,4 +219,4 @@ TEST_F(MouseDriverTest, CountersTellTheHostWhatChanged) {
 }
 
 }  // namespace
-}  // namespace zwirbelix::pc
+}  // namespace zwirbelix::test

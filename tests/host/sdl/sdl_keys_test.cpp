@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 
-namespace zwirbelix {
+namespace zwirbelix::test {
 namespace {
 
 std::string ext(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
@@ -208,4 +208,4 @@ TEST_F(SdlKeyPresses, EachPressQueuesOnceWhereverItsTextComes) {
 }
 
 }  // namespace
-}  // namespace zwirbelix
+}  // namespace zwirbelix::test

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "pc/io.h"
-#include "sound_fixture.h"
+#include "support/headless_game.h"
 
-namespace zwirbelix::pc {
+namespace zwirbelix::test {
 namespace {
 
-using zwirbelix::testing::RecordingSink;
-using zwirbelix::testing::SinkEvent;
+using namespace zwirbelix::pc;
+using pc::SoundCard;  // the device, not the game's settings for it
+
 
 constexpr std::uint16_t kBase = SoundCard::kBasePort;
 constexpr std::uint16_t kDsp = kBase + 0x0C;
@@ -319,4 +320,4 @@ TEST(SoundCard, WaitsWhereItsChannelDeliversNothing) {
 }
 
 }  // namespace
-}  // namespace zwirbelix::pc
+}  // namespace zwirbelix::test

@@ -17,7 +17,7 @@
 
 #include "platform/unwind.h"
 
-namespace zwirbelix::testing {
+namespace zwirbelix::test {
 
 struct ChildResult {
   // The step's exit status: 0 when it returned, the status it stopped with
@@ -86,4 +86,4 @@ inline ChildResult runInChild(const std::function<void()>& step, double limitSec
   return result;
 }
 
-}  // namespace zwirbelix::testing
+}  // namespace zwirbelix::test
