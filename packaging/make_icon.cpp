@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "presentation/presentation.h"
@@ -91,9 +90,8 @@ int main(int argc, char** argv) {
   }
   HeadlessHost host;
   Machine machine(host);
-  Game g(machine);
-  loadGameGraphics(g);  // the pictures and the palette they are shown in
-  const Image& peg = g.state.pegImages(kIconColour);
+  const Pictures pictures = loadGameGraphics(machine.canvas);  // and the palette they are shown in
+  const Image& peg = pictures.pegImages(kIconColour);
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
     if (size < peg.width || size > 1024) {
@@ -101,7 +99,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     const std::string path = std::string(argv[1]) + "/zwirbelix-" + std::to_string(size) + ".png";
-    if (!writePng(render(peg, g.canvas, size), size, path)) {
+    if (!writePng(render(peg, machine.canvas, size), size, path)) {
       std::fprintf(stderr, "make_icon: cannot write %s\n", path.c_str());
       return 1;
     }
