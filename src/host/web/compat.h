@@ -1,0 +1,13 @@
+#pragma once
+// What the browser compiler's C++ library still lacks of C++20, for the
+// browser build only (included before every file of it).
+#include <bit>
+
+#if !defined(__cpp_lib_bit_cast)
+namespace std {
+template <class To, class From>
+constexpr To bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif
