@@ -17,7 +17,14 @@ const Zw = (() => {
   const screenCtx = screen.getContext('2d');
   const arrowCtx = arrowLayer.getContext('2d');
   const frame = new ImageData(W, H);
-  const stats = { loadStartMs: performance.now(), firstFrameMs: null, frames: 0, saves: 0, synced: 0, ended: null };
+  // What tests and the curious read: the first frame's time since the page
+  // was opened, frames shown, saves and syncs of the score file, and where
+  // the pointer stands.
+  const stats = {
+    firstFrameMs: null, frames: 0, saves: 0, synced: 0, ended: null, confined: false, arrowVisible: false,
+  };
+  const testing = new URLSearchParams(location.search).has('start');
+  let firstFrame = null;
 
   // Input, as the game has not taken it yet.
   const keys = [];
@@ -218,8 +225,10 @@ const Zw = (() => {
       pointer.dx = pointer.dy = 0;
       return p;
     },
+    firstFrame: () => firstFrame,
     confinePointer(confined) {
       wantLock = confined;
+      stats.confined = confined;
       pointer.dx = pointer.dy = 0;
       if (confined) requestLock();
       else if (locked()) document.exitPointerLock();
@@ -230,12 +239,14 @@ const Zw = (() => {
       screenCtx.putImageData(frame, 0, 0);
       ++stats.frames;
       if (stats.firstFrameMs === null) {
-        stats.firstFrameMs = performance.now() - stats.loadStartMs;
+        stats.firstFrameMs = performance.now();
+        if (testing) firstFrame = new Uint8ClampedArray(rgba);
         status.textContent = '';
       }
     },
     drawArrow(visible, x, y, outline, fill) {
       arrowCtx.clearRect(0, 0, W, H);
+      stats.arrowVisible = visible;
       if (!visible) return;
       const colours = { B: cssColour(outline), W: cssColour(fill) };
       arrow.forEach((row, j) => {

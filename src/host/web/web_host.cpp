@@ -93,8 +93,16 @@ void WebHost::followPointer(Machine& machine) {
   pc::MouseDriver& driver = machine.pc.mouse;
   // A page cannot move the player's pointer: a place the game sets holds
   // until the player's hand moves again.
-  if (driver.confined() != confined_) {
-    confined_ = driver.confined();
+  // The game holds the pointer while it confines it (a carried peg) and
+  // while it keeps putting a hidden pointer back in place (the name entry,
+  // which reads only the motion).
+  if (driver.visible()) placedWhileHidden_ = false;
+  else if (driver.placements() != seenPlacements_ && pointerShownOnce_) placedWhileHidden_ = true;
+  if (driver.visible()) pointerShownOnce_ = true;
+  seenPlacements_ = driver.placements();
+  const bool held = driver.confined() || placedWhileHidden_;
+  if (held != confined_) {
+    confined_ = held;
     carried_[0] = carried_[1] = 0;
     zwConfinePointer(confined_);
   }

@@ -48,7 +48,10 @@ class WebHost : public Host {
   std::unique_ptr<WebAudio> audio_;
 
   // The pointer, as the page and the driver last agreed on it.
-  bool confined_ = false;
+  bool confined_ = false;  // the page holds the pointer for the game
+  std::uint64_t seenPlacements_ = 0;
+  bool placedWhileHidden_ = false;
+  bool pointerShownOnce_ = false;  // the title's hidden pointer is nobody's
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};
   struct Drawn {
     bool visible = false;

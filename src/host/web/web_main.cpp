@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "game/flow.h"
+#include "game/game.h"
 #include "host/web/web_host.h"
 #include "platform/machine.h"
 
@@ -32,6 +33,10 @@ EM_ASYNC_JS(int, zwMountStorage, (), {
 // clang-format on
 
 // "HH:MM:SS" with optional fractions; -1 when it is not one.
+// The game being played, for tests only: its hidden code, read by the page's
+// test hook once the title has ended.
+zwirbelix::Game* currentGame = nullptr;
+
 std::int64_t parseTimeOfDay(const std::string& text) {
   int h = 0, m = 0;
   double s = 0;
@@ -42,6 +47,14 @@ std::int64_t parseTimeOfDay(const std::string& text) {
 }
 
 }  // namespace
+
+// The hidden code as four digits (colours 1..7), 0 before there is one.
+extern "C" EMSCRIPTEN_KEEPALIVE int zwTestSecretCode() {
+  if (currentGame == nullptr) return 0;
+  int code = 0;
+  for (int k = 1; k <= 4; ++k) code = code * 10 + currentGame->state.secretCode(k);
+  return code;
+}
 
 int main(int argc, char** argv) {
   zwirbelix::WebOptions options;
@@ -63,7 +76,10 @@ int main(int argc, char** argv) {
   if (zwMountStorage() == 0 || chdir("/zw") != 0) std::fprintf(stderr, "zwirbelix: scores are not kept\n");
   zwirbelix::WebHost host(options);
   zwirbelix::Machine machine(host);
-  const int status = zwirbelix::runProgram(machine);
+  zwirbelix::RunWatch watch;
+  if (options.timeOfDayMicros >= 0) watch.gameCreated = [](zwirbelix::Game& game) { currentGame = &game; };
+  const int status = zwirbelix::runProgram(machine, watch);
+  currentGame = nullptr;
   zwProgramEnded(status);
   return status;
 }
