@@ -21,7 +21,8 @@ const Zw = (() => {
   // was opened, frames shown, saves and syncs of the score file, and where
   // the pointer stands.
   const stats = {
-    firstFrameMs: null, frames: 0, saves: 0, synced: 0, ended: null, confined: false, arrowVisible: false,
+    firstFrameMs: null, frames: 0, saves: 0, synced: 0, ended: null, confined: false,
+    arrowVisible: false, arrowX: 0, arrowY: 0,
   };
   const testing = new URLSearchParams(location.search).has('start');
   let firstFrame = null;
@@ -30,7 +31,10 @@ const Zw = (() => {
   const keys = [];
   const buttonChanges = [];
   let buttons = 0;
-  const pointer = { moved: false, x: W / 2, y: H / 2, dx: 0, dy: 0 };
+  // Motion while locked; the place (canvas pixels) and whether it is over the
+  // canvas while not; crossed: it went over the canvas's edge since the game
+  // last looked.
+  const pointer = { moved: false, x: W / 2, y: H / 2, dx: 0, dy: 0, over: false, crossed: false };
   let wantLock = false;
   let wake = null;
   const wakeUp = () => { if (wake) wake(); };
@@ -152,9 +156,17 @@ const Zw = (() => {
     } else {
       pointer.x = (e.clientX - rect.left) * W / rect.width;
       pointer.y = (e.clientY - rect.top) * H / rect.height;
+      const over = pointer.x >= 0 && pointer.x < W && pointer.y >= 0 && pointer.y < H;
+      if (over !== pointer.over) pointer.crossed = true;
+      pointer.over = over;
     }
     pointer.moved = true;
     wakeUp();
+  });
+  document.documentElement.addEventListener('mouseleave', () => {
+    if (locked() || !pointer.over) return;
+    pointer.over = false;
+    pointer.crossed = true;
   });
   document.addEventListener('pointerlockchange', showLockState);
 
@@ -220,8 +232,8 @@ const Zw = (() => {
     takeKey: () => (keys.length ? keys.shift() : -1),
     takeButtons: () => (buttonChanges.length ? buttonChanges.shift() : -1),
     takePointer() {
-      const p = { moved: pointer.moved, x: pointer.x, y: pointer.y, locked: locked(), dx: pointer.dx, dy: pointer.dy };
-      pointer.moved = false;
+      const p = { ...pointer, locked: locked() };
+      pointer.moved = pointer.crossed = false;
       pointer.dx = pointer.dy = 0;
       return p;
     },
@@ -246,7 +258,7 @@ const Zw = (() => {
     },
     drawArrow(visible, x, y, outline, fill) {
       arrowCtx.clearRect(0, 0, W, H);
-      stats.arrowVisible = visible;
+      Object.assign(stats, { arrowVisible: visible, arrowX: x, arrowY: y });
       if (!visible) return;
       const colours = { B: cssColour(outline), W: cssColour(fill) };
       arrow.forEach((row, j) => {

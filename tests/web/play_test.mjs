@@ -96,15 +96,42 @@ const at = async ({ x, y }) => {
   const r = await page.evaluate(() => { const b = document.getElementById('screen').getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
   return { x: r[0] + (x + 0.5) * r[2] / W, y: r[1] + (y + 0.5) * r[3] / H, scale: r[2] / W };
 };
-const click = async (spot, button = 'left') => {
-  const p = await at(spot);
-  await page.mouse.move(p.x, p.y);
-  await page.mouse.down({ button });
-  await page.mouse.up({ button });
-};
 const stat = (name) => page.evaluate((n) => Zw.stats[n], name);
 const waitStat = (name, value, seconds = 20) =>
   page.waitForFunction(([n, v]) => Zw.stats[n] === v, [name, value], { timeout: seconds * 1000 });
+// Where the test last put the page's pointer, in page coordinates.
+let lastMouse = { x: 0, y: 0 };
+const moveMouse = async (x, y) => {
+  await page.mouse.move(x, y);
+  lastMouse = { x, y };
+};
+// Brings the game's arrow onto a canvas pixel as a player does, by looking
+// at it: the page cannot move the player's pointer, so once the game has
+// put its own somewhere else (a drop, the name entry) the two part, and the
+// hand moves by the difference.
+const pointAt = async (spot) => {
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    const [x, y] = [await stat('arrowX'), await stat('arrowY')];
+    if (x === spot.x && y === spot.y) return;
+    const here = await at(spot);
+    const over = await at({ x: 0, y: 0 });
+    const onCanvas = lastMouse.x >= over.x - over.scale / 2 && lastMouse.y >= over.y - over.scale / 2 &&
+      lastMouse.x < over.x + (W - 0.5) * over.scale && lastMouse.y < over.y + (H - 0.5) * over.scale;
+    if (onCanvas) await moveMouse(lastMouse.x + (spot.x - x) * here.scale, lastMouse.y + (spot.y - y) * here.scale);
+    else await moveMouse(here.x, here.y);
+    await page.waitForFunction(([sx, sy]) => Zw.stats.arrowX === sx && Zw.stats.arrowY === sy, [spot.x, spot.y],
+      { timeout: 2000 }).catch(() => {});
+  }
+  assert.fail(`the arrow does not come to (${spot.x}, ${spot.y}); it stands at (${await stat('arrowX')}, ${await stat('arrowY')})`);
+};
+const press = async (button = 'left') => {
+  await page.mouse.down({ button });
+  await page.mouse.up({ button });
+};
+const click = async (spot, button = 'left') => {
+  await pointAt(spot);
+  await press(button);
+};
 // Carries the peg from column `from` to `to`: relative motion while the page
 // holds the pointer, the place itself while it does not.
 const carry = async (from, to) => {
@@ -112,28 +139,22 @@ const carry = async (from, to) => {
   for (let column = from + 1; column <= to; ++column) {
     if (locked) {
       const p = await at({ x: 0, y: 0 });
-      await page.mouse.move(lastMouse.x + 33 * p.scale, lastMouse.y);
-      lastMouse.x += 33 * p.scale;
+      await moveMouse(lastMouse.x + 33 * p.scale, lastMouse.y);
     } else {
       const p = await at({ x: 162 + 33 * (column - 1), y: 145 });
-      await page.mouse.move(p.x, p.y);
-      lastMouse = { x: p.x, y: p.y };
+      await moveMouse(p.x, p.y);
     }
     await page.waitForTimeout(150);
   }
 };
-let lastMouse = { x: 0, y: 0 };
 // A click on the tray once the board waits for input (the arrow is shown).
 const pick = async (colour) => {
   await waitStat('arrowVisible', true);
-  const p = await at(trayButton(colour));
   await click(trayButton(colour));
-  lastMouse = { x: p.x, y: p.y };
   await waitStat('arrowVisible', false);
 };
 const drop = async () => {
-  await page.mouse.down({ button: 'right' });
-  await page.mouse.up({ button: 'right' });
+  await press('right');
   await waitStat('arrowVisible', true);
 };
 
@@ -185,13 +206,21 @@ try {
     for (const colour of code) { await pick(colour); await drop(); }
     await click(checkButton);
   });
-  await step('a name for the table', async () => {
-    await waitStat('confined', true, 40);  // the name entry holds the pointer
+  await step('a name for the table, by the motion alone', async () => {
+    // The hidden pointer stands on the magnifier's letter, Q.
+    await shows('goldens/entry-open.png', { seconds: 40 });
+    assert.equal(await stat('confined'), false, 'the name entry does not confine the pointer');
     const saves = await stat('saves');
-    await page.waitForTimeout(1500);
-    await page.mouse.down(); await page.mouse.up();  // the letter under the magnifier: Q
-    await page.waitForTimeout(1500);
-    await page.mouse.down({ button: 'right' }); await page.mouse.up({ button: 'right' });
+    await press();
+    await shows('goldens/entry-q.png');
+    // Right past the scroll bound: one letter along, and the game puts its
+    // pointer back, so the same move again would scroll once more.
+    const p = await at({ x: 0, y: 0 });
+    await moveMouse(lastMouse.x + 20 * p.scale, lastMouse.y);
+    await page.waitForTimeout(500);
+    await press();
+    await shows('goldens/entry-qr.png');
+    await press('right');
     await page.waitForFunction((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves, { timeout: 20000 });
   });
   await step('after a reload the entry is the best one on the board', async () => {

@@ -63,24 +63,38 @@ TEST(WebMoments, TheBrowserScriptOnTheHeadlessHost) {
   EXPECT_TRUE(showsMoment(play, "given-up.png"));
 }
 
-// After a won game and a name, a fresh start shows the entry as the best one
-// (the browser test reloads the page instead and compares the name's box).
-TEST(WebMoments, AWinnerIsTheBestEntryOnTheNextBoard) {
+// After a won game the name entry, driven by the pointer's motion alone as
+// the page drives it (the game puts the pointer back after every letter it
+// scrolls), and a fresh start shows the entry as the best one (the browser
+// test reloads the page instead).
+TEST(WebMoments, AWinnerNamedByMotionIsTheBestEntryOnTheNextBoard) {
   Scenario play;
   play.startAt(kStart).pressKey(" ").untilInputLoop();
   play.fillRow(kCode).submitRow();
   ASSERT_EQ(play.state().gameWon, 1);
   play.runFor(15);
+  EXPECT_TRUE(showsMoment(play, "entry-open.png"));
   const std::size_t mark = play.mark();
-  // The letter under the magnifier ("Q"), then the right button finishes.
-  play.click(320, 200, 1);
-  play.runUntil([&] { return play.clipsSince(mark).size() == 1; });
-  play.click(320, 200, 2);
-  play.runUntil([&] { return play.clipsSince(mark).size() == 2; });
+  const auto untilClips = [&](std::size_t count) {
+    play.runUntil([&] { return play.clipsSince(mark).size() == count; }).runFor(0.5);
+  };
+  // The letter under the magnifier ("Q"), then one letter along ("R") by
+  // moving right past the scroll bound, then the right button finishes.
+  play.hold(1).hold(0);
+  untilClips(1);
+  EXPECT_TRUE(showsMoment(play, "entry-q.png"));
+  play.moveBy(20, 0);
+  untilClips(2);
+  play.hold(1).hold(0);
+  untilClips(3);
+  EXPECT_TRUE(showsMoment(play, "entry-qr.png"));
+  EXPECT_EQ(play.clipsSince(mark), (Scenario::Clips{"beep.wav", "click.wav", "beep.wav"}));
+  play.hold(2).hold(0);
+  untilClips(4);
   // Any key ends the board's wait, then the answer.
   play.pressKey("x").pressKey("y").runUntil([&] { return play.games() == 2; });
   play.pressKey(" ").untilInputLoop();
-  EXPECT_EQ(play.state().scoreTable(1).name, "Q      ");
+  EXPECT_EQ(play.state().scoreTable(1).name, "QR     ");
   EXPECT_TRUE(showsMoment(play, "board-after-win.png"));
 }
 

@@ -29,10 +29,12 @@ EM_JS(int, zwLocalDate, (), {
 });
 EM_JS(int, zwTakeKey, (), { return Zw.takeKey(); });
 EM_JS(int, zwTakeButtons, (), { return Zw.takeButtons(); });
-// Fills out: moved (0/1), x, y (canvas pixels), locked (0/1), dx, dy (canvas pixels since the last call).
+// Fills out: moved (0/1), x, y (canvas pixels, while not locked), locked (0/1),
+// dx, dy (locked motion in canvas pixels since the last call), over (0/1: the
+// pointer is over the canvas), crossed (0/1: it crossed the canvas's edge).
 EM_JS(void, zwTakePointer, (double* out), {
   const p = Zw.takePointer();
-  HEAPF64.set([p.moved ? 1 : 0, p.x, p.y, p.locked ? 1 : 0, p.dx, p.dy], out >> 3);
+  HEAPF64.set([p.moved ? 1 : 0, p.x, p.y, p.locked ? 1 : 0, p.dx, p.dy, p.over ? 1 : 0, p.crossed ? 1 : 0], out >> 3);
 });
 EM_JS(void, zwConfinePointer, (int confined), { Zw.confinePointer(!!confined); });
 EM_JS(void, zwPresent, (const std::uint32_t* rgba), { Zw.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4)); });
@@ -91,25 +93,28 @@ void WebHost::pumpEvents(Machine& machine) {
 
 void WebHost::followPointer(Machine& machine) {
   pc::MouseDriver& driver = machine.pc.mouse;
-  // A page cannot move the player's pointer: a place the game sets holds
-  // until the player's hand moves again.
-  // The game holds the pointer while it confines it (a carried peg) and
-  // while it keeps putting a hidden pointer back in place (the name entry,
-  // which reads only the motion).
-  if (driver.visible()) placedWhileHidden_ = false;
-  else if (driver.placements() != seenPlacements_ && pointerShownOnce_) placedWhileHidden_ = true;
-  if (driver.visible()) pointerShownOnce_ = true;
+  const bool placed = driver.placements() != seenPlacements_;
   seenPlacements_ = driver.placements();
-  const bool held = driver.confined() || placedWhileHidden_;
-  if (held != confined_) {
-    confined_ = held;
-    carried_[0] = carried_[1] = 0;
+  if (driver.confined() != confined_) {
+    confined_ = driver.confined();
     zwConfinePointer(confined_);
   }
-  std::array<double, 6> p{};
+  std::array<double, 8> p{};
   zwTakePointer(p.data());
-  if (p[3] != 0) {
-    // Locked: only the motion counts; what is left of a pixel waits for the next.
+  const bool moved = p[0] != 0, locked = p[3] != 0, crossed = p[7] != 0;
+  // Back to absolute motion, the desktop puts its pointer where the game's
+  // is. A page cannot move the player's pointer, so the game's goes on from
+  // its place by the hand's motion, just as the desktop's would after that
+  // move. A pointer that is elsewhere on the page is the player's, not ours.
+  if (!locked && (placed || locked_) && pageOver_) {
+    offset_[0] = driver.x() + 0.5 - pageX_;
+    offset_[1] = driver.y() + 0.5 - pageY_;
+  }
+  // Across the canvas's edge the page's pointer is the player's own again.
+  if (crossed) offset_[0] = offset_[1] = 0;
+  if (locked) {
+    if (!locked_) carried_[0] = carried_[1] = 0;
+    // Only the motion counts; what is left of a pixel waits for the next.
     carried_[0] += p[4];
     carried_[1] += p[5];
     const double stepX = std::trunc(carried_[0]);
@@ -117,11 +122,15 @@ void WebHost::followPointer(Machine& machine) {
     carried_[0] -= stepX;
     carried_[1] -= stepY;
     if (stepX != 0 || stepY != 0) driver.moveBy(static_cast<int>(stepX), static_cast<int>(stepY));
-  } else if (p[0] != 0) {
-    // Free, or held without the lock (refused, or left with Esc): the page's
-    // pointer, clamped into the game's ranges, still serves.
-    driver.moveTo(static_cast<int>(std::floor(p[1])), static_cast<int>(std::floor(p[2])));
+  } else if (moved) {
+    // Free, or confined without the lock (refused, or left with Esc): the
+    // page's pointer, clamped into the game's ranges, still serves.
+    driver.moveTo(static_cast<int>(std::floor(p[1] + offset_[0])), static_cast<int>(std::floor(p[2] + offset_[1])));
   }
+  locked_ = locked;
+  pageX_ = p[1];
+  pageY_ = p[2];
+  pageOver_ = p[6] != 0;
 }
 
 void WebHost::present(Machine& machine) {
