@@ -69,10 +69,10 @@ const Zw = (() => {
 
   const audio = {
     ctx: null, left: null, right: null, master: null, sources: new Set(), endTime: 0,
-    muted: false, levels: [0, 0],
+    muted: false, levels: [0, 0], restTimer: null,
     // Browsers let a page sound only after the player's first click or key.
     start() {
-      if (this.ctx) { if (this.ctx.state !== 'running') this.ctx.resume(); return; }
+      if (this.ctx) { if (this.sources.size && this.ctx.state !== 'running') this.ctx.resume(); return; }
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       this.ctx = new Context();
@@ -85,6 +85,7 @@ const Zw = (() => {
       merger.connect(this.master).connect(this.ctx.destination);
       this.apply();
       this.ctx.resume();
+      this.restSoon();
     },
     apply() {
       if (!this.ctx) return;
@@ -93,7 +94,9 @@ const Zw = (() => {
       this.master.gain.value = this.muted ? 0 : 1;
     },
     play(bytes, rateHz) {
-      if (!this.ctx || this.ctx.state !== 'running' || bytes.length === 0) return;
+      if (!this.ctx || this.ctx.state === 'closed' || bytes.length === 0) return;
+      clearTimeout(this.restTimer);
+      if (this.ctx.state !== 'running') this.ctx.resume();
       const buffer = this.ctx.createBuffer(1, bytes.length, rateHz);
       const samples = buffer.getChannelData(0);
       for (let i = 0; i < bytes.length; ++i) samples[i] = (bytes[i] - 128) / 128;
@@ -105,12 +108,21 @@ const Zw = (() => {
       source.start(at);
       this.endTime = at + bytes.length / rateHz;
       this.sources.add(source);
-      source.onended = () => this.sources.delete(source);
+      source.onended = () => { this.sources.delete(source); this.restSoon(); };
+    },
+    // A running audio context costs the tab about a percent of a core even
+    // when silent, so it rests a while after the last clip.
+    restSoon() {
+      clearTimeout(this.restTimer);
+      this.restTimer = setTimeout(() => {
+        if (this.sources.size === 0 && this.ctx.state === 'running') this.ctx.suspend();
+      }, 2000);
     },
     stop() {
       for (const source of this.sources) source.stop();
       this.sources.clear();
       this.endTime = 0;
+      if (this.ctx) this.restSoon();
     },
     volume(left, right) { this.levels = [left, right]; this.apply(); },
   };
@@ -293,6 +305,11 @@ const Zw = (() => {
     },
   };
 })();
+
+// Once loaded, the page plays without a network (web/sw.js keeps its files).
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('zwirbelix: no offline copy:', error));
+}
 
 var Module = {
   arguments: (() => {

@@ -5,7 +5,7 @@
 // Usage: node play_test.mjs <built page directory>   (tools/web-check builds it)
 // On a mismatch the page's canvas is written to <page dir>/../web-actual/.
 import { strict as assert } from 'node:assert';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -27,6 +27,33 @@ const trayButton = (c) => ({ x: 150 + 40 * (c - 1) + 14, y: 98 + 14 });
 const scoreSquares = { x0: 340, y0: 388, x1: 412, y1: 424 };
 const checkButton = { x: 320, y: 403 + 8 };
 const door = { x: 490, y: 120 };
+
+// CPU ticks (user + system) of the chromium this test started (its
+// processes descend from this one) by their --type (the browser itself has
+// none), and of all of them.
+const ticksPerSecond = 100;
+const chromiumTicks = () => {
+  const root = process.pid;
+  const procs = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const cmd = readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      const type = (cmd.match(/--type=([a-z-]+)/) ?? [null, 'browser'])[1];
+      procs.set(Number(name), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]), type });
+    } catch { /* gone */ }
+  }
+  const ours = (pid) => { for (let p = pid; p > 1; p = procs.get(p)?.ppid ?? 0) if (p === root) return true; return false; };
+  const sums = { all: 0 };
+  for (const [pid, p] of procs) {
+    if (pid === root || !ours(pid)) continue;
+    sums[p.type] = (sums[p.type] ?? 0) + p.ticks;
+    sums.all += p.ticks;
+  }
+  return sums;
+};
 
 const golden = (path) => PNG.sync.read(readFileSync(join(here, path))).data;
 let failures = 0;
@@ -230,20 +257,43 @@ try {
     await shows('goldens/board-after-win.png', { masks: [bestTimeBox] });
   });
 
-  // Figures, not targets: load to the title's first frame, and the tab's
-  // main-thread time while the board waits for the player.
+  // Figures, not targets: load to the title's first frame, and what the tab
+  // costs while the board waits for the player: the CPU time of chromium's
+  // processes (from /proc), then the main thread's task time (the tracing
+  // behind it costs the renderer a little itself, so the two are apart).
+  await page.waitForTimeout(3000);  // the audio rests after the last clip
+  const p0 = chromiumTicks(); const t0 = Date.now();
+  await page.waitForTimeout(10000);
+  const p1 = chromiumTicks(); const seconds = (Date.now() - t0) / 1000;
+  const share = (kind) => `${(((p1[kind] ?? 0) - (p0[kind] ?? 0)) / ticksPerSecond / seconds * 100).toFixed(1)} %`;
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const b0 = await busy(); const t0 = Date.now();
+  const b0 = await busy(); const t1 = Date.now();
   await page.waitForTimeout(10000);
-  const idle = (await busy() - b0) / ((Date.now() - t0) / 1000);
-  console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms after opening the page; idle board ${(idle * 100).toFixed(2)} % of a core (main thread); whole run ${((Date.now() - opened) / 1000).toFixed(1)} s`);
+  const idle = (await busy() - b0) / ((Date.now() - t1) / 1000);
+  console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms after opening the page; idle board (audio ` +
+    `${await page.evaluate(() => Zw.audio.ctx?.state)}): renderer process ${share('renderer')} of a core, ` +
+    `gpu process ${share('gpu-process')}, all of chromium ${share('all')}; main thread ${(idle * 100).toFixed(2)} %; ` +
+    `whole run ${((Date.now() - opened) / 1000).toFixed(1)} s`);
+
+  await step('once loaded, the page plays without the server', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await context.setOffline(true);
+    await page.reload();
+    await waitStat('frames', 1);
+    const first = await difference(golden('goldens/title.png'), [], true);
+    assert.equal(first.count, 0, `offline, the first frame differs from the title in ${first.count} pixels`);
+    await page.keyboard.press('Space');
+    await shows('goldens/board-after-win.png', { masks: [bestTimeBox] });
+  });
 } catch (error) {
   if (!failures) console.log(error);
   failures = Math.max(failures, 1);
 } finally {
   await browser.close();
-  server.close();
+  if (server.listening) server.close();
 }
 process.exit(failures ? 1 : 0);

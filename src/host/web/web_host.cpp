@@ -158,7 +158,9 @@ void WebHost::present(Machine& machine) {
 
 void WebHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   const std::uint64_t now = nowMicros();
-  if (deadlineMicros > now) zwIdle(static_cast<double>(deadlineMicros - now) / 1000.0);
+  // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
+  // fraction early would cost the tab a second pass through ASYNCIFY.
+  if (deadlineMicros > now) zwIdle(static_cast<double>((deadlineMicros - now + 999) / 1000));
   lastYieldMs_ = emscripten_get_now();
 }
 
