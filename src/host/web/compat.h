@@ -11,3 +11,12 @@ constexpr To bit_cast(const From& from) noexcept {
 }
 }  // namespace std
 #endif
+
+// The browser's file system has no holes and knows no names for asking
+// after them; with the Linux values its seek answers EINVAL, which the score
+// file's copy takes to mean "all of it is data".
+#include <unistd.h>
+#if !defined(SEEK_DATA)
+#define SEEK_DATA 3
+#define SEEK_HOLE 4
+#endif
