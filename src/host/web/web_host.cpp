@@ -1,0 +1,167 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cmath>
+
+#include "host/web/web_audio.h"
+#include "platform/machine.h"
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr int kCanvasW = Canvas::kWidth;
+constexpr int kCanvasH = Canvas::kHeight;
+// A stretch of drawing without a wait still lets the page take its turn
+// about once a frame, so input, sound and the picture keep flowing.
+constexpr double kYieldEveryMs = 16;
+
+// clang-format off
+EM_JS(double, zwLocalTimeOfDayMicros, (), {
+  const d = new Date();
+  return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1e6 + d.getMilliseconds() * 1e3;
+});
+EM_JS(int, zwLocalDate, (), {
+  const d = new Date();
+  return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate();
+});
+EM_JS(int, zwTakeKey, (), { return Zw.takeKey(); });
+EM_JS(int, zwTakeButtons, (), { return Zw.takeButtons(); });
+// Fills out: moved (0/1), x, y (canvas pixels, while not locked), locked (0/1),
+// dx, dy (locked motion in canvas pixels since the last call), over (0/1: the
+// pointer is over the canvas), crossed (0/1: it crossed the canvas's edge).
+EM_JS(void, zwTakePointer, (double* out), {
+  const p = Zw.takePointer();
+  HEAPF64.set([p.moved ? 1 : 0, p.x, p.y, p.locked ? 1 : 0, p.dx, p.dy, p.over ? 1 : 0, p.crossed ? 1 : 0], out >> 3);
+});
+EM_JS(void, zwConfinePointer, (int confined), { Zw.confinePointer(!!confined); });
+EM_JS(void, zwPresent, (const std::uint32_t* rgba), { Zw.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4)); });
+EM_JS(void, zwDrawArrow, (int visible, int x, int y, std::uint32_t outline, std::uint32_t fill), {
+  Zw.drawArrow(!!visible, x, y, outline >>> 0, fill >>> 0);
+});
+EM_ASYNC_JS(void, zwIdle, (double ms), { await Zw.idle(ms); });
+// clang-format on
+
+// A palette value as the canvas's bytes red, green, blue, alpha (little-endian word).
+std::uint32_t rgbaOf(PaletteValue v) {
+  const auto eight = [](std::uint32_t six) { return (six & 63) * 255 / 63; };
+  return 0xFF000000u | eight(v >> 16) << 16 | eight(v >> 8) << 8 | eight(v);
+}
+
+}  // namespace
+
+WebHost::WebHost(const WebOptions& options) : rgba_(static_cast<std::size_t>(kCanvasW * kCanvasH)) {
+  startMs_ = emscripten_get_now();
+  lastYieldMs_ = startMs_;
+  if (options.timeOfDayMicros >= 0) {
+    timeOfDayAtStart_ = options.timeOfDayMicros;
+    dateAtStart_ = options.date;
+  } else {
+    timeOfDayAtStart_ = static_cast<std::int64_t>(zwLocalTimeOfDayMicros());
+    const int date = zwLocalDate();
+    dateAtStart_ = std::chrono::year{date / 10000} / (date / 100 % 100) / (date % 100);
+  }
+  audio_ = std::make_unique<WebAudio>();
+}
+
+WebHost::~WebHost() = default;
+
+std::uint64_t WebHost::nowMicros() {
+  return static_cast<std::uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
+}
+
+pc::AudioSink* WebHost::audioSink() { return audio_.get(); }
+
+void WebHost::pumpEvents(Machine& machine) {
+  const double nowMs = emscripten_get_now();
+  if (nowMs - lastYieldMs_ >= kYieldEveryMs) {
+    emscripten_sleep(0);
+    lastYieldMs_ = emscripten_get_now();
+  }
+  for (int key = zwTakeKey(); key >= 0; key = zwTakeKey()) {
+    if (key < 256) {
+      machine.keyboard.press(std::string(1, static_cast<char>(key)));
+    } else {
+      machine.keyboard.press(std::string{'\0', static_cast<char>(key - 256)});
+    }
+  }
+  followPointer(machine);
+  for (int buttons = zwTakeButtons(); buttons >= 0; buttons = zwTakeButtons()) machine.pc.mouse.setButtons(buttons);
+}
+
+void WebHost::followPointer(Machine& machine) {
+  pc::MouseDriver& driver = machine.pc.mouse;
+  const bool placed = driver.placements() != seenPlacements_;
+  seenPlacements_ = driver.placements();
+  if (driver.confined() != confined_) {
+    confined_ = driver.confined();
+    zwConfinePointer(confined_);
+  }
+  std::array<double, 8> p{};
+  zwTakePointer(p.data());
+  const bool moved = p[0] != 0, locked = p[3] != 0, crossed = p[7] != 0;
+  // Back to absolute motion, the desktop puts its pointer where the game's
+  // is. A page cannot move the player's pointer, so the game's goes on from
+  // its place by the hand's motion, just as the desktop's would after that
+  // move. A pointer that is elsewhere on the page is the player's, not ours.
+  if (!locked && (placed || locked_) && pageOver_) {
+    offset_[0] = driver.x() + 0.5 - pageX_;
+    offset_[1] = driver.y() + 0.5 - pageY_;
+  }
+  // Across the canvas's edge the page's pointer is the player's own again.
+  if (crossed) offset_[0] = offset_[1] = 0;
+  if (locked) {
+    if (!locked_) carried_[0] = carried_[1] = 0;
+    // Only the motion counts; what is left of a pixel waits for the next.
+    carried_[0] += p[4];
+    carried_[1] += p[5];
+    const double stepX = std::trunc(carried_[0]);
+    const double stepY = std::trunc(carried_[1]);
+    carried_[0] -= stepX;
+    carried_[1] -= stepY;
+    if (stepX != 0 || stepY != 0) driver.moveBy(static_cast<int>(stepX), static_cast<int>(stepY));
+  } else if (moved) {
+    // Free, or confined without the lock (refused, or left with Esc): the
+    // page's pointer, clamped into the game's ranges, still serves.
+    driver.moveTo(static_cast<int>(std::floor(p[1] + offset_[0])), static_cast<int>(std::floor(p[2] + offset_[1])));
+  }
+  locked_ = locked;
+  pageX_ = p[1];
+  pageY_ = p[2];
+  pageOver_ = p[6] != 0;
+}
+
+void WebHost::present(Machine& machine) {
+  const Canvas& canvas = machine.canvas;
+  const bool frameChanged = canvas.generation() != shownGeneration_;
+  if (frameChanged) {
+    std::array<std::uint32_t, 16> lut{};
+    for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = rgbaOf(canvas.paletteEntry(i));
+    const std::uint8_t* src = canvas.pixels();
+    for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = lut[src[i] & 15];
+    zwPresent(rgba_.data());
+    shownGeneration_ = canvas.generation();
+  }
+  // The arrow lives on a layer of its own above the canvas, drawn in the
+  // colours the palette gives indices 0 (outline) and 15 (fill).
+  const pc::MouseDriver& driver = machine.pc.mouse;
+  if (!frameChanged && driver.changes() == drawnChanges_) return;
+  drawnChanges_ = driver.changes();
+  const Drawn now{driver.visible(), driver.x(), driver.y(), rgbaOf(canvas.paletteEntry(0)),
+                  rgbaOf(canvas.paletteEntry(15))};
+  if (now == drawn_) return;
+  drawn_ = now;
+  zwDrawArrow(now.visible, now.x, now.y, now.outline, now.fill);
+}
+
+void WebHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
+  const std::uint64_t now = nowMicros();
+  // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
+  // fraction early would cost the tab a second pass through ASYNCIFY.
+  if (deadlineMicros > now) zwIdle(static_cast<double>((deadlineMicros - now + 999) / 1000));
+  lastYieldMs_ = emscripten_get_now();
+}
+
+}  // namespace zwirbelix

@@ -1,0 +1,74 @@
+#pragma once
+// The browser host: the canvas goes to an HTML canvas, keys and the pointer
+// come from the page's event handlers (web/zwirbelix.js keeps them until the
+// game asks), the sound card plays through WebAudio, and the game's blocking
+// waits give the browser its turn through ASYNCIFY.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace zwirbelix {
+
+class WebAudio;
+
+struct WebOptions {
+  // Negative: the local time of day and date when the host starts. Tests fix
+  // them so that the hidden code is known.
+  std::int64_t timeOfDayMicros = -1;
+  std::chrono::year_month_day date{};
+};
+
+class WebHost : public Host {
+ public:
+  explicit WebHost(const WebOptions& options);
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  std::uint64_t nowMicros() override;
+  std::int64_t timeOfDayAtStartMicros() override { return timeOfDayAtStart_; }
+  std::chrono::year_month_day dateAtStart() override { return dateAtStart_; }
+  void pumpEvents(Machine& machine) override;
+  void present(Machine& machine) override;
+  void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
+  pc::AudioSink* audioSink() override;
+
+ private:
+  void followPointer(Machine& machine);
+
+  double startMs_ = 0;
+  double lastYieldMs_ = 0;
+  std::int64_t timeOfDayAtStart_ = 0;
+  std::chrono::year_month_day dateAtStart_{};
+  std::uint64_t shownGeneration_ = ~std::uint64_t{0};
+  std::vector<std::uint32_t> rgba_;  // the frame as the page's canvas takes it
+  std::unique_ptr<WebAudio> audio_;
+
+  // The pointer, followed by the desktop's rule (host/sdl/sdl_pointer.cpp):
+  // relative motion, here the page's pointer lock, exactly while the game
+  // confines the pointer; the lock may be refused or lost (Esc), so what
+  // counts is whether the page holds it.
+  bool confined_ = false;  // the page was asked to hold the pointer
+  bool locked_ = false;    // it did at the last pass
+  std::uint64_t seenPlacements_ = ~std::uint64_t{0};
+  // Where the page's pointer stood at the last pass, in canvas pixels, and
+  // whether it was over the canvas.
+  double pageX_ = 0, pageY_ = 0;
+  bool pageOver_ = false;
+  // Where the game's pointer stands from the page's since the game put it
+  // somewhere the page could not move the player's pointer to.
+  double offset_[2] = {0, 0};
+  std::uint64_t drawnChanges_ = ~std::uint64_t{0};
+  struct Drawn {
+    bool visible = false;
+    int x = 0, y = 0;
+    std::uint32_t outline = 0, fill = 0;
+    bool operator==(const Drawn&) const = default;
+  } drawn_;
+  double carried_[2] = {0, 0};  // locked motion, in canvas pixels, not yet whole
+};
+
+}  // namespace zwirbelix

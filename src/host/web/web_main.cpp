@@ -1,0 +1,85 @@
+// The browser program: the page (web/zwirbelix.js) has mounted the browser's
+// own storage on /zw and loaded it; the game runs there, so the score file is
+// kept by the browser.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "game/flow.h"
+#include "game/game.h"
+#include "host/web/web_host.h"
+#include "platform/machine.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, zwProgramEnded, (int status), { Zw.programEnded(status); });
+// The score file's folder, loaded from the browser's storage before the game starts.
+EM_ASYNC_JS(int, zwMountStorage, (), {
+  try {
+    FS.mkdir('/zw');
+    FS.mount(IDBFS, {}, '/zw');
+    await new Promise((resolve, reject) => FS.syncfs(true, (error) => (error ? reject(error) : resolve())));
+    Zw.keepScores(FS);
+    return 1;
+  } catch (error) {
+    console.error('zwirbelix: the browser keeps no scores here:', error);
+    return 0;
+  }
+});
+// clang-format on
+
+// "HH:MM:SS" with optional fractions; -1 when it is not one.
+// The game being played, for tests only: its hidden code, read by the page's
+// test hook once the title has ended.
+zwirbelix::Game* currentGame = nullptr;
+
+std::int64_t parseTimeOfDay(const std::string& text) {
+  int h = 0, m = 0;
+  double s = 0;
+  if (std::sscanf(text.c_str(), "%d:%d:%lf", &h, &m, &s) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 ||
+      s >= 60)
+    return -1;
+  return static_cast<std::int64_t>((h * 3600.0 + m * 60.0 + s) * 1e6 + 0.5);
+}
+
+}  // namespace
+
+// The hidden code as four digits (colours 1..7), 0 before there is one.
+extern "C" EMSCRIPTEN_KEEPALIVE int zwTestSecretCode() {
+  if (currentGame == nullptr) return 0;
+  int code = 0;
+  for (int k = 1; k <= 4; ++k) code = code * 10 + currentGame->state.secretCode(k);
+  return code;
+}
+
+int main(int argc, char** argv) {
+  zwirbelix::WebOptions options;
+  // Only tests start the clock at a time of their choosing (the page's
+  // ?start=HH:MM:SS&date=YYYY-MM-DD), so that they know the hidden code.
+  options.date = std::chrono::year{2026} / 12 / 23;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view arg = argv[i];
+    const std::string value = argv[i + 1];
+    if (arg == "--start") {
+      options.timeOfDayMicros = parseTimeOfDay(value);
+    } else if (arg == "--date") {
+      int y = 0, mo = 0, d = 0;
+      if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &mo, &d) == 3)
+        options.date = std::chrono::year{y} / mo / d;
+    }
+  }
+  // Without the browser's storage the game still runs, its scores kept until the tab closes.
+  if (zwMountStorage() == 0 || chdir("/zw") != 0) std::fprintf(stderr, "zwirbelix: scores are not kept\n");
+  zwirbelix::WebHost host(options);
+  zwirbelix::Machine machine(host);
+  zwirbelix::RunWatch watch;
+  if (options.timeOfDayMicros >= 0) watch.gameCreated = [](zwirbelix::Game& game) { currentGame = &game; };
+  const int status = zwirbelix::runProgram(machine, watch);
+  currentGame = nullptr;
+  zwProgramEnded(status);
+  return status;
+}

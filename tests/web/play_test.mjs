@@ -1,0 +1,299 @@
+// The browser build played in headless chromium, compared with the headless
+// host's pictures of the same moments (tests/web/goldens, made by
+// tests/web/web_moments_test.cpp, and two of tests/goldens).
+//
+// Usage: node play_test.mjs <built page directory>   (tools/web-check builds it)
+// On a mismatch the page's canvas is written to <page dir>/../web-actual/.
+import { strict as assert } from 'node:assert';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { PNG } from 'pngjs';
+import { serve } from './serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const pageDir = process.argv[2] ?? join(here, '../../build-web/web');
+const actualDir = join(pageDir, '../web-actual');
+// The time the headless moments start at, so that both seed the same code.
+const start = '13:59:59.983';
+const W = 640, H = 480;
+// Boxes that show real time, which the two hosts spend differently.
+const timeBox = { x0: 448, y0: 184, x1: 521, y1: 213 };
+const bestTimeBox = { x0: 448, y0: 312, x1: 521, y1: 341 };
+const trayButton = (c) => ({ x: 150 + 40 * (c - 1) + 14, y: 98 + 14 });
+// Row 1's squares: how the row scores depends on the code, which the two hosts
+// seed from the moment the title ends.
+const scoreSquares = { x0: 340, y0: 388, x1: 412, y1: 424 };
+const checkButton = { x: 320, y: 403 + 8 };
+const door = { x: 490, y: 120 };
+
+// CPU ticks (user + system) of the chromium this test started (its
+// processes descend from this one) by their --type (the browser itself has
+// none), and of all of them.
+const ticksPerSecond = 100;
+const chromiumTicks = () => {
+  const root = process.pid;
+  const procs = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const cmd = readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      const type = (cmd.match(/--type=([a-z-]+)/) ?? [null, 'browser'])[1];
+      procs.set(Number(name), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]), type });
+    } catch { /* gone */ }
+  }
+  const ours = (pid) => { for (let p = pid; p > 1; p = procs.get(p)?.ppid ?? 0) if (p === root) return true; return false; };
+  const sums = { all: 0 };
+  for (const [pid, p] of procs) {
+    if (pid === root || !ours(pid)) continue;
+    sums[p.type] = (sums[p.type] ?? 0) + p.ticks;
+    sums.all += p.ticks;
+  }
+  return sums;
+};
+
+const golden = (path) => PNG.sync.read(readFileSync(join(here, path))).data;
+let failures = 0;
+const step = async (name, body) => {
+  const t0 = Date.now();
+  try {
+    await body();
+    console.log(`ok   ${name} (${Date.now() - t0} ms)`);
+  } catch (error) {
+    ++failures;
+    console.log(`FAIL ${name}: ${error.message}`);
+    throw error;
+  }
+};
+
+const server = await serve(pageDir);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
+const page = await context.newPage();
+page.on('pageerror', (e) => console.log('page error:', e.message));
+page.on('console', (m) => { if (m.type() === 'error') console.log('page console:', m.text()); });
+
+// Differences between the canvas (or the first frame) and an expected RGBA
+// picture, outside the masked boxes: their count and bounding box.
+const difference = (expected, masks, first) => page.evaluate(([b64, masks, first]) => {
+  const want = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+  const got = first ? Zw.firstFrame() : document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+  if (!got) return { count: -1 };
+  let count = 0, x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+  for (let y = 0; y < 480; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      if (masks.some((m) => x >= m.x0 && x <= m.x1 && y >= m.y0 && y <= m.y1)) continue;
+      const i = (y * 640 + x) * 4;
+      if (got[i] === want[i] && got[i + 1] === want[i + 1] && got[i + 2] === want[i + 2]) continue;
+      ++count; x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+    }
+  }
+  return { count, box: [x0, y0, x1, y1] };
+}, [Buffer.from(expected).toString('base64'), masks, first]);
+
+const saveActual = async (name) => {
+  const rgba = await page.evaluate(() => Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data));
+  const png = new PNG({ width: W, height: H });
+  png.data = Buffer.from(rgba);
+  mkdirSync(actualDir, { recursive: true });
+  writeFileSync(join(actualDir, name), PNG.sync.write(png));
+};
+
+// The canvas must come to show exactly this picture within the time limit.
+const shows = async (path, { masks = [], seconds = 20 } = {}) => {
+  const expected = golden(path);
+  const until = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < until) {
+    last = await difference(expected, masks, false);
+    if (last.count === 0) return;
+    await page.waitForTimeout(50);
+  }
+  const name = path.replace(/\//g, '-');
+  await saveActual(name);
+  assert.fail(`${path}: ${last.count} pixels differ within ${last.box}; the canvas is in ${join(actualDir, name)}`);
+};
+
+// Canvas pixels to page coordinates, at the middle of the pixel.
+const at = async ({ x, y }) => {
+  const r = await page.evaluate(() => { const b = document.getElementById('screen').getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+  return { x: r[0] + (x + 0.5) * r[2] / W, y: r[1] + (y + 0.5) * r[3] / H, scale: r[2] / W };
+};
+const stat = (name) => page.evaluate((n) => Zw.stats[n], name);
+const waitStat = (name, value, seconds = 20) =>
+  page.waitForFunction(([n, v]) => Zw.stats[n] === v, [name, value], { timeout: seconds * 1000 });
+// Where the test last put the page's pointer, in page coordinates.
+let lastMouse = { x: 0, y: 0 };
+const moveMouse = async (x, y) => {
+  await page.mouse.move(x, y);
+  lastMouse = { x, y };
+};
+// Brings the game's arrow onto a canvas pixel as a player does, by looking
+// at it: the page cannot move the player's pointer, so once the game has
+// put its own somewhere else (a drop, the name entry) the two part, and the
+// hand moves by the difference.
+const pointAt = async (spot) => {
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    const [x, y] = [await stat('arrowX'), await stat('arrowY')];
+    if (x === spot.x && y === spot.y) return;
+    const here = await at(spot);
+    const over = await at({ x: 0, y: 0 });
+    const onCanvas = lastMouse.x >= over.x - over.scale / 2 && lastMouse.y >= over.y - over.scale / 2 &&
+      lastMouse.x < over.x + (W - 0.5) * over.scale && lastMouse.y < over.y + (H - 0.5) * over.scale;
+    if (onCanvas) await moveMouse(lastMouse.x + (spot.x - x) * here.scale, lastMouse.y + (spot.y - y) * here.scale);
+    else await moveMouse(here.x, here.y);
+    await page.waitForFunction(([sx, sy]) => Zw.stats.arrowX === sx && Zw.stats.arrowY === sy, [spot.x, spot.y],
+      { timeout: 2000 }).catch(() => {});
+  }
+  assert.fail(`the arrow does not come to (${spot.x}, ${spot.y}); it stands at (${await stat('arrowX')}, ${await stat('arrowY')})`);
+};
+const press = async (button = 'left') => {
+  await page.mouse.down({ button });
+  await page.mouse.up({ button });
+};
+const click = async (spot, button = 'left') => {
+  await pointAt(spot);
+  await press(button);
+};
+// Carries the peg from column `from` to `to`: relative motion while the page
+// holds the pointer, the place itself while it does not.
+const carry = async (from, to) => {
+  const locked = await page.evaluate(() => document.pointerLockElement !== null);
+  for (let column = from + 1; column <= to; ++column) {
+    if (locked) {
+      const p = await at({ x: 0, y: 0 });
+      await moveMouse(lastMouse.x + 33 * p.scale, lastMouse.y);
+    } else {
+      const p = await at({ x: 162 + 33 * (column - 1), y: 145 });
+      await moveMouse(p.x, p.y);
+    }
+    await page.waitForTimeout(150);
+  }
+};
+// A click on the tray once the board waits for input (the arrow is shown).
+const pick = async (colour) => {
+  await waitStat('arrowVisible', true);
+  await click(trayButton(colour));
+  await waitStat('arrowVisible', false);
+};
+const drop = async () => {
+  await press('right');
+  await waitStat('arrowVisible', true);
+};
+
+try {
+  const opened = Date.now();
+  await step('the page loads and shows the title', async () => {
+    await page.goto(`${url}?start=${start}`);
+    await waitStat('frames', 1);
+    const first = await difference(golden('goldens/title.png'), [], true);
+    assert.equal(first.count, 0, `the first frame differs from the title in ${first.count} pixels within ${first.box}`);
+    const title = await difference(golden('../goldens/title_screen.png'), [], true);
+    assert.equal(title.count, 0, 'the first frame is not tests/goldens/title_screen.png');
+  });
+  const firstFrameMs = await stat('firstFrameMs');
+
+  await step('a key ends the title; the board', async () => {
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    await shows('../goldens/main_screen.png');
+  });
+  await step('a colour is picked and carried', async () => {
+    await pick(3);
+    await shows('goldens/carried.png');
+    await carry(1, 3);
+    await shows('goldens/carried-to-3.png');
+  });
+  await step('the peg is dropped', async () => {
+    await drop();
+    await shows('goldens/dropped.png');
+  });
+  await step('the row is filled and submitted', async () => {
+    for (const colour of [1, 2, 4]) { await pick(colour); await drop(); }
+    await click(checkButton);
+    await shows('goldens/row-submitted.png', { masks: [scoreSquares, timeBox] });
+  });
+  await step('the door gives up', async () => {
+    await click(door);
+    await shows('goldens/given-up.png', { masks: [scoreSquares, timeBox] });
+  });
+
+  await step('a new page, the code placed: a win', async () => {
+    await page.goto(`${url}?start=${start}`);
+    await waitStat('frames', 1);
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    await waitStat('arrowVisible', true);
+    const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+    assert.equal(code.length, 4, 'no code to play');
+    for (const colour of code) { await pick(colour); await drop(); }
+    await click(checkButton);
+  });
+  await step('a name for the table, by the motion alone', async () => {
+    // The hidden pointer stands on the magnifier's letter, Q.
+    await shows('goldens/entry-open.png', { seconds: 40 });
+    assert.equal(await stat('confined'), false, 'the name entry does not confine the pointer');
+    const saves = await stat('saves');
+    await press();
+    await shows('goldens/entry-q.png');
+    // Right past the scroll bound: one letter along, and the game puts its
+    // pointer back, so the same move again would scroll once more.
+    const p = await at({ x: 0, y: 0 });
+    await moveMouse(lastMouse.x + 20 * p.scale, lastMouse.y);
+    await page.waitForTimeout(500);
+    await press();
+    await shows('goldens/entry-qr.png');
+    await press('right');
+    await page.waitForFunction((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves, { timeout: 20000 });
+  });
+  await step('after a reload the entry is the best one on the board', async () => {
+    await page.reload();
+    await waitStat('frames', 1);
+    await page.keyboard.press('Space');
+    await shows('goldens/board-after-win.png', { masks: [bestTimeBox] });
+  });
+
+  // Figures, not targets: load to the title's first frame, and what the tab
+  // costs while the board waits for the player: the CPU time of chromium's
+  // processes (from /proc), then the main thread's task time (the tracing
+  // behind it costs the renderer a little itself, so the two are apart).
+  await page.waitForTimeout(3000);  // the audio rests after the last clip
+  const p0 = chromiumTicks(); const t0 = Date.now();
+  await page.waitForTimeout(10000);
+  const p1 = chromiumTicks(); const seconds = (Date.now() - t0) / 1000;
+  const share = (kind) => `${(((p1[kind] ?? 0) - (p0[kind] ?? 0)) / ticksPerSecond / seconds * 100).toFixed(1)} %`;
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const b0 = await busy(); const t1 = Date.now();
+  await page.waitForTimeout(10000);
+  const idle = (await busy() - b0) / ((Date.now() - t1) / 1000);
+  console.log(`figures: first frame ${firstFrameMs.toFixed(0)} ms after opening the page; idle board (audio ` +
+    `${await page.evaluate(() => Zw.audio.ctx?.state)}): renderer process ${share('renderer')} of a core, ` +
+    `gpu process ${share('gpu-process')}, all of chromium ${share('all')}; main thread ${(idle * 100).toFixed(2)} %; ` +
+    `whole run ${((Date.now() - opened) / 1000).toFixed(1)} s`);
+
+  await step('once loaded, the page plays without the server', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    await context.setOffline(true);
+    await page.reload();
+    await waitStat('frames', 1);
+    const first = await difference(golden('goldens/title.png'), [], true);
+    assert.equal(first.count, 0, `offline, the first frame differs from the title in ${first.count} pixels`);
+    await page.keyboard.press('Space');
+    await shows('goldens/board-after-win.png', { masks: [bestTimeBox] });
+  });
+} catch (error) {
+  if (!failures) console.log(error);
+  failures = Math.max(failures, 1);
+} finally {
+  await browser.close();
+  if (server.listening) server.close();
+}
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,30 @@
+'use strict';
+// Keeps the page playable without a network once it has been loaded: every
+// file it needs is kept here on the first visit. The network still comes
+// first while there is one, so a rebuilt game is picked up on the next load.
+const cacheName = 'zwirbelix';
+const files = ['./', 'index.html', 'zwirbelix.css', 'zwirbelix.js', 'zwirbelix-game.js', 'zwirbelix-game.wasm'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(cacheName);
+    try {
+      const response = await fetch(request);
+      if (response.ok) await cache.put(request, response.clone());
+      return response;
+    } catch (offline) {
+      // The test parameters (?start=) do not make another page.
+      const kept = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
+      if (kept) return kept;
+      throw offline;
+    }
+  })());
+});

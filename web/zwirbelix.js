@@ -1,0 +1,324 @@
+'use strict';
+// The page's half of the browser host (src/host/web): it keeps the player's
+// keys, buttons and motion until the game's next checkpoint takes them, shows
+// the frames the game presents, draws the pointer on its own layer, plays the
+// sound card's blocks through WebAudio and keeps the score file's folder in
+// the browser's storage.
+//
+// Test-only page parameters: ?start=HH:MM:SS[.fff]&date=YYYY-MM-DD start the
+// game's clock at that time of day instead of now, so the hidden code is known.
+const Zw = (() => {
+  const W = 640, H = 480;
+  const stage = document.getElementById('stage');
+  const screen = document.getElementById('screen');
+  const arrowLayer = document.getElementById('arrow');
+  const help = document.getElementById('help');
+  const status = document.getElementById('status');
+  const screenCtx = screen.getContext('2d');
+  const arrowCtx = arrowLayer.getContext('2d');
+  const frame = new ImageData(W, H);
+  // What tests and the curious read: the first frame's time since the page
+  // was opened, frames shown, saves and syncs of the score file, and where
+  // the pointer stands.
+  const stats = {
+    firstFrameMs: null, frames: 0, saves: 0, synced: 0, ended: null, confined: false,
+    arrowVisible: false, arrowX: 0, arrowY: 0,
+  };
+  const testing = new URLSearchParams(location.search).has('start');
+  let firstFrame = null;
+
+  // Input, as the game has not taken it yet.
+  const keys = [];
+  const buttonChanges = [];
+  let buttons = 0;
+  // Motion while locked; the place (canvas pixels) and whether it is over the
+  // canvas while not; crossed: it went over the canvas's edge since the game
+  // last looked.
+  const pointer = { moved: false, x: W / 2, y: H / 2, dx: 0, dy: 0, over: false, crossed: false };
+  let wantLock = false;
+  let wake = null;
+  const wakeUp = () => { if (wake) wake(); };
+
+  const locked = () => document.pointerLockElement === stage;
+  const showLockState = () => help.classList.toggle('lost', wantLock && !locked());
+  const requestLock = () => {
+    try {
+      const p = stage.requestPointerLock();
+      if (p && p.catch) p.catch(() => {});
+    } catch (e) { /* refused: the page's pointer, clamped, still serves */ }
+  };
+
+  // The keyboard, as the PC's gives it: a character, or 0 and a scan code.
+  const scanCodes = {
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68, F12: 134,
+    Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80,
+    PageDown: 81, Insert: 82, Delete: 83,
+  };
+  const controlKeys = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
+  const codePage437 = { 'ä': 132, 'ö': 148, 'ü': 129, 'Ä': 142, 'Ö': 153, 'Ü': 154, 'ß': 225 };
+  // -1: not a key of the game's keyboard.
+  const keyOf = (e) => {
+    if (e.key in controlKeys) return controlKeys[e.key];
+    if (e.key in scanCodes) return 256 + scanCodes[e.key];
+    if (e.ctrlKey && !e.altKey && /^Key[A-Z]$/.test(e.code)) return e.code.charCodeAt(3) - 64;
+    if (e.ctrlKey || e.altKey || e.metaKey || e.key.length !== 1) return -1;
+    const c = e.key.charCodeAt(0);
+    if (c >= 32 && c < 127) return c;
+    return codePage437[e.key] ?? -1;
+  };
+
+  const audio = {
+    ctx: null, left: null, right: null, master: null, sources: new Set(), endTime: 0,
+    muted: false, levels: [0, 0], restTimer: null,
+    // Browsers let a page sound only after the player's first click or key.
+    start() {
+      if (this.ctx) { if (this.sources.size && this.ctx.state !== 'running') this.ctx.resume(); return; }
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      this.ctx = new Context();
+      const merger = this.ctx.createChannelMerger(2);
+      this.left = this.ctx.createGain();
+      this.right = this.ctx.createGain();
+      this.master = this.ctx.createGain();
+      this.left.connect(merger, 0, 0);
+      this.right.connect(merger, 0, 1);
+      merger.connect(this.master).connect(this.ctx.destination);
+      this.apply();
+      this.ctx.resume();
+      this.restSoon();
+    },
+    apply() {
+      if (!this.ctx) return;
+      this.left.gain.value = this.levels[0] / 15;
+      this.right.gain.value = this.levels[1] / 15;
+      this.master.gain.value = this.muted ? 0 : 1;
+    },
+    play(bytes, rateHz) {
+      if (!this.ctx || this.ctx.state === 'closed' || bytes.length === 0) return;
+      clearTimeout(this.restTimer);
+      if (this.ctx.state !== 'running') this.ctx.resume();
+      const buffer = this.ctx.createBuffer(1, bytes.length, rateHz);
+      const samples = buffer.getChannelData(0);
+      for (let i = 0; i < bytes.length; ++i) samples[i] = (bytes[i] - 128) / 128;
+      const source = this.ctx.createBufferSource();
+      source.buffer = buffer;
+      source.connect(this.left);
+      source.connect(this.right);
+      const at = Math.max(this.ctx.currentTime, this.endTime);
+      source.start(at);
+      this.endTime = at + bytes.length / rateHz;
+      this.sources.add(source);
+      source.onended = () => { this.sources.delete(source); this.restSoon(); };
+    },
+    // A running audio context costs the tab about a percent of a core even
+    // when silent, so it rests a while after the last clip.
+    restSoon() {
+      clearTimeout(this.restTimer);
+      this.restTimer = setTimeout(() => {
+        if (this.sources.size === 0 && this.ctx.state === 'running') this.ctx.suspend();
+      }, 2000);
+    },
+    stop() {
+      for (const source of this.sources) source.stop();
+      this.sources.clear();
+      this.endTime = 0;
+      if (this.ctx) this.restSoon();
+    },
+    volume(left, right) { this.levels = [left, right]; this.apply(); },
+  };
+
+  const gesture = () => audio.start();
+
+  document.addEventListener('keydown', (e) => {
+    gesture();
+    if (e.key === 'Enter' && e.altKey) { e.preventDefault(); toggleFullscreen(); return; }
+    const key = keyOf(e);
+    if (key < 0) return;
+    // Ctrl+letter still reaches the browser's own shortcuts.
+    if (!e.ctrlKey) e.preventDefault();
+    keys.push(key);
+    wakeUp();
+  });
+
+  const buttonBit = (e) => (e.button === 0 ? 1 : e.button === 2 ? 2 : 0);
+  stage.addEventListener('mousedown', (e) => {
+    gesture();
+    e.preventDefault();
+    if (wantLock && !locked()) requestLock();
+    const bit = buttonBit(e);
+    if (!bit) return;
+    buttons |= bit;
+    buttonChanges.push(buttons);
+    wakeUp();
+  });
+  window.addEventListener('mouseup', (e) => {
+    const bit = buttonBit(e);
+    if (!bit || !(buttons & bit)) return;
+    buttons &= ~bit;
+    buttonChanges.push(buttons);
+    wakeUp();
+  });
+  stage.addEventListener('contextmenu', (e) => e.preventDefault());
+  window.addEventListener('mousemove', (e) => {
+    const rect = screen.getBoundingClientRect();
+    if (rect.width <= 0 || rect.height <= 0) return;
+    if (locked()) {
+      pointer.dx += e.movementX * W / rect.width;
+      pointer.dy += e.movementY * H / rect.height;
+    } else {
+      pointer.x = (e.clientX - rect.left) * W / rect.width;
+      pointer.y = (e.clientY - rect.top) * H / rect.height;
+      const over = pointer.x >= 0 && pointer.x < W && pointer.y >= 0 && pointer.y < H;
+      if (over !== pointer.over) pointer.crossed = true;
+      pointer.over = over;
+    }
+    pointer.moved = true;
+    wakeUp();
+  });
+  document.documentElement.addEventListener('mouseleave', () => {
+    if (locked() || !pointer.over) return;
+    pointer.over = false;
+    pointer.crossed = true;
+  });
+  document.addEventListener('pointerlockchange', showLockState);
+
+  // Whole-number scales, as on the desktop; a window smaller than the
+  // canvas gets it fitted, still with sharp pixels.
+  const layout = () => {
+    const full = document.fullscreenElement === stage;
+    const top = full ? 0 : stage.getBoundingClientRect().top + window.scrollY;
+    const availW = window.innerWidth, availH = full ? window.innerHeight : Math.max(H, window.innerHeight - top);
+    let scale = Math.floor(Math.min(availW / W, availH / H));
+    if (scale < 1) scale = Math.min(availW / W, availH / H);
+    const w = Math.round(W * scale), h = Math.round(H * scale);
+    stage.style.width = full ? '' : w + 'px';
+    stage.style.height = full ? '' : h + 'px';
+    const left = full ? Math.floor((window.innerWidth - w) / 2) : 0;
+    const offsetTop = full ? Math.floor((window.innerHeight - h) / 2) : 0;
+    for (const c of [screen, arrowLayer]) {
+      c.style.width = w + 'px';
+      c.style.height = h + 'px';
+      c.style.left = left + 'px';
+      c.style.top = offsetTop + 'px';
+    }
+  };
+  const toggleFullscreen = () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else stage.requestFullscreen().catch(() => {});
+  };
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  const muteButton = document.getElementById('mute');
+  muteButton.addEventListener('click', () => {
+    audio.muted = !audio.muted;
+    muteButton.setAttribute('aria-pressed', String(audio.muted));
+    muteButton.textContent = audio.muted ? 'Unmute' : 'Mute';
+    audio.apply();
+  });
+  layout();
+
+  // B outline, W fill; the hot spot is the tip, the top-left pixel.
+  const arrow = [
+    'B..........', 'BB.........', 'BWB........', 'BWWB.......', 'BWWWB......', 'BWWWWB.....',
+    'BWWWWWB....', 'BWWWWWWB...', 'BWWWWWWWB..', 'BWWWWWWWWB.', 'BWWWWWBBBBB', 'BWWBWWB....',
+    'BWB.BWWB...', 'BB..BWWB...', 'B....BWWB..', '.....BWWB..', '......BWWB.', '.......BB..',
+  ];
+  const cssColour = (rgba) => `rgb(${rgba & 255},${(rgba >>> 8) & 255},${(rgba >>> 16) & 255})`;
+
+  // The score file's folder lives in IndexedDB; every rename (the last step
+  // of a save) is written through in one transaction, so a tab closed during
+  // a save keeps the old table or the new one.
+  let syncs = Promise.resolve();
+  const persist = (FS) => {
+    syncs = syncs.then(() => new Promise((resolve) => FS.syncfs(false, (error) => {
+      if (error) console.error('zwirbelix: scores not kept:', error);
+      else ++stats.synced;
+      resolve();
+    })));
+  };
+
+  return {
+    stats,
+    audio,
+    takeKey: () => (keys.length ? keys.shift() : -1),
+    takeButtons: () => (buttonChanges.length ? buttonChanges.shift() : -1),
+    takePointer() {
+      const p = { ...pointer, locked: locked() };
+      pointer.moved = pointer.crossed = false;
+      pointer.dx = pointer.dy = 0;
+      return p;
+    },
+    firstFrame: () => firstFrame,
+    confinePointer(confined) {
+      wantLock = confined;
+      stats.confined = confined;
+      pointer.dx = pointer.dy = 0;
+      if (confined) requestLock();
+      else if (locked()) document.exitPointerLock();
+      showLockState();
+    },
+    present(rgba) {
+      frame.data.set(rgba);
+      screenCtx.putImageData(frame, 0, 0);
+      ++stats.frames;
+      if (stats.firstFrameMs === null) {
+        stats.firstFrameMs = performance.now();
+        if (testing) firstFrame = new Uint8ClampedArray(rgba);
+        status.textContent = '';
+      }
+    },
+    drawArrow(visible, x, y, outline, fill) {
+      arrowCtx.clearRect(0, 0, W, H);
+      Object.assign(stats, { arrowVisible: visible, arrowX: x, arrowY: y });
+      if (!visible) return;
+      const colours = { B: cssColour(outline), W: cssColour(fill) };
+      arrow.forEach((row, j) => {
+        for (let i = 0; i < row.length; ++i) {
+          if (row[i] === '.') continue;
+          arrowCtx.fillStyle = colours[row[i]];
+          arrowCtx.fillRect(x + i, y + j, 1, 1);
+        }
+      });
+    },
+    // Until the deadline or the player's next input, whichever comes first.
+    idle: (ms) => new Promise((resolve) => {
+      const done = () => { clearTimeout(timer); wake = null; resolve(); };
+      const timer = setTimeout(done, ms);
+      wake = done;
+    }),
+    keepScores(FS) {
+      const rename = FS.rename;
+      FS.rename = function (from, to) {
+        const result = rename.apply(this, arguments);
+        ++stats.saves;
+        persist(FS);
+        return result;
+      };
+    },
+    synced: () => syncs,
+    programEnded(code) {
+      stats.ended = code;
+      if (locked()) document.exitPointerLock();
+      arrowCtx.clearRect(0, 0, W, H);
+      status.textContent = 'The game has ended. Reload the page to play again.';
+    },
+  };
+})();
+
+// Once loaded, the page plays without a network (web/sw.js keeps its files).
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('zwirbelix: no offline copy:', error));
+}
+
+var Module = {
+  arguments: (() => {
+    const params = new URLSearchParams(location.search);
+    const args = [];
+    if (params.has('start')) args.push('--start', params.get('start'));
+    if (params.has('date')) args.push('--date', params.get('date'));
+    return args;
+  })(),
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+};
