@@ -4,8 +4,8 @@
   game -> scores -> presentation -> {sound, mouse} -> platform -> pc
 
 sound and mouse stand side by side; the hosts (host/sdl, host/headless, ...)
-sit beside the game and may include only platform and pc; src/main.cpp wires
-everything and may include anything. Fails on every include outside that
+sit beside the game and may include only platform and pc; the programs at the
+top of src/ (main.cpp, web_main.cpp) wire them and may include anything. Fails on every include outside that
 picture. With --graph it prints the edges folder -> folder with their counts.
 """
 import pathlib
@@ -50,7 +50,7 @@ def main(argv):
     for source, target in edges(src):
         a, b = folder(source), folder(target)
         if a is None:
-            continue  # main.cpp
+            continue  # main.cpp, web_main.cpp
         counts[(a, b)] += 1
         if a == b:
             continue

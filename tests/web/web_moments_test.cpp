@@ -94,7 +94,7 @@ TEST(WebMoments, AWinnerNamedByMotionIsTheBestEntryOnTheNextBoard) {
   // Any key ends the board's wait, then the answer.
   play.pressKey("x").pressKey("y").runUntil([&] { return play.games() == 2; });
   play.pressKey(" ").untilInputLoop();
-  EXPECT_EQ(play.state().scoreTable(1).name, "QR     ");
+  EXPECT_EQ(play.game().scoreTable(1).name, "QR     ");
   EXPECT_TRUE(showsMoment(play, "board-after-win.png"));
 }
 
