@@ -1,9 +1,9 @@
 // The host-side queue between the card and an audio callback.
 #include <gtest/gtest.h>
 
-#include "pc/audio_sink.h"
+#include "host/sdl/audio_queue.h"
 
-namespace zwirbelix::pc {
+namespace zwirbelix {
 namespace {
 
 std::vector<float> pullAll(AudioQueue& q, int channels, std::size_t frames) {
@@ -65,4 +65,4 @@ TEST(AudioQueue, ClearDropsWhatIsQueued) {
 }
 
 }  // namespace
-}  // namespace zwirbelix::pc
+}  // namespace zwirbelix

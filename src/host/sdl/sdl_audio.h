@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "host/sdl/audio_queue.h"
+#include "host/sdl/sdl_support.h"
 #include "pc/audio_sink.h"
 
 namespace zwirbelix {
@@ -42,9 +44,10 @@ class SdlAudio final : public pc::AudioSink {
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
 
+  std::unique_ptr<SdlSubsystem> subsystem_;
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec obtained_{};
-  std::unique_ptr<pc::AudioQueue> queue_;
+  std::unique_ptr<AudioQueue> queue_;
   std::atomic<std::uint64_t> playedAtCounter_{0};  // 0: nothing waits to be measured
   std::atomic<std::uint64_t> latencyMicros_{0};
   std::atomic<bool> measured_{false};

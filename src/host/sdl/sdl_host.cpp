@@ -36,90 +36,34 @@ std::uint32_t texelOf(PaletteValue v) {
 
 }  // namespace
 
-SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // The click that gives the window the focus is the player's first move.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  const auto isSet = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-  };
-  const bool chosenDriver = isSet("SDL_VIDEODRIVER");
-#if defined(__linux__)
-  if (!chosenDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
-    throw std::runtime_error("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-  }
-#endif
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
-  }
-  // SDL falls back on an invisible screen when it finds none; a player would see nothing.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!chosenDriver && (driver == "offscreen" || driver == "dummy")) {
-    SDL_Quit();
-    throw std::runtime_error("cannot open a display: no window system found");
-  }
-  counterFrequency_ = SDL_GetPerformanceFrequency();
-  counterAtStart_ = SDL_GetPerformanceCounter();
-  {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
-    timeOfDayAtStart_ = ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1'000'000LL + micros;
-    dateAtStart_ = std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
-  }
+namespace {
 
-  {
-    SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kCanvasW, kCanvasH};
-    // Leave room for the window's decorations.
-    const int fits = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
-    scale_ = options.scale > 0 ? options.scale : fits;
-    // A larger window would open partly off the screen, its title bar out of reach.
-    if (scale_ > fits) {
-      std::fprintf(stderr, "zwirbelix: --scale %d does not fit the desktop: using --scale %d\n", scale_, fits);
-      scale_ = fits;
-    }
-  }
-  // Shown only once it can be drawn into: a renderer may replace the window
-  // it is given, which would flash a first window on and off the desktop.
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasW * scale_,
-                             kCanvasH * scale_, flags);
-  if (!window_) {
-    const std::string error = SDL_GetError();
-    SDL_Quit();
-    throw std::runtime_error("cannot open a window: " + error);
-  }
-  SDL_SetWindowMinimumSize(window_, kCanvasW, kCanvasH);
-  // Frames wait for the display's vertical blank, so none is shown torn. The
-  // machine presents where a wait begins and otherwise at most every 100 ms
-  // of drawing, so the game keeps its pace. A software renderer has no blank
-  // to wait for.
-  constexpr std::array<Uint32, 3> kRenderers = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                                                SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
-  for (const Uint32 rendererFlags : kRenderers) {
-    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-    if (renderer_) break;
-  }
-  if (!renderer_) {
-    const std::string error = SDL_GetError();
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
-    throw std::runtime_error("cannot draw into the window: " + error);
-  }
-  SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
-  texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH);
-  fitCanvas();
-  band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
-  SDL_ShowWindow(window_);
+// Time of day and date at start, as the machine's clock wants them.
+void readWallClock(std::int64_t& timeOfDayMicros, std::chrono::year_month_day& date) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
+  timeOfDayMicros = ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1'000'000LL + micros;
+  date = std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
+}
+
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const SdlOptions& options)
+    : sdl_(openDisplay()), scale_(chooseScale(options.scale)), fullscreen_(options.fullscreen) {
+  counterAtStart_ = SDL_GetPerformanceCounter();
+  readWallClock(timeOfDayAtStart_, dateAtStart_);
+  createWindow();
   SDL_ShowCursor(SDL_DISABLE);
-  pointer_.emplace(window_);
+  pointer_.emplace(window_.get());
   SDL_StartTextInput();
   // Muted, the card still plays in time; nobody hears it.
   if (!options.mute) {
@@ -128,44 +72,97 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   }
 }
 
-SdlHost::~SdlHost() {
-  audio_.reset();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_Quit();
+SdlHost::~SdlHost() = default;
+
+std::unique_ptr<SdlLibrary> SdlHost::openDisplay() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that gives the window the focus is the player's first move.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  const bool chosenDriver = isSet("SDL_VIDEODRIVER");
+#if defined(__linux__)
+  if (!chosenDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+    throw std::runtime_error("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+#endif
+  auto sdl = SdlLibrary::start(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!sdl) throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
+  // SDL falls back on an invisible screen when it finds none; a player would see nothing.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!chosenDriver && (driver == "offscreen" || driver == "dummy")) {
+    throw std::runtime_error("cannot open a display: no window system found");
+  }
+  return sdl;
 }
 
-std::uint64_t SdlHost::nowMicros() {
-  const std::uint64_t ticks = SDL_GetPerformanceCounter() - counterAtStart_;
-  return ticks / counterFrequency_ * 1'000'000 + ticks % counterFrequency_ * 1'000'000 / counterFrequency_;
+int SdlHost::chooseScale(int wanted) {
+  SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kCanvasW, kCanvasH};
+  // Leave room for the window's decorations.
+  const int fits = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
+  // A larger window would open partly off the screen, its title bar out of reach.
+  if (wanted > fits) {
+    std::fprintf(stderr, "zwirbelix: --scale %d does not fit the desktop: using --scale %d\n", wanted, fits);
+  }
+  return wanted > 0 && wanted <= fits ? wanted : fits;
 }
+
+void SdlHost::createWindow() {
+  // Shown only once it can be drawn into: a renderer may replace the window
+  // it is given, which would flash a first window on and off the desktop.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasW * scale_,
+                                 kCanvasH * scale_, flags));
+  if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_.get(), kCanvasW, kCanvasH);
+  // Frames wait for the display's vertical blank, so none is shown torn. The
+  // machine presents where a wait begins and otherwise at most every 100 ms
+  // of drawing, so the game keeps its pace. A software renderer has no blank
+  // to wait for.
+  constexpr std::array<Uint32, 3> kRenderers = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                                                SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  for (const Uint32 rendererFlags : kRenderers) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rendererFlags));
+    if (renderer_) break;
+  }
+  if (!renderer_) throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
+  SDL_RenderSetLogicalSize(renderer_.get(), kCanvasW, kCanvasH);
+  texture_.reset(SDL_CreateTexture(renderer_.get(), kTextureFormat, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH));
+  // Without it the window would stay black for good.
+  if (!texture_) throw std::runtime_error(std::string("cannot make the window's picture: ") + SDL_GetError());
+  fitCanvas();
+  band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
+  SDL_ShowWindow(window_.get());
+}
+
+std::uint64_t SdlHost::nowMicros() { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
 
 void SdlHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   mustRedraw_ = true;
 }
 
 void SdlHost::fitCanvas() {
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
   // Whole scales keep every pixel sharp; a window smaller than the picture
   // (the minimum size is a wish some window managers ignore) shows all of it
   // scaled down, the aspect kept, rather than a part of it.
   const bool whole = ow >= kCanvasW && oh >= kCanvasH;
-  SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
-  if (texture_) SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderSetIntegerScale(renderer_.get(), whole ? SDL_TRUE : SDL_FALSE);
+  if (texture_) SDL_SetTextureScaleMode(texture_.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 SDL_Rect SdlHost::canvasRect() const {
   // Centred as SDL centres it; its viewport query rounds the offset to whole
   // canvas pixels, which would put the pointer a window pixel off.
   float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
   int ww = 0, wh = 0, ow = 0, oh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
   const int w = static_cast<int>(static_cast<float>(kCanvasW) * sx);
   const int h = static_cast<int>(static_cast<float>(kCanvasH) * sy);
   // Renderer output pixels to window pixels (they differ on high-DPI screens).
@@ -216,12 +213,12 @@ void SdlHost::present(Machine& machine) {
     src += band_.size();
     pointer_->draw(band_, top, lut[0], lut[15]);
     const SDL_Rect rows{0, top, kCanvasW, kBandRows};
-    SDL_UpdateTexture(texture_, &rows, band_.data(), kCanvasW * 4);
+    SDL_UpdateTexture(texture_.get(), &rows, band_.data(), kCanvasW * 4);
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
   shownGeneration_ = canvas.generation();
   mustRedraw_ = false;
   if (!presentedOnce_) {
