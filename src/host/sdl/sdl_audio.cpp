@@ -43,12 +43,13 @@ class QuietStandardError {
 
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::open() {
+std::unique_ptr<SdlAudio> SdlAudio::open(std::uint64_t sleepAfterSilenceMicros) {
   const QuietStandardError quiet;
   auto subsystem = SdlSubsystem::start(SDL_INIT_AUDIO);
   if (!subsystem) return nullptr;
   auto audio = std::make_unique<SdlAudio>(Key{});
   audio->subsystem_ = std::move(subsystem);
+  audio->sleepAfterSilenceMicros_ = sleepAfterSilenceMicros;
   SDL_AudioSpec want{};
   want.freq = kWantedRateHz;
   want.format = AUDIO_F32SYS;
@@ -75,6 +76,27 @@ void SdlAudio::play(std::span<const std::uint8_t> samples, std::uint32_t rateHz)
   measured_ = false;
   playedAtCounter_ = SDL_GetPerformanceCounter();
   queue_->push(samples, rateHz);
+  silentSinceCounter_ = 0;
+  if (paused_) {
+    // The device's next request takes the block, as it would awake.
+    SDL_PauseAudioDevice(device_, 0);
+    paused_ = false;
+  }
+}
+
+void SdlAudio::sleepWhenSilent() {
+  if (paused_) return;
+  if (queue_->queuedFrames() > 0) {
+    silentSinceCounter_ = 0;
+    return;
+  }
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (silentSinceCounter_ == 0) {
+    silentSinceCounter_ = now;
+  } else if (counterMicros(now - silentSinceCounter_) >= sleepAfterSilenceMicros_) {
+    SDL_PauseAudioDevice(device_, 1);
+    paused_ = true;
+  }
 }
 
 void SdlAudio::stop() { queue_->clear(); }

@@ -23,9 +23,13 @@ class SdlAudio final : public pc::AudioSink {
   };
 
  public:
+  // A device left with nothing to play sleeps after this long: long enough
+  // that the pauses between the lines of one cue keep it awake.
+  static constexpr std::uint64_t kSleepAfterSilenceMicros = 2'000'000;
+
   // Null when no audio device can be opened; the game then runs silent at
   // the same pace.
-  static std::unique_ptr<SdlAudio> open();
+  static std::unique_ptr<SdlAudio> open(std::uint64_t sleepAfterSilenceMicros = kSleepAfterSilenceMicros);
   explicit SdlAudio(Key) {}
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
@@ -34,6 +38,11 @@ class SdlAudio final : public pc::AudioSink {
   void play(std::span<const std::uint8_t> samples, std::uint32_t rateHz) override;
   void stop() override;
   void setVolume(int left, int right) override;
+  // Pauses the device once nothing has been queued for a moment, so that a
+  // still game does not keep it mixing silence; play() wakes it. Called
+  // from the game thread whenever it looks at its events.
+  void sleepWhenSilent();
+  bool sleeping() const { return paused_; }
 
   int deviceRateHz() const { return obtained_.freq; }
   int deviceBufferFrames() const { return obtained_.samples; }
@@ -48,6 +57,9 @@ class SdlAudio final : public pc::AudioSink {
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec obtained_{};
   std::unique_ptr<AudioQueue> queue_;
+  std::uint64_t sleepAfterSilenceMicros_ = kSleepAfterSilenceMicros;
+  bool paused_ = false;
+  std::uint64_t silentSinceCounter_ = 0;  // 0: not known to be silent
   std::atomic<std::uint64_t> playedAtCounter_{0};  // 0: nothing waits to be measured
   std::atomic<std::uint64_t> latencyMicros_{0};
   std::atomic<bool> measured_{false};

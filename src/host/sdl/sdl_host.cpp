@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "host/sdl/presenting_path.h"
 #include "platform/machine.h"
 
 namespace zwirbelix {
@@ -19,19 +20,36 @@ namespace {
 constexpr int kCanvasW = Canvas::kWidth;
 constexpr int kCanvasH = Canvas::kHeight;
 
-// The window texture holds red, green, blue, alpha bytes in that order: the
-// layout GL drivers, the software one among them, take without converting.
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ABGR8888;
-
 // A frame reaches the texture a band of rows at a time, so no copy of the
 // whole frame is kept beside the one the renderer holds.
 constexpr int kBandRows = 16;
 static_assert(kCanvasH % kBandRows == 0);
 
-// A palette value as a texel of kTextureFormat, its 6-bit components scaled to 8.
-std::uint32_t texelOf(PaletteValue v) {
-  const auto eight = [](std::uint32_t six) { return (six & 63) * 255 / 63; };
-  return 0xFF000000u | eight(v >> 16) << 16 | eight(v >> 8) << 8 | eight(v);
+// A palette value as a texel of the texture's format, its 6-bit components scaled to 8.
+std::uint32_t texelOf(const SDL_PixelFormat& format, PaletteValue v) {
+  const auto eight = [](std::uint32_t six) { return static_cast<Uint8>((six & 63) * 255 / 63); };
+  return SDL_MapRGB(&format, eight(v), eight(v >> 8), eight(v >> 16));  // red is the low byte
+}
+
+// The texture in a format the renderer takes as it is, so that no frame is
+// converted on its way: the window's own where the renderer lists it (a
+// software renderer then copies rows), else the renderer's first. Only
+// formats of four bytes a texel, which the frame is written in.
+Uint32 textureFormatFor(SDL_Renderer* renderer, SDL_Window* window) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+  const auto usable = [](Uint32 format) {
+    return !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32;
+  };
+  Uint32 first = SDL_PIXELFORMAT_UNKNOWN;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+    const Uint32 format = info.texture_formats[i];
+    if (!usable(format)) continue;
+    if (format == windowFormat) return format;
+    if (first == SDL_PIXELFORMAT_UNKNOWN) first = format;
+  }
+  return first != SDL_PIXELFORMAT_UNKNOWN ? first : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
 }
 
 }  // namespace
@@ -53,6 +71,21 @@ void readWallClock(std::int64_t& timeOfDayMicros, std::chrono::year_month_day& d
 bool isSet(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
+}
+
+// With ZW_TRACE_FIRST_FRAME set, the first frame's moment (on the system's
+// real-time clock) and the path it took, for tools/numbers.
+void traceFirstFrame(SDL_Renderer* renderer) {
+  const char* trace = std::getenv("ZW_TRACE_FIRST_FRAME");
+  if (!trace || !*trace) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  std::fprintf(stderr, "zwirbelix: first frame at %lld ns, renderer %s, framebuffer acceleration %s\n",
+               static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec, info.name ? info.name : "?",
+               framebuffer ? framebuffer : "default");
 }
 
 }  // namespace
@@ -116,6 +149,7 @@ void SdlHost::createWindow() {
                                  kCanvasH * scale_, flags));
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_.get(), kCanvasW, kCanvasH);
+  usePresentingPath(window_.get());
   // Frames wait for the display's vertical blank, so none is shown torn. The
   // machine presents where a wait begins and otherwise at most every 100 ms
   // of drawing, so the game keeps its pace. A software renderer has no blank
@@ -128,9 +162,17 @@ void SdlHost::createWindow() {
   }
   if (!renderer_) throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
   SDL_RenderSetLogicalSize(renderer_.get(), kCanvasW, kCanvasH);
-  texture_.reset(SDL_CreateTexture(renderer_.get(), kTextureFormat, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH));
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_.get(), &info);
+  // What a software renderer drew stays in the window's surface until drawn over.
+  keepsFrame_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const Uint32 format = textureFormatFor(renderer_.get(), window_.get());
+  texelFormat_.reset(SDL_AllocFormat(format));
+  texture_.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH));
   // Without it the window would stay black for good.
-  if (!texture_) throw std::runtime_error(std::string("cannot make the window's picture: ") + SDL_GetError());
+  if (!texelFormat_ || !texture_) {
+    throw std::runtime_error(std::string("cannot make the window's picture: ") + SDL_GetError());
+  }
   fitCanvas();
   band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
   SDL_ShowWindow(window_.get());
@@ -153,6 +195,15 @@ void SdlHost::fitCanvas() {
   const bool whole = ow >= kCanvasW && oh >= kCanvasH;
   SDL_RenderSetIntegerScale(renderer_.get(), whole ? SDL_TRUE : SDL_FALSE);
   if (texture_) SDL_SetTextureScaleMode(texture_.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+bool SdlHost::letterboxed() const {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+  return static_cast<float>(kCanvasW) * sx < static_cast<float>(ow) ||
+         static_cast<float>(kCanvasH) * sy < static_cast<float>(oh);
 }
 
 SDL_Rect SdlHost::canvasRect() const {
@@ -194,6 +245,7 @@ void SdlHost::pumpEvents(Machine& machine) {
   }
   keys_.afterEvents(machine.keyboard);
   pointer_->afterEvents(machine.pc.mouse, canvasRect());
+  if (audio_) audio_->sleepWhenSilent();
 }
 
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key) {
@@ -205,7 +257,7 @@ void SdlHost::present(Machine& machine) {
   const Canvas& canvas = machine.canvas;
   if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer_->changed(machine.pc.mouse)) return;
   std::array<std::uint32_t, 16> lut{};
-  for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(canvas.paletteEntry(i));
+  for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(*texelFormat_, canvas.paletteEntry(i));
   const std::uint8_t* src = canvas.pixels();
   pointer_->beginFrame(machine.pc.mouse);
   for (int top = 0; top < kCanvasH; top += kBandRows) {
@@ -215,14 +267,19 @@ void SdlHost::present(Machine& machine) {
     const SDL_Rect rows{0, top, kCanvasW, kBandRows};
     SDL_UpdateTexture(texture_.get(), &rows, band_.data(), kCanvasW * 4);
   }
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  // Only the letterbox needs clearing; a GL renderer's back buffer holds
+  // nothing from one frame to the next, a software renderer's keeps it.
+  if (letterboxed() && (!keepsFrame_ || mustRedraw_)) {
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+  }
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer_.get());
   shownGeneration_ = canvas.generation();
   mustRedraw_ = false;
   if (!presentedOnce_) {
     presentedOnce_ = true;
+    traceFirstFrame(renderer_.get());
 #if defined(__GLIBC__)
     // A software GL driver compiles its shaders for the first frame and frees
     // the compiler's working memory, which the allocator would keep for good.

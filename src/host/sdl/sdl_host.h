@@ -58,12 +58,16 @@ class SdlHost : public Host {
   void onWindowKey(const SDL_KeyboardEvent& key);
   // Chooses how the canvas fills the window's present size.
   void fitCanvas();
+  // Whether the canvas leaves bands of the window uncovered.
+  bool letterboxed() const;
 
   // Declared in the order of creation: destroyed in the reverse one.
   std::unique_ptr<SdlLibrary> sdl_;
   WindowHandle window_;
   RendererHandle renderer_;
   TextureHandle texture_;
+  PixelFormatHandle texelFormat_;
+  bool keepsFrame_ = false;  // the renderer's picture outlasts a present
   int scale_ = 1;
   bool fullscreen_ = false;
   std::uint64_t counterAtStart_ = 0;

@@ -20,6 +20,7 @@ struct SdlDestroyer {
 using WindowHandle = std::unique_ptr<SDL_Window, SdlDestroyer<SDL_DestroyWindow>>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, SdlDestroyer<SDL_DestroyRenderer>>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlDestroyer<SDL_DestroyTexture>>;
+using PixelFormatHandle = std::unique_ptr<SDL_PixelFormat, SdlDestroyer<SDL_FreeFormat>>;
 
 // SDL itself, started with the given subsystems; SDL_Quit when it goes.
 class SdlLibrary {
