@@ -77,15 +77,28 @@ void SdlAudio::play(std::span<const std::uint8_t> samples, std::uint32_t rateHz)
   playedAtCounter_ = SDL_GetPerformanceCounter();
   queue_->push(samples, rateHz);
   silentSinceCounter_ = 0;
-  if (paused_) {
-    // The device's next request takes the block, as it would awake.
-    SDL_PauseAudioDevice(device_, 0);
-    paused_ = false;
+  if (device_ == 0) wake();
+}
+
+void SdlAudio::wake() {
+  const QuietStandardError quiet;
+  // The device as it was: same rate, channels and buffer, so the queue's
+  // frames still fit it and SDL converts nothing.
+  SDL_AudioSpec want = obtained_;
+  want.callback = &SdlAudio::fill;
+  want.userdata = this;
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &obtained, 0);
+  if (device_ == 0) {
+    queue_->clear();  // gone for now; the next block tries again
+    return;
   }
+  // Its first request takes the block from its first sample.
+  SDL_PauseAudioDevice(device_, 0);
 }
 
 void SdlAudio::sleepWhenSilent() {
-  if (paused_) return;
+  if (device_ == 0) return;
   if (queue_->queuedFrames() > 0) {
     silentSinceCounter_ = 0;
     return;
@@ -94,8 +107,11 @@ void SdlAudio::sleepWhenSilent() {
   if (silentSinceCounter_ == 0) {
     silentSinceCounter_ = now;
   } else if (counterMicros(now - silentSinceCounter_) >= sleepAfterSilenceMicros_) {
+    // Closed, not just paused: a paused device's thread still wakes for
+    // every buffer of silence it hands on.
     SDL_PauseAudioDevice(device_, 1);
-    paused_ = true;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
   }
 }
 

@@ -38,11 +38,11 @@ class SdlAudio final : public pc::AudioSink {
   void play(std::span<const std::uint8_t> samples, std::uint32_t rateHz) override;
   void stop() override;
   void setVolume(int left, int right) override;
-  // Pauses the device once nothing has been queued for a moment, so that a
-  // still game does not keep it mixing silence; play() wakes it. Called
-  // from the game thread whenever it looks at its events.
+  // Closes the device once nothing has been queued for a moment, so that a
+  // still game does not keep it mixing silence; play() opens it again as it
+  // was. Called from the game thread whenever it looks at its events.
   void sleepWhenSilent();
-  bool sleeping() const { return paused_; }
+  bool sleeping() const { return device_ == 0; }
 
   int deviceRateHz() const { return obtained_.freq; }
   int deviceBufferFrames() const { return obtained_.samples; }
@@ -52,13 +52,13 @@ class SdlAudio final : public pc::AudioSink {
 
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
+  void wake();
 
   std::unique_ptr<SdlSubsystem> subsystem_;
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec obtained_{};
   std::unique_ptr<AudioQueue> queue_;
   std::uint64_t sleepAfterSilenceMicros_ = kSleepAfterSilenceMicros;
-  bool paused_ = false;
   std::uint64_t silentSinceCounter_ = 0;  // 0: not known to be silent
   std::atomic<std::uint64_t> playedAtCounter_{0};  // 0: nothing waits to be measured
   std::atomic<std::uint64_t> latencyMicros_{0};
