@@ -15,7 +15,9 @@ namespace zwirbelix {
 namespace {
 
 // Target: under 1 ms a frame at every scale, without the wait for the
-// vertical blank; with it, a frame takes one refresh of the display.
+// vertical blank; with it, a frame takes one refresh of the display. The
+// processor time counts every thread of the process: a GL driver draws on
+// threads of its own.
 void presentFullFrame(benchmark::State& state) {
   const bool vsync = state.range(1) != 0;
   if (vsync) {
@@ -47,6 +49,7 @@ BENCHMARK(presentFullFrame)
     ->ArgsProduct({{1, 2}, {0, 1}})
     ->ArgNames({"scale", "vsync"})
     ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // Target: under 5 ms. Open: nothing but the screen's edges stops it; grid: a

@@ -35,10 +35,13 @@ BENCHMARK_CAPTURE(clipWithBlaster, no_card_at_the_port, "A240 I7 D1")->Unit(benc
 BENCHMARK_CAPTURE(clipWithBlaster, channel_5, "A220 I7 D5")->Unit(benchmark::kMicrosecond);
 
 // From the DSP's start command to the device taking the block's first
-// samples, plus the device's own buffer. Needs an audio device: with none
-// (no sound server), it is skipped.
+// samples, plus the device's own buffer; target: within 30 ms. With asleep:1
+// the device has fallen asleep in the silence before every start. Needs an
+// audio device: with none (no sound server), it is skipped; SDL_AUDIODRIVER=dummy
+// stands in for one.
 void startLatency(benchmark::State& state) {
-  auto audio = SdlAudio::open();
+  const bool asleep = state.range(0) != 0;
+  auto audio = SdlAudio::open(asleep ? 0 : SdlAudio::kSleepAfterSilenceMicros);
   if (!audio) {
     state.SkipWithError("no audio device");
     return;
@@ -58,6 +61,9 @@ void startLatency(benchmark::State& state) {
   double worst = 0, total = 0;
   int n = 0;
   for (auto _ : state) {
+    if (asleep) {
+      while (!audio->sleeping()) audio->sleepWhenSilent();
+    }
     for (const auto& [port, value] : {std::pair{0x0A, 5},
                                       {0x0C, 0},
                                       {0x0B, 0x49},
@@ -82,7 +88,7 @@ void startLatency(benchmark::State& state) {
   state.counters["device_rate_hz"] = audio->deviceRateHz();
   state.counters["device_buffer_frames"] = audio->deviceBufferFrames();
 }
-BENCHMARK(startLatency)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(startLatency)->Arg(0)->Arg(1)->ArgName("asleep")->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zwirbelix

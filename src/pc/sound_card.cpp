@@ -16,14 +16,29 @@ constexpr std::uint16_t kReadStatus = 0x0E;
 constexpr std::uint8_t kBusy = 0xFF;
 constexpr std::uint8_t kReady = 0x7F;
 constexpr std::uint8_t kResetAnswer = 0xAA;
+constexpr std::uint8_t kNothingToRead = 0xFF;
+constexpr std::uint8_t kByteWaiting = 0xFF;  // read status
+constexpr std::uint8_t kNoByteWaiting = 0x7F;
+constexpr std::uint8_t kMixerResetRegister = 0x00;
 constexpr std::uint8_t kMasterVolume = 0x22;
 constexpr std::uint8_t kMasterVolumeAtReset = 0x99;
+
+// DSP commands, as listed above the class.
+constexpr std::uint8_t kDmaOutput8 = 0x14;
+constexpr std::uint8_t kSetTimeConstant = 0x40;
+constexpr std::uint8_t kHaltDma8 = 0xD0;
+constexpr std::uint8_t kSpeakerOn = 0xD1;
+constexpr std::uint8_t kSpeakerOff = 0xD3;
+constexpr std::uint8_t kContinueDma8 = 0xD4;
+constexpr std::uint8_t kDspVersion = 0xE1;
+constexpr std::uint8_t kDspVersionMajor = 2;
+constexpr std::uint8_t kDspVersionMinor = 1;
 
 // How many data bytes follow each command.
 std::size_t dataBytesOf(std::uint8_t command) {
   switch (command) {
-    case 0x14: return 2;
-    case 0x40: return 1;
+    case kDmaOutput8: return 2;
+    case kSetTimeConstant: return 1;
     default: return 0;
   }
 }
@@ -42,7 +57,7 @@ std::uint8_t SoundCard::in(std::uint16_t port) {
   switch (port - kBasePort) {
     case kMixerData: return mixer_[mixerIndex_];
     case kReadData: {
-      if (readBuffer_.empty()) return 0xFF;
+      if (readBuffer_.empty()) return kNothingToRead;
       const std::uint8_t b = readBuffer_.front();
       readBuffer_.erase(readBuffer_.begin());
       return b;
@@ -54,7 +69,7 @@ std::uint8_t SoundCard::in(std::uint16_t port) {
     }
     case kReadStatus: {
       interruptPending_ = false;  // the read acknowledges the end-of-block interrupt
-      return readBuffer_.empty() ? 0x7F : 0xFF;
+      return readBuffer_.empty() ? kNoByteWaiting : kByteWaiting;
     }
     default: return 0xFF;
   }
@@ -65,12 +80,12 @@ void SoundCard::out(std::uint16_t port, std::uint8_t value) {
   switch (port - kBasePort) {
     case kMixerIndex: mixerIndex_ = value; break;
     case kMixerData:
-      if (mixerIndex_ == 0x00) {
+      if (mixerIndex_ == kMixerResetRegister) {
         resetMixer();
       } else {
         mixer_[mixerIndex_] = value;
       }
-      if (mixerIndex_ == kMasterVolume || mixerIndex_ == 0x00) pushVolume();
+      if (mixerIndex_ == kMasterVolume || mixerIndex_ == kMixerResetRegister) pushVolume();
       break;
     case kReset:
       if (value & 1) {
@@ -94,19 +109,19 @@ void SoundCard::command(std::uint8_t byte) {
   const std::uint8_t cmd = pending_.front();
   if (pending_.size() < 1 + dataBytesOf(cmd)) return;
   switch (cmd) {
-    case 0x14: startBlock((static_cast<std::uint32_t>(pending_[2]) << 8 | pending_[1]) + 1); break;
-    case 0x40: timeConstant_ = pending_[1]; break;
-    case 0xD0: halt(); break;
-    case 0xD1:
+    case kDmaOutput8: startBlock((static_cast<std::uint32_t>(pending_[2]) << 8 | pending_[1]) + 1); break;
+    case kSetTimeConstant: timeConstant_ = pending_[1]; break;
+    case kHaltDma8: halt(); break;
+    case kSpeakerOn:
       speakerOn_ = true;
       pushVolume();
       break;
-    case 0xD3:
+    case kSpeakerOff:
       speakerOn_ = false;
       pushVolume();
       break;
-    case 0xD4: resume(); break;
-    case 0xE1: readBuffer_ = {2, 1}; break;
+    case kContinueDma8: resume(); break;
+    case kDspVersion: readBuffer_ = {kDspVersionMajor, kDspVersionMinor}; break;
     default: break;
   }
   pending_.clear();

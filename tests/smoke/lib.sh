@@ -14,7 +14,16 @@ zw_window=""
 zw_status=""  # set by zw_wait_exit
 
 # Nothing of the caller's desktop may leak in.
-unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SDL_VIDEODRIVER SDL_AUDIODRIVER
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER \
+  SDL_FRAMEBUFFER_ACCELERATION LIBGL_ALWAYS_SOFTWARE GALLIUM_DRIVER
+
+# ZW_PRESENTING_PATH=gl runs a test on a GL renderer (Mesa's software one
+# under Xvfb) instead of the software renderer the game picks there itself.
+case "${ZW_PRESENTING_PATH:-}" in
+  "" | software) ;;
+  gl) export SDL_RENDER_DRIVER=opengl ;;
+  *) echo "ZW_PRESENTING_PATH: software or gl, not '$ZW_PRESENTING_PATH'" >&2; exit 2 ;;
+esac
 
 # Ends a process and waits for it; one that ignores the request (a program
 # stuck in a window-system call) is killed after a few seconds.

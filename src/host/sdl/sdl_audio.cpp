@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <span>
+#include <utility>
 
 namespace zwirbelix {
 
@@ -14,11 +15,6 @@ constexpr int kWantedRateHz = 48000;
 // 512 frames at 48 kHz: the device asks every 10.7 ms, which keeps the start
 // of a clip well within 50 ms of the card's command.
 constexpr Uint16 kWantedFrames = 512;
-
-std::uint64_t counterMicros(std::uint64_t ticks) {
-  const std::uint64_t f = SDL_GetPerformanceFrequency();
-  return ticks / f * 1'000'000 + ticks % f * 1'000'000 / f;
-}
 
 // Standard error sent to /dev/null for as long as it lives. The sound
 // system's libraries report every driver they try and fail on; a machine
@@ -47,10 +43,13 @@ class QuietStandardError {
 
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::open() {
+std::unique_ptr<SdlAudio> SdlAudio::open(std::uint64_t sleepAfterSilenceMicros) {
   const QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  auto subsystem = SdlSubsystem::start(SDL_INIT_AUDIO);
+  if (!subsystem) return nullptr;
   auto audio = std::make_unique<SdlAudio>(Key{});
+  audio->subsystem_ = std::move(subsystem);
+  audio->sleepAfterSilenceMicros_ = sleepAfterSilenceMicros;
   SDL_AudioSpec want{};
   want.freq = kWantedRateHz;
   want.format = AUDIO_F32SYS;
@@ -62,26 +61,58 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
   // (its resampler holds samples back); the queue resamples instead.
   audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &audio->obtained_,
                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-  if (audio->device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
+  if (audio->device_ == 0) return nullptr;
   // The device starts paused: the queue exists before the first callback.
-  audio->queue_ = std::make_unique<pc::AudioQueue>(static_cast<std::uint32_t>(audio->obtained_.freq));
+  audio->queue_ = std::make_unique<AudioQueue>(static_cast<std::uint32_t>(audio->obtained_.freq));
   SDL_PauseAudioDevice(audio->device_, 0);
   return audio;
 }
 
 SdlAudio::~SdlAudio() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
 }
 
 void SdlAudio::play(std::span<const std::uint8_t> samples, std::uint32_t rateHz) {
   measured_ = false;
   playedAtCounter_ = SDL_GetPerformanceCounter();
   queue_->push(samples, rateHz);
+  silentSinceCounter_ = 0;
+  if (device_ == 0) wake();
+}
+
+void SdlAudio::wake() {
+  const QuietStandardError quiet;
+  // The device as it was: same rate, channels and buffer, so the queue's
+  // frames still fit it and SDL converts nothing.
+  SDL_AudioSpec want = obtained_;
+  want.callback = &SdlAudio::fill;
+  want.userdata = this;
+  SDL_AudioSpec obtained{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &obtained, 0);
+  if (device_ == 0) {
+    queue_->clear();  // gone for now; the next block tries again
+    return;
+  }
+  // Its first request takes the block from its first sample.
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudio::sleepWhenSilent() {
+  if (device_ == 0) return;
+  if (queue_->queuedFrames() > 0) {
+    silentSinceCounter_ = 0;
+    return;
+  }
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (silentSinceCounter_ == 0) {
+    silentSinceCounter_ = now;
+  } else if (counterMicros(now - silentSinceCounter_) >= sleepAfterSilenceMicros_) {
+    // Closed, not just paused: a paused device's thread still wakes for
+    // every buffer of silence it hands on.
+    SDL_PauseAudioDevice(device_, 1);
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
 }
 
 void SdlAudio::stop() { queue_->clear(); }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "host/sdl/audio_queue.h"
+#include "host/sdl/sdl_support.h"
 #include "pc/audio_sink.h"
 
 namespace zwirbelix {
@@ -21,9 +23,13 @@ class SdlAudio final : public pc::AudioSink {
   };
 
  public:
+  // A device left with nothing to play sleeps after this long: long enough
+  // that the pauses between the lines of one cue keep it awake.
+  static constexpr std::uint64_t kSleepAfterSilenceMicros = 2'000'000;
+
   // Null when no audio device can be opened; the game then runs silent at
   // the same pace.
-  static std::unique_ptr<SdlAudio> open();
+  static std::unique_ptr<SdlAudio> open(std::uint64_t sleepAfterSilenceMicros = kSleepAfterSilenceMicros);
   explicit SdlAudio(Key) {}
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
@@ -32,6 +38,11 @@ class SdlAudio final : public pc::AudioSink {
   void play(std::span<const std::uint8_t> samples, std::uint32_t rateHz) override;
   void stop() override;
   void setVolume(int left, int right) override;
+  // Closes the device once nothing has been queued for a moment, so that a
+  // still game does not keep it mixing silence; play() opens it again as it
+  // was. Called from the game thread whenever it looks at its events.
+  void sleepWhenSilent();
+  bool sleeping() const { return device_ == 0; }
 
   int deviceRateHz() const { return obtained_.freq; }
   int deviceBufferFrames() const { return obtained_.samples; }
@@ -41,10 +52,14 @@ class SdlAudio final : public pc::AudioSink {
 
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
+  void wake();
 
+  std::unique_ptr<SdlSubsystem> subsystem_;
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec obtained_{};
-  std::unique_ptr<pc::AudioQueue> queue_;
+  std::unique_ptr<AudioQueue> queue_;
+  std::uint64_t sleepAfterSilenceMicros_ = kSleepAfterSilenceMicros;
+  std::uint64_t silentSinceCounter_ = 0;  // 0: not known to be silent
   std::atomic<std::uint64_t> playedAtCounter_{0};  // 0: nothing waits to be measured
   std::atomic<std::uint64_t> latencyMicros_{0};
   std::atomic<bool> measured_{false};

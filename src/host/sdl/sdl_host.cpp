@@ -10,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "host/sdl/presenting_path.h"
 #include "platform/machine.h"
 
 namespace zwirbelix {
@@ -19,107 +20,83 @@ namespace {
 constexpr int kCanvasW = Canvas::kWidth;
 constexpr int kCanvasH = Canvas::kHeight;
 
-// The window texture holds red, green, blue, alpha bytes in that order: the
-// layout GL drivers, the software one among them, take without converting.
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ABGR8888;
-
 // A frame reaches the texture a band of rows at a time, so no copy of the
 // whole frame is kept beside the one the renderer holds.
 constexpr int kBandRows = 16;
 static_assert(kCanvasH % kBandRows == 0);
 
-// A palette value as a texel of kTextureFormat, its 6-bit components scaled to 8.
-std::uint32_t texelOf(PaletteValue v) {
-  const auto eight = [](std::uint32_t six) { return (six & 63) * 255 / 63; };
-  return 0xFF000000u | eight(v >> 16) << 16 | eight(v >> 8) << 8 | eight(v);
+// A palette value as a texel of the texture's format, its 6-bit components scaled to 8.
+std::uint32_t texelOf(const SDL_PixelFormat& format, PaletteValue v) {
+  const auto eight = [](std::uint32_t six) { return static_cast<Uint8>((six & 63) * 255 / 63); };
+  return SDL_MapRGB(&format, eight(v), eight(v >> 8), eight(v >> 16));  // red is the low byte
+}
+
+// The texture in a format the renderer takes as it is, so that no frame is
+// converted on its way: the window's own where the renderer lists it (a
+// software renderer then copies rows), else the renderer's first. Only
+// formats of four bytes a texel, which the frame is written in.
+Uint32 textureFormatFor(SDL_Renderer* renderer, SDL_Window* window) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+  const auto usable = [](Uint32 format) {
+    return !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32;
+  };
+  Uint32 first = SDL_PIXELFORMAT_UNKNOWN;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+    const Uint32 format = info.texture_formats[i];
+    if (!usable(format)) continue;
+    if (format == windowFormat) return format;
+    if (first == SDL_PIXELFORMAT_UNKNOWN) first = format;
+  }
+  return first != SDL_PIXELFORMAT_UNKNOWN ? first : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
 }
 
 }  // namespace
 
-SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // The click that gives the window the focus is the player's first move.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  const auto isSet = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-  };
-  const bool chosenDriver = isSet("SDL_VIDEODRIVER");
-#if defined(__linux__)
-  if (!chosenDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
-    throw std::runtime_error("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-  }
-#endif
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
-  }
-  // SDL falls back on an invisible screen when it finds none; a player would see nothing.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!chosenDriver && (driver == "offscreen" || driver == "dummy")) {
-    SDL_Quit();
-    throw std::runtime_error("cannot open a display: no window system found");
-  }
-  counterFrequency_ = SDL_GetPerformanceFrequency();
-  counterAtStart_ = SDL_GetPerformanceCounter();
-  {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
-    timeOfDayAtStart_ = ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1'000'000LL + micros;
-    dateAtStart_ = std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
-  }
+namespace {
 
-  {
-    SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kCanvasW, kCanvasH};
-    // Leave room for the window's decorations.
-    const int fits = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
-    scale_ = options.scale > 0 ? options.scale : fits;
-    // A larger window would open partly off the screen, its title bar out of reach.
-    if (scale_ > fits) {
-      std::fprintf(stderr, "zwirbelix: --scale %d does not fit the desktop: using --scale %d\n", scale_, fits);
-      scale_ = fits;
-    }
-  }
-  // Shown only once it can be drawn into: a renderer may replace the window
-  // it is given, which would flash a first window on and off the desktop.
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasW * scale_,
-                             kCanvasH * scale_, flags);
-  if (!window_) {
-    const std::string error = SDL_GetError();
-    SDL_Quit();
-    throw std::runtime_error("cannot open a window: " + error);
-  }
-  SDL_SetWindowMinimumSize(window_, kCanvasW, kCanvasH);
-  // Frames wait for the display's vertical blank, so none is shown torn. The
-  // machine presents where a wait begins and otherwise at most every 100 ms
-  // of drawing, so the game keeps its pace. A software renderer has no blank
-  // to wait for.
-  constexpr std::array<Uint32, 3> kRenderers = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                                                SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
-  for (const Uint32 rendererFlags : kRenderers) {
-    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-    if (renderer_) break;
-  }
-  if (!renderer_) {
-    const std::string error = SDL_GetError();
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
-    throw std::runtime_error("cannot draw into the window: " + error);
-  }
-  SDL_RenderSetLogicalSize(renderer_, kCanvasW, kCanvasH);
-  texture_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH);
-  fitCanvas();
-  band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
-  SDL_ShowWindow(window_);
+// Time of day and date at start, as the machine's clock wants them.
+void readWallClock(std::int64_t& timeOfDayMicros, std::chrono::year_month_day& date) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
+  timeOfDayMicros = ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1'000'000LL + micros;
+  date = std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
+}
+
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// With ZW_TRACE_FIRST_FRAME set, the first frame's moment (on the system's
+// real-time clock) and the path it took, for tools/numbers.
+void traceFirstFrame(SDL_Renderer* renderer) {
+  const char* trace = std::getenv("ZW_TRACE_FIRST_FRAME");
+  if (!trace || !*trace) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  std::fprintf(stderr, "zwirbelix: first frame at %lld ns, renderer %s, framebuffer acceleration %s\n",
+               static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec, info.name ? info.name : "?",
+               framebuffer ? framebuffer : "default");
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const SdlOptions& options)
+    : sdl_(openDisplay()), scale_(chooseScale(options.scale)), fullscreen_(options.fullscreen) {
+  counterAtStart_ = SDL_GetPerformanceCounter();
+  readWallClock(timeOfDayAtStart_, dateAtStart_);
+  createWindow();
   SDL_ShowCursor(SDL_DISABLE);
-  pointer_.emplace(window_);
+  pointer_.emplace(window_.get());
   SDL_StartTextInput();
   // Muted, the card still plays in time; nobody hears it.
   if (!options.mute) {
@@ -128,44 +105,115 @@ SdlHost::SdlHost(const SdlOptions& options) : fullscreen_(options.fullscreen) {
   }
 }
 
-SdlHost::~SdlHost() {
-  audio_.reset();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_Quit();
+SdlHost::~SdlHost() = default;
+
+std::unique_ptr<SdlLibrary> SdlHost::openDisplay() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that gives the window the focus is the player's first move.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  const bool chosenDriver = isSet("SDL_VIDEODRIVER");
+#if defined(__linux__)
+  if (!chosenDriver && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) {
+    throw std::runtime_error("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  }
+#endif
+  auto sdl = SdlLibrary::start(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!sdl) throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
+  // SDL falls back on an invisible screen when it finds none; a player would see nothing.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!chosenDriver && (driver == "offscreen" || driver == "dummy")) {
+    throw std::runtime_error("cannot open a display: no window system found");
+  }
+  return sdl;
 }
 
-std::uint64_t SdlHost::nowMicros() {
-  const std::uint64_t ticks = SDL_GetPerformanceCounter() - counterAtStart_;
-  return ticks / counterFrequency_ * 1'000'000 + ticks % counterFrequency_ * 1'000'000 / counterFrequency_;
+int SdlHost::chooseScale(int wanted) {
+  SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kCanvasW, kCanvasH};
+  // Leave room for the window's decorations.
+  const int fits = std::max(1, std::min((usable.w - 16) / kCanvasW, (usable.h - 48) / kCanvasH));
+  // A larger window would open partly off the screen, its title bar out of reach.
+  if (wanted > fits) {
+    std::fprintf(stderr, "zwirbelix: --scale %d does not fit the desktop: using --scale %d\n", wanted, fits);
+  }
+  return wanted > 0 && wanted <= fits ? wanted : fits;
 }
+
+void SdlHost::createWindow() {
+  // Shown only once it can be drawn into: a renderer may replace the window
+  // it is given, which would flash a first window on and off the desktop.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasW * scale_,
+                                 kCanvasH * scale_, flags));
+  if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_.get(), kCanvasW, kCanvasH);
+  usePresentingPath(window_.get());
+  // Frames wait for the display's vertical blank, so none is shown torn. The
+  // machine presents where a wait begins and otherwise at most every 100 ms
+  // of drawing, so the game keeps its pace. A software renderer has no blank
+  // to wait for.
+  constexpr std::array<Uint32, 3> kRenderers = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                                                SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  for (const Uint32 rendererFlags : kRenderers) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rendererFlags));
+    if (renderer_) break;
+  }
+  if (!renderer_) throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
+  SDL_RenderSetLogicalSize(renderer_.get(), kCanvasW, kCanvasH);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_.get(), &info);
+  // What a software renderer drew stays in the window's surface until drawn over.
+  keepsFrame_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const Uint32 format = textureFormatFor(renderer_.get(), window_.get());
+  texelFormat_.reset(SDL_AllocFormat(format));
+  texture_.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH));
+  // Without it the window would stay black for good.
+  if (!texelFormat_ || !texture_) {
+    throw std::runtime_error(std::string("cannot make the window's picture: ") + SDL_GetError());
+  }
+  fitCanvas();
+  band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
+  SDL_ShowWindow(window_.get());
+}
+
+std::uint64_t SdlHost::nowMicros() { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
 
 void SdlHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   mustRedraw_ = true;
 }
 
 void SdlHost::fitCanvas() {
   int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
   // Whole scales keep every pixel sharp; a window smaller than the picture
   // (the minimum size is a wish some window managers ignore) shows all of it
   // scaled down, the aspect kept, rather than a part of it.
   const bool whole = ow >= kCanvasW && oh >= kCanvasH;
-  SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
-  if (texture_) SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderSetIntegerScale(renderer_.get(), whole ? SDL_TRUE : SDL_FALSE);
+  if (texture_) SDL_SetTextureScaleMode(texture_.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+bool SdlHost::letterboxed() const {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+  return static_cast<float>(kCanvasW) * sx < static_cast<float>(ow) ||
+         static_cast<float>(kCanvasH) * sy < static_cast<float>(oh);
 }
 
 SDL_Rect SdlHost::canvasRect() const {
   // Centred as SDL centres it; its viewport query rounds the offset to whole
   // canvas pixels, which would put the pointer a window pixel off.
   float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
   int ww = 0, wh = 0, ow = 0, oh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
   const int w = static_cast<int>(static_cast<float>(kCanvasW) * sx);
   const int h = static_cast<int>(static_cast<float>(kCanvasH) * sy);
   // Renderer output pixels to window pixels (they differ on high-DPI screens).
@@ -197,6 +245,7 @@ void SdlHost::pumpEvents(Machine& machine) {
   }
   keys_.afterEvents(machine.keyboard);
   pointer_->afterEvents(machine.pc.mouse, canvasRect());
+  if (audio_) audio_->sleepWhenSilent();
 }
 
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key) {
@@ -208,7 +257,7 @@ void SdlHost::present(Machine& machine) {
   const Canvas& canvas = machine.canvas;
   if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer_->changed(machine.pc.mouse)) return;
   std::array<std::uint32_t, 16> lut{};
-  for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(canvas.paletteEntry(i));
+  for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(*texelFormat_, canvas.paletteEntry(i));
   const std::uint8_t* src = canvas.pixels();
   pointer_->beginFrame(machine.pc.mouse);
   for (int top = 0; top < kCanvasH; top += kBandRows) {
@@ -216,16 +265,21 @@ void SdlHost::present(Machine& machine) {
     src += band_.size();
     pointer_->draw(band_, top, lut[0], lut[15]);
     const SDL_Rect rows{0, top, kCanvasW, kBandRows};
-    SDL_UpdateTexture(texture_, &rows, band_.data(), kCanvasW * 4);
+    SDL_UpdateTexture(texture_.get(), &rows, band_.data(), kCanvasW * 4);
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  // Only the letterbox needs clearing; a GL renderer's back buffer holds
+  // nothing from one frame to the next, a software renderer's keeps it.
+  if (letterboxed() && (!keepsFrame_ || mustRedraw_)) {
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+  }
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
   shownGeneration_ = canvas.generation();
   mustRedraw_ = false;
   if (!presentedOnce_) {
     presentedOnce_ = true;
+    traceFirstFrame(renderer_.get());
 #if defined(__GLIBC__)
     // A software GL driver compiles its shaders for the first frame and frees
     // the compiler's working memory, which the allocator would keep for good.

@@ -15,6 +15,7 @@
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_pointer.h"
+#include "host/sdl/sdl_support.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -48,17 +49,28 @@ class SdlHost : public Host {
   SDL_Rect canvasRect() const;
 
  private:
+  // SDL started on a window system a player can see; throws otherwise.
+  static std::unique_ptr<SdlLibrary> openDisplay();
+  // The wanted scale (0: none), or the largest whole one that fits the desktop.
+  static int chooseScale(int wanted);
+  // The window, its renderer and the texture the canvas goes to, shown.
+  void createWindow();
   void onWindowKey(const SDL_KeyboardEvent& key);
   // Chooses how the canvas fills the window's present size.
   void fitCanvas();
+  // Whether the canvas leaves bands of the window uncovered.
+  bool letterboxed() const;
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // Declared in the order of creation: destroyed in the reverse one.
+  std::unique_ptr<SdlLibrary> sdl_;
+  WindowHandle window_;
+  RendererHandle renderer_;
+  TextureHandle texture_;
+  PixelFormatHandle texelFormat_;
+  bool keepsFrame_ = false;  // the renderer's picture outlasts a present
   int scale_ = 1;
   bool fullscreen_ = false;
   std::uint64_t counterAtStart_ = 0;
-  std::uint64_t counterFrequency_ = 1;
   std::int64_t timeOfDayAtStart_ = 0;
   std::chrono::year_month_day dateAtStart_{};
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};

@@ -1,12 +1,10 @@
 // The host-side queue between the card and an audio callback.
 #include <gtest/gtest.h>
 
-#include "pc/audio_sink.h"
+#include "host/sdl/audio_queue.h"
 
 namespace zwirbelix::test {
 namespace {
-
-using namespace zwirbelix::pc;
 
 std::vector<float> pullAll(AudioQueue& q, int channels, std::size_t frames) {
   std::vector<float> out(frames * static_cast<std::size_t>(channels), 9.0f);

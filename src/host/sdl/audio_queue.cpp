@@ -1,8 +1,8 @@
-#include "pc/audio_sink.h"
+#include "host/sdl/audio_queue.h"
 
 #include <algorithm>
 
-namespace zwirbelix::pc {
+namespace zwirbelix {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::size_t AudioQueue::queuedFrames() const {
   return samples_.size();
 }
 
-}  // namespace zwirbelix::pc
+}  // namespace zwirbelix

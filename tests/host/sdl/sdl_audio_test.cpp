@@ -1,0 +1,78 @@
+// The desktop's audio device sleeps while the game is silent and wakes for
+// the next block, its first samples taken. On SDL's dummy audio driver, which
+// asks for samples at a real device's pace and needs no sound hardware.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/sdl/sdl_audio.h"
+
+namespace zwirbelix::test {
+namespace {
+
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Calls sleepWhenSilent as the game thread does until the device sleeps or
+// ten seconds pass; returns whether it sleeps.
+bool fallsAsleep(SdlAudio& audio) {
+  for (int i = 0; i < 1000 && !audio.sleeping(); ++i) {
+    audio.sleepWhenSilent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return audio.sleeping();
+}
+
+bool takesItsStart(SdlAudio& audio) {
+  for (int i = 0; i < 1000 && !audio.lastStartLatencyMicros(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return audio.lastStartLatencyMicros().has_value();
+}
+
+TEST(SdlAudio, SleepsOnceSilentAndWakesForTheNextBlock) {
+  const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+  constexpr std::uint64_t kSilenceMicros = 100'000;
+  auto audio = SdlAudio::open(kSilenceMicros);
+  ASSERT_TRUE(audio) << "the dummy audio driver did not open";
+  audio->setVolume(15, 15);
+  const std::vector<std::uint8_t> block(4444, 0xC0);  // 0.2 s at 22222 a second
+
+  EXPECT_TRUE(fallsAsleep(*audio)) << "a device that has never played stays awake";
+  for (int round = 0; round < 2; ++round) {
+    const auto started = std::chrono::steady_clock::now();
+    audio->play(block, 22222);
+    EXPECT_FALSE(audio->sleeping()) << "a block did not wake the device, round " << round;
+    ASSERT_TRUE(takesItsStart(*audio)) << "the woken device never took the block, round " << round;
+    ASSERT_TRUE(fallsAsleep(*audio)) << "the device stays awake after the block, round " << round;
+    // Not before the block has played and the silence has lasted.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200))
+        << "asleep while the block still played, round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace zwirbelix::test
