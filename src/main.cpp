@@ -30,7 +30,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zwirbelix [--fullscreen] [--scale N|fit] [--mute] [--user-data] [--help] [--version]\n"
+    "usage: zwirbelix [--fullscreen] [--scale N|whole|fit] [--mute] [--user-data] [--help] [--version]\n"
     "  --fullscreen  start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --scale N     show every pixel as N x N window pixels (whole: the largest that fits)\n"
     "  --scale fit   fill the window or screen, the picture's shape kept (F10 toggles)\n"
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--scale") {
       if (i + 1 >= argc) return usageError("--scale needs a number or fit");
       commandLine.scale = zwirbelix::parseScale(argv[++i]);
-      if (!commandLine.scale) return usageError("--scale takes fit, whole or a whole number from 1 to 16");
+      if (!commandLine.scale) return usageError("--scale takes a whole number from 1 to 16, whole or fit");
     } else {
       return usageError("unknown option '" + std::string(arg) + "'");
     }
