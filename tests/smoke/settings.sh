@@ -7,6 +7,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 conf="$XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf"
+# F9 opens the audio device: one that answers at once, whatever this machine has.
+export SDL_AUDIODRIVER=dummy
 settings_line() { grep -m1 '^zwirbelix: scale ' "$zw_work/app.err" 2>/dev/null; }
 window_size() { xwininfo -id "$zw_window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs; }
 wait_for() {  # what, command...
@@ -39,7 +41,8 @@ start --mute
 zw_expect_eq "the first start's settings" "zwirbelix: scale whole, fullscreen off, sound off" "$(settings_line)"
 [ ! -e "$conf" ] || zw_fail "the settings file was written at start"
 zw_keys F11
-wait_for "F11 wrote no fullscreen = on: $(settings_in_file)" test "$(settings_in_file)" = "fullscreen = on; sound = off; "
+# Only what the key changed: this start's --mute is not the file's.
+wait_for "F11 wrote no fullscreen = on: $(settings_in_file)" test "$(settings_in_file)" = "fullscreen = on; "
 wait_for "the window did not go fullscreen" test "$(window_size)" = "1920 1080"
 zw_keys F9
 wait_for "F9 wrote no sound = on: $(settings_in_file)" test "$(settings_in_file)" = "fullscreen = on; sound = on; "

@@ -247,10 +247,13 @@ void SdlHost::toggleSound() {
   }
 }
 
-void SdlHost::remember() {
-  remembered_.fullscreen = fullscreen_;
-  remembered_.sound = soundOn_;
-  if (chosenScale_) remembered_.scale = chosenScale_;
+void SdlHost::remember(SDL_Keycode key) {
+  // Only what the key changed: a --mute or --fullscreen of this start stays this start's.
+  switch (key) {
+    case SDLK_F9: remembered_.sound = soundOn_; break;
+    case SDLK_F10: remembered_.scale = chosenScale_; break;
+    default: remembered_.fullscreen = fullscreen_; break;
+  }
   if (settingsPath_.empty()) return;
   if (const std::string error = saveSettings(settingsPath_, remembered_); !error.empty()) {
     std::fprintf(stderr, "zwirbelix: %s\n", error.c_str());
@@ -391,7 +394,7 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
     case SDLK_F12: saveScreenshot(machine.canvas); return;
     default: return;
   }
-  remember();
+  remember(key.keysym.sym);
 }
 
 void SdlHost::present(Machine& machine) {

@@ -74,8 +74,8 @@ class SdlHost : public Host {
   // The window, its renderer and the texture the canvas goes to, shown.
   void createWindow();
   void onWindowKey(const SDL_KeyboardEvent& key, Machine& machine);
-  // Keeps what the player has just changed for the next start.
-  void remember();
+  // Keeps what the player has just changed with the key for the next start.
+  void remember(SDL_Keycode key);
   void traceSettings() const;
   // Chooses how the canvas fills the window's present size.
   void fitCanvas();
