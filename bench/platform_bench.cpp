@@ -27,7 +27,10 @@ void presentFullFrame(benchmark::State& state) {
   }
   std::optional<SdlHost> host;
   try {
-    host.emplace(SdlOptions{.fullscreen = false, .scale = static_cast<int>(state.range(0)), .mute = true});
+    SdlOptions options;
+    options.scale = ScaleSetting{ScaleMode::whole, static_cast<int>(state.range(0))};
+    options.mute = true;
+    host.emplace(options);
   } catch (const std::runtime_error& error) {
     state.SkipWithError(error.what());
     return;

@@ -16,6 +16,7 @@
 #include "game/flow.h"
 #include "game/game.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_settings.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -29,10 +30,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zwirbelix [--fullscreen] [--scale N] [--mute] [--user-data] [--help] [--version]\n"
+    "usage: zwirbelix [--fullscreen] [--scale N|whole|fit] [--mute] [--user-data] [--help] [--version]\n"
     "  --fullscreen  start in fullscreen (F11 or Alt+Enter toggles it)\n"
-    "  --scale N     show every pixel as N x N window pixels (default: the largest that fits)\n"
-    "  --mute        play without sound, at the same pace\n"
+    "  --scale N     show every pixel as N x N window pixels (whole: the largest that fits)\n"
+    "  --scale fit   fill the window or screen, the picture's shape kept (F10 toggles)\n"
+    "  --mute        play without sound, at the same pace (F9 toggles)\n"
     "  --user-data   keep the score table in $XDG_DATA_HOME/zwirbelix, not the current folder\n"
     "  --help        show this help\n"
     "  --version     show the version\n";
@@ -122,7 +124,8 @@ void openClosedStandardStreams() {
 
 int main(int argc, char** argv) {
   openClosedStandardStreams();
-  zwirbelix::SdlOptions options;
+  // What the command line says; the settings file fills in the rest.
+  zwirbelix::Settings commandLine;
   // Developer options, left out of the usage on purpose: the colour bars and
   // the pointer's card.
   bool testCard = false;
@@ -143,17 +146,15 @@ int main(int argc, char** argv) {
     } else if (arg == "--pointer-test") {
       pointerTest = true;
     } else if (arg == "--fullscreen") {
-      options.fullscreen = true;
+      commandLine.fullscreen = true;
     } else if (arg == "--mute") {
-      options.mute = true;
+      commandLine.sound = false;
     } else if (arg == "--user-data") {
       userData = true;
     } else if (arg == "--scale") {
-      if (i + 1 >= argc) return usageError("--scale needs a number");
-      char* end = nullptr;
-      const long n = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || n < 1 || n > 16) return usageError("--scale takes a whole number from 1 to 16");
-      options.scale = static_cast<int>(n);
+      if (i + 1 >= argc) return usageError("--scale needs a number or fit");
+      commandLine.scale = zwirbelix::parseScale(argv[++i]);
+      if (!commandLine.scale) return usageError("--scale takes a whole number from 1 to 16, whole or fit");
     } else {
       return usageError("unknown option '" + std::string(arg) + "'");
     }
@@ -166,6 +167,16 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  zwirbelix::SdlOptions options;
+  options.settingsPath = zwirbelix::settingsPath();
+  std::string complaint;
+  options.remembered = zwirbelix::loadSettings(options.settingsPath, complaint);
+  if (!complaint.empty()) std::fprintf(stderr, "zwirbelix: %s\n", complaint.c_str());
+  const zwirbelix::Settings settings = zwirbelix::mergeSettings(options.remembered, commandLine);
+  options.fullscreen = settings.fullscreen.value_or(false);
+  options.scale = settings.scale;
+  options.mute = !settings.sound.value_or(true);
 
   try {
     zwirbelix::SdlHost host(options);

@@ -16,6 +16,8 @@ zw_status=""  # set by zw_wait_exit
 # Nothing of the caller's desktop may leak in.
 unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER \
   SDL_FRAMEBUFFER_ACCELERATION LIBGL_ALWAYS_SOFTWARE GALLIUM_DRIVER
+# Nor its settings: the keys a test presses write them here.
+export XDG_CONFIG_HOME="$zw_work/config"
 
 # ZW_PRESENTING_PATH=gl runs a test on a GL renderer (Mesa's software one
 # under Xvfb) instead of the software renderer the game picks there itself.

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "host/png/canvas_png.h"  // the screen written to PNG
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -53,11 +54,5 @@ class HeadlessHost : public Host {
   int presents_ = 0;
   std::uint64_t idles_ = 0;
 };
-
-// The canvas with its palette as an indexed PNG (palette scaled from 6 to 8 bits).
-bool writeCanvasPng(const class Canvas& canvas, const std::string& path);
-// Reads such a PNG back: indices and palette. False if it is not one.
-bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices,
-                   std::array<std::uint32_t, 16>& palette);
 
 }  // namespace zwirbelix

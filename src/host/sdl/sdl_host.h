@@ -1,7 +1,9 @@
 #pragma once
-// The desktop host: an SDL window showing the canvas with integer scaling,
+// The desktop host: an SDL window showing the canvas, sharp at a whole
+// number of window pixels a canvas pixel or fitted to the window's size,
 // keyboard input for the key queue, and the processor given away while the
-// game waits.
+// game waits. The window's own keys: F9 the sound, F10 the scaling, F11 and
+// Alt+Enter fullscreen, F12 a screenshot.
 #include <SDL.h>
 
 #include <array>
@@ -15,15 +17,25 @@
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_pointer.h"
+#include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
 
+class Canvas;
+
 struct SdlOptions {
   bool fullscreen = false;
-  int scale = 0;  // 0, or larger than fits: the largest integer scale that fits the desktop
+  // None: chosen for the desktop. A whole-number factor larger than fits
+  // takes the largest that fits.
+  std::optional<ScaleSetting> scale;
   bool mute = false;
+  // Where the settings the keys change are kept (empty: nowhere), and what
+  // that file held at start, which the keys' changes update.
+  std::string settingsPath;
+  Settings remembered;
+  std::string screenshotFolder;  // empty: the working folder
 };
 
 class SdlHost : public Host {
@@ -43,19 +55,28 @@ class SdlHost : public Host {
   // The audio device; none when muted or when there is no device.
   pc::AudioSink* audioSink() override { return audio_.get(); }
 
-  int scale() const { return scale_; }
   void toggleFullscreen();
+  void toggleScaleMode();
+  void toggleSound();
+  // Writes the canvas as the next zwirbelix-NNNN.png and names it on stdout.
+  void saveScreenshot(const Canvas& canvas);
+  ScaleMode scaleMode() const;
   // The canvas rectangle inside the window, in window pixels.
   SDL_Rect canvasRect() const;
 
  private:
   // SDL started on a window system a player can see; throws otherwise.
   static std::unique_ptr<SdlLibrary> openDisplay();
-  // The wanted scale (0: none), or the largest whole one that fits the desktop.
-  static int chooseScale(int wanted);
+  // The window's size and the scaling a window takes when none is chosen.
+  void chooseWindow(const std::optional<ScaleSetting>& wanted);
+  // The window's size in the given mode.
+  SDL_Point windowSize(ScaleMode mode) const;
   // The window, its renderer and the texture the canvas goes to, shown.
   void createWindow();
-  void onWindowKey(const SDL_KeyboardEvent& key);
+  void onWindowKey(const SDL_KeyboardEvent& key, Machine& machine);
+  // Keeps what the player has just changed with the key for the next start.
+  void remember(SDL_Keycode key);
+  void traceSettings() const;
   // Chooses how the canvas fills the window's present size.
   void fitCanvas();
   // Whether the canvas leaves bands of the window uncovered.
@@ -67,9 +88,24 @@ class SdlHost : public Host {
   RendererHandle renderer_;
   TextureHandle texture_;
   PixelFormatHandle texelFormat_;
+  // Fit's picture scaled up by a whole number, on its way to the exact size.
+  TextureHandle prescaled_;
   bool keepsFrame_ = false;  // the renderer's picture outlasts a present
-  int scale_ = 1;
+  bool rendersToTextures_ = false;
+  int maxTextureSize_ = 0;     // 0: no limit
+  int scale_ = 1;              // the window's whole-number factor
+  SDL_Point fitWindow_{};      // the window's size for fit
+  ScaleMode windowedDefault_ = ScaleMode::whole;
+  std::optional<ScaleSetting> chosenScale_;  // the player's choice; none: the default
+  int chosenFactor_ = 0;                     // the whole-number factor chosen, kept through fit
+  bool fitting_ = false;                     // the canvas goes to fitRect_
+  SDL_Rect fitRect_{};                       // in renderer output pixels
+  int prescale_ = 1;
   bool fullscreen_ = false;
+  bool soundOn_ = true;
+  std::string settingsPath_;
+  Settings remembered_;
+  std::string screenshotFolder_;
   std::uint64_t counterAtStart_ = 0;
   std::int64_t timeOfDayAtStart_ = 0;
   std::chrono::year_month_day dateAtStart_{};
@@ -77,6 +113,7 @@ class SdlHost : public Host {
   bool mustRedraw_ = true;
   bool presentedOnce_ = false;
   std::vector<std::uint32_t> band_;  // texels of the rows on their way to the texture
+  std::vector<std::uint32_t> prescaledBand_;  // the same rows scaled up, where no texture takes drawing
   std::unique_ptr<SdlAudio> audio_;
   SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists

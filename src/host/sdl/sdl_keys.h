@@ -25,8 +25,8 @@ class SdlKeys {
  public:
   enum class Owner { game, window };
 
-  // Queues what the press gives the game; window keys (F11, F12, Alt+Enter)
-  // queue nothing and are left to the caller.
+  // Queues what the press gives the game; window keys (F9 and F10 alone,
+  // F11, F12, Alt+Enter) queue nothing and are left to the caller.
   Owner onKeyDown(const SDL_Keysym& key, Keyboard& keyboard);
   void onText(const char* utf8, Keyboard& keyboard);
   // The end of one pass over the events: a press still waiting for its text

@@ -1,5 +1,6 @@
 #include "host/sdl/sdl_pointer.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "pc/mouse_driver.h"
@@ -100,9 +101,16 @@ void SdlPointer::useRelativeMotion(bool relative) {
 void SdlPointer::warpTo(const pc::MouseDriver& driver, const SDL_Rect& canvas) {
   // A pointer that is elsewhere on the desktop is the player's, not ours.
   if (SDL_GetMouseFocus() != window_) return;
-  // The middle of the canvas pixel, so that it maps back onto the same one.
-  const long wx = canvas.x + (2L * driver.x() + 1) * canvas.w / (2L * kCanvasW);
-  const long wy = canvas.y + (2L * driver.y() + 1) * canvas.h / (2L * kCanvasH);
+  // The middle of the canvas pixel, or where a pixel of the window shows
+  // less than two of the canvas's (fitted to the window) the first window
+  // pixel that starts in it: either maps back onto the same one.
+  const auto onScreen = [](int at, int size, int canvasSize) {
+    const long middle = (2L * at + 1) * size / (2L * canvasSize);
+    const long first = (static_cast<long>(at) * size + canvasSize - 1) / canvasSize;
+    return std::max(middle, first);
+  };
+  const long wx = canvas.x + onScreen(driver.x(), canvas.w, kCanvasW);
+  const long wy = canvas.y + onScreen(driver.y(), canvas.h, kCanvasH);
   SDL_WarpMouseInWindow(window_, static_cast<int>(wx), static_cast<int>(wy));
 }
 

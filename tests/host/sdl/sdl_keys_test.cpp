@@ -12,6 +12,7 @@
 #include "host/sdl/sdl_host.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "support/files.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -35,12 +36,18 @@ class SdlKeysFixture {
  protected:
   void start() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    host.emplace(SdlOptions{.fullscreen = false, .scale = 1, .mute = true});
+    // The window's own keys among the cases: a screenshot lands in the scratch folder.
+    scratch.emplace();
+    SdlOptions options;
+    options.scale = ScaleSetting{ScaleMode::whole, 1};
+    options.mute = true;
+    host.emplace(options);
     machine.emplace(*host);
   }
   void stop() {
     machine.reset();
     host.reset();
+    scratch.reset();
     unsetenv("SDL_VIDEODRIVER");
   }
   static void pushKey(SDL_Keycode key, Uint16 mod, bool repeat = false) {
@@ -59,6 +66,7 @@ class SdlKeysFixture {
     std::strncpy(text.text.text, utf8, sizeof text.text.text - 1);
     ASSERT_EQ(SDL_PushEvent(&text), 1) << SDL_GetError();
   }
+  std::optional<ScratchDirectory> scratch;
   std::optional<SdlHost> host;
   std::optional<Machine> machine;
 };
@@ -105,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlLeft", SDLK_LEFT, KMOD_LCTRL, nullptr, ext(0x73)},
         KeyCase{"CtrlHome", SDLK_HOME, KMOD_RCTRL, nullptr, ext(0x77)},
         KeyCase{"F1", SDLK_F1, kNone, nullptr, ext(0x3B)},
-        KeyCase{"F9", SDLK_F9, kNone, nullptr, ext(0x43)},
-        KeyCase{"F10", SDLK_F10, kNone, nullptr, ext(0x44)},
+        KeyCase{"ShiftF9", SDLK_F9, KMOD_LSHIFT, nullptr, ext(0x5C)},
+        KeyCase{"CtrlF10", SDLK_F10, KMOD_RCTRL, nullptr, ext(0x67)},
         KeyCase{"ShiftF1", SDLK_F1, KMOD_RSHIFT, nullptr, ext(0x54)},
         KeyCase{"CtrlF2", SDLK_F2, KMOD_LCTRL, nullptr, ext(0x5F)},
         KeyCase{"AltF10", SDLK_F10, KMOD_LALT, nullptr, ext(0x71)},
@@ -162,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltGr", SDLK_RALT, KMOD_RALT, nullptr, ""},
         KeyCase{"CapsLock", SDLK_CAPSLOCK, KMOD_CAPS, nullptr, ""},
         KeyCase{"NumLock", SDLK_NUMLOCKCLEAR, KMOD_NUM, nullptr, ""},
+        KeyCase{"F9", SDLK_F9, kNone, nullptr, ""},
+        KeyCase{"F10", SDLK_F10, kNone, nullptr, ""},
         KeyCase{"F11", SDLK_F11, kNone, nullptr, ""},
         KeyCase{"F12", SDLK_F12, kNone, nullptr, ""},
         KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, nullptr, ""}),

@@ -1,11 +1,12 @@
+#include "host/png/canvas_png.h"
+
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
+#include <cerrno>
 #include <memory>
-#include <vector>
 
-#include "host/headless/headless_host.h"
 #include "platform/canvas.h"
 
 namespace zwirbelix {
@@ -23,13 +24,18 @@ std::uint32_t to6(png_byte eight) { return static_cast<std::uint32_t>((eight * 6
 bool writeCanvasPng(const Canvas& canvas, const std::string& path) {
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
+  const bool written = writeCanvasPng(canvas, file.get());
+  return std::fclose(file.release()) == 0 && written;
+}
+
+bool writeCanvasPng(const Canvas& canvas, std::FILE* file) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_IHDR(png, info, Canvas::kWidth, Canvas::kHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::array<png_color, 16> colours{};
@@ -44,7 +50,7 @@ bool writeCanvasPng(const Canvas& canvas, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return true;
+  return std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
 bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices,
@@ -76,6 +82,41 @@ bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices,
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
+}
+
+std::optional<std::string> writeNumberedCanvasPng(const Canvas& canvas, const std::string& folder,
+                                                  const std::string& prefix) {
+  constexpr int kLastNumber = 9999;
+  for (int number = 1; number <= kLastNumber; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "-%04d.png", number);
+    const std::string path = (folder.empty() ? std::string() : folder + "/") + prefix + name;
+    // Created here or not at all: a file of that name, however new, is someone's.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    File file(fdopen(fd, "wb"));
+    if (!file) {
+      const int error = errno;
+      close(fd);
+      unlink(path.c_str());
+      errno = error;
+      return std::nullopt;
+    }
+    const bool written = writeCanvasPng(canvas, file.get());
+    const int error = errno;
+    if (std::fclose(file.release()) != 0 || !written) {
+      // No half a picture left behind.
+      unlink(path.c_str());
+      errno = error != 0 ? error : EIO;
+      return std::nullopt;
+    }
+    return path;
+  }
+  errno = EEXIST;
+  return std::nullopt;
 }
 
 }  // namespace zwirbelix

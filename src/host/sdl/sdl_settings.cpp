@@ -1,0 +1,212 @@
+#include "host/sdl/sdl_settings.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace zwirbelix {
+
+namespace {
+
+bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+std::string_view trimmed(std::string_view s) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  const std::size_t first = s.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+std::optional<bool> parseOnOff(std::string_view text) {
+  if (text == "on") return true;
+  if (text == "off") return false;
+  return std::nullopt;
+}
+
+const char* onOff(bool on) { return on ? "on" : "off"; }
+
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (absolute(home)) return home;
+  if (const passwd* account = getpwuid(getuid()); account != nullptr && absolute(account->pw_dir)) {
+    return account->pw_dir;
+  }
+  return {};
+}
+
+// mkdir -p, each folder it makes private to the player.
+bool makeFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string prefix = path.substr(0, slash);
+    if (!prefix.empty() && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
+}
+
+std::string failure(const std::string& what, const std::string& path) {
+  return what + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+std::optional<ScaleSetting> parseScale(std::string_view text) {
+  if (text == "whole") return ScaleSetting{ScaleMode::whole, 0};
+  if (text == "fit") return ScaleSetting{ScaleMode::fit, 0};
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const int n = std::stoi(std::string(text));
+  if (n < 1 || n > kLargestScaleFactor) return std::nullopt;
+  return ScaleSetting{ScaleMode::whole, n};
+}
+
+ParsedSettings parseSettings(std::string_view text) {
+  ParsedSettings parsed;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = trimmed(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNumber;
+    if (line.empty() || line.front() == '#') continue;
+    const auto bad = [&](const std::string& why) {
+      return ParsedSettings{{}, "line " + std::to_string(lineNumber) + ": " + why};
+    };
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return bad("no '=' in '" + std::string(line) + "'");
+    const std::string_view key = trimmed(line.substr(0, equals));
+    const std::string_view value = trimmed(line.substr(equals + 1));
+    if (key == "fullscreen") {
+      parsed.settings.fullscreen = parseOnOff(value);
+      if (!parsed.settings.fullscreen) return bad("fullscreen is on or off, not '" + std::string(value) + "'");
+    } else if (key == "scale") {
+      parsed.settings.scale = parseScale(value);
+      if (!parsed.settings.scale) {
+        return bad("scale is whole, fit or a number from 1 to 16, not '" + std::string(value) + "'");
+      }
+    } else if (key == "sound") {
+      parsed.settings.sound = parseOnOff(value);
+      if (!parsed.settings.sound) return bad("sound is on or off, not '" + std::string(value) + "'");
+    } else {
+      return bad("unknown setting '" + std::string(key) + "'");
+    }
+  }
+  return parsed;
+}
+
+std::string formatSettings(const Settings& settings) {
+  std::string text = "# Zwirbelix keeps the settings changed with F9, F10 and F11 here; see zwirbelix(6).\n";
+  if (settings.fullscreen) text += std::string("fullscreen = ") + onOff(*settings.fullscreen) + "\n";
+  if (settings.scale) {
+    const ScaleSetting& s = *settings.scale;
+    text += "scale = " +
+            (s.mode == ScaleMode::fit ? std::string("fit")
+             : s.factor > 0           ? std::to_string(s.factor)
+                                      : "whole") +
+            "\n";
+  }
+  if (settings.sound) text += std::string("sound = ") + onOff(*settings.sound) + "\n";
+  return text;
+}
+
+Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine) {
+  return Settings{fromCommandLine.fullscreen ? fromCommandLine.fullscreen : fromFile.fullscreen,
+                  fromCommandLine.scale ? fromCommandLine.scale : fromFile.scale,
+                  fromCommandLine.sound ? fromCommandLine.sound : fromFile.sound};
+}
+
+std::string settingsPath() {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (absolute(configHome)) {
+    base = configHome;
+  } else {
+    const std::string home = homeFolder();
+    if (home.empty()) return {};
+    base = home + "/.config";
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return (base == "/" ? "" : base) + "/zwirbelix/zwirbelix.conf";
+}
+
+Settings loadSettings(const std::string& path, std::string& complaint) {
+  complaint.clear();
+  if (path.empty()) return {};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) complaint = failure("cannot read the settings file", path) + ": settings ignored";
+    return {};
+  }
+  // A few short lines; anything much longer is not ours.
+  constexpr std::size_t kLargestBytes = 64 * 1024;
+  std::string text;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0;
+  if (ok && !S_ISREG(info.st_mode)) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ok = false;
+  }
+  for (char buffer[4096]; ok && text.size() <= kLargestBytes;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (ok && text.size() > kLargestBytes) {
+    errno = EFBIG;
+    ok = false;
+  }
+  const int error = errno;
+  close(fd);
+  if (!ok) {
+    errno = error;
+    complaint = failure("cannot read the settings file", path) + ": settings ignored";
+    return {};
+  }
+  ParsedSettings parsed = parseSettings(text);
+  if (!parsed.error.empty()) {
+    complaint = "the settings file " + path + ", " + parsed.error + ": settings ignored";
+    return {};
+  }
+  return parsed.settings;
+}
+
+std::string saveSettings(const std::string& path, const Settings& settings) {
+  if (path.empty()) return "no folder for the settings file (HOME is not set)";
+  // A link stays a link: the file it points to is the one replaced.
+  std::string target = path;
+  if (char resolved[PATH_MAX]; realpath(path.c_str(), resolved) != nullptr) target = resolved;
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+  if (!makeFolders(folder)) return failure("cannot create the folder", folder);
+  struct stat old {};
+  const bool existed = stat(target.c_str(), &old) == 0;
+  std::string temporary = target + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return failure("cannot write the settings file", target);
+  const std::string text = formatSettings(settings);
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  // The file keeps its mode, and its owner where we may give it.
+  if (ok) ok = fchmod(fd, existed ? old.st_mode & 07777 : 0644) == 0;
+  if (ok && existed && old.st_uid != geteuid()) [[maybe_unused]]
+    const int ignored = fchown(fd, old.st_uid, old.st_gid);
+  if (ok) ok = fsync(fd) == 0;
+  const int error = errno;
+  if (close(fd) != 0 && ok) ok = false;
+  if (ok && rename(temporary.c_str(), target.c_str()) == 0) return {};
+  const std::string message = ok ? failure("cannot write the settings file", target)
+                                 : "cannot write the settings file " + target + ": " + std::strerror(error);
+  unlink(temporary.c_str());
+  return message;
+}
+
+}  // namespace zwirbelix

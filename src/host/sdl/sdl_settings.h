@@ -1,0 +1,63 @@
+#pragma once
+// The settings a player changes with a key and finds again at the next
+// start: fullscreen, the scaling and the sound, kept as a few lines of
+// "key = value" in $XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf:
+//
+//   fullscreen = on | off
+//   scale = whole | fit | N       (N from 1 to 16: whole-number at N)
+//   sound = on | off
+//
+// '#' starts a comment line; blank lines and spaces around the '=' do not
+// matter. What the command line says wins over the file.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zwirbelix {
+
+enum class ScaleMode { whole, fit };
+
+struct ScaleSetting {
+  ScaleMode mode = ScaleMode::whole;
+  int factor = 0;  // whole-number only: N, or 0 for the largest that fits
+  bool operator==(const ScaleSetting&) const = default;
+};
+
+// Each one unset until a file or the command line sets it.
+struct Settings {
+  std::optional<bool> fullscreen;
+  std::optional<ScaleSetting> scale;
+  std::optional<bool> sound;
+  bool operator==(const Settings&) const = default;
+};
+
+constexpr int kLargestScaleFactor = 16;
+
+// "whole", "fit" or a whole number from 1 to 16, as --scale and the file take it.
+std::optional<ScaleSetting> parseScale(std::string_view text);
+
+struct ParsedSettings {
+  Settings settings;
+  std::string error;  // empty when the whole text was understood
+};
+// Settings from the file's text; on the first line that is not understood,
+// none at all and the error naming the line.
+ParsedSettings parseSettings(std::string_view text);
+// The text of a file holding the settings that are set.
+std::string formatSettings(const Settings& settings);
+
+// The command line's settings over the file's.
+Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine);
+
+// $XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf, ~/.config/... when that is unset
+// or not an absolute path; empty when there is no home either.
+std::string settingsPath();
+
+// The file's settings; nothing when there is no file. A file that cannot be
+// read or understood gives nothing and a complaint of one line.
+Settings loadSettings(const std::string& path, std::string& complaint);
+// Writes the file whole or not at all (a temporary file renamed over it),
+// making its folder when missing. Empty, or what went wrong.
+std::string saveSettings(const std::string& path, const Settings& settings);
+
+}  // namespace zwirbelix
