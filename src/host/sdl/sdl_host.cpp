@@ -12,8 +12,11 @@
 #include <malloc.h>
 #endif
 
+#include <SDL_syswm.h>
+
 #include "host/png/canvas_png.h"
 #include "host/sdl/presenting_path.h"
+#include "host/sdl/x11_errors.h"
 #include "platform/machine.h"
 
 namespace zwirbelix {
@@ -129,6 +132,7 @@ std::unique_ptr<SdlLibrary> SdlHost::openDisplay() {
     throw std::runtime_error("cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
   }
 #endif
+  filterX11Errors();
   auto sdl = SdlLibrary::start(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (!sdl) throw std::runtime_error(std::string("cannot open a display: ") + SDL_GetError());
   // SDL falls back on an invisible screen when it finds none; a player would see nothing.
@@ -182,6 +186,9 @@ void SdlHost::createWindow() {
   const SDL_Point size = windowSize(chosenScale_ ? chosenScale_->mode : windowedDefault_);
   window_.reset(SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (SDL_GetWindowWMInfo(window_.get(), &wm) && wm.subsystem == SDL_SYSWM_X11) noteX11Window(wm.info.x11.window);
   SDL_SetWindowMinimumSize(window_.get(), kCanvasW, kCanvasH);
   usePresentingPath(window_.get());
   // Frames wait for the display's vertical blank, so none is shown torn. The
