@@ -11,8 +11,7 @@ mkdir "$zw_work/run"
 cd "$zw_work/run"
 
 close_and_expect_exit() {  # what
-  xdotool windowactivate --sync "$zw_window" >/dev/null 2>&1 || zw_fail "cannot activate the window $1"
-  xdotool key --clearmodifiers alt+F4
+  zw_close_window "$1"
   zw_wait_exit 10
   zw_expect_eq "exit status after closing the window $1" 0 "$zw_status"
 }

@@ -29,8 +29,7 @@ play_and_close() {  # what
     sleep 0.1
   done
   zw_expect_eq "the board after the title, $1" "$board" "$shown"
-  xdotool windowactivate --sync "$zw_window" >/dev/null 2>&1 || zw_fail "cannot activate the window, $1"
-  xdotool key --clearmodifiers alt+F4
+  zw_close_window "$1"
   zw_wait_exit 10
   zw_expect_eq "exit status after closing the window, $1" 0 "$zw_status"
 }

@@ -121,6 +121,25 @@ zw_wait_window() {
   fi
 }
 
+# Closes the game's window the way a player does: activated, then Alt+F4 to
+# the window manager. On a loaded machine the key can be lost while the focus
+# is still moving; when the window is still there after 5 s the key goes once
+# more, and says so. The caller then waits for the exit with zw_wait_exit.
+zw_close_window() {  # what
+  local i
+  xdotool windowactivate --sync "$zw_window" >/dev/null 2>&1 || zw_fail "cannot activate the window, $1"
+  xdotool key --clearmodifiers alt+F4
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$zw_app_pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  if xwininfo -id "$zw_window" >/dev/null 2>&1; then
+    echo "note: the window was still open 5 s after Alt+F4, $1; sending it again" >&2
+    xdotool windowactivate --sync "$zw_window" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers alt+F4
+  fi
+}
+
 # The window's picture as a PNG file, one file pixel per window pixel.
 zw_screenshot() {  # file
   import -window "$zw_window" "$1" || zw_fail "screenshot failed"
@@ -149,6 +168,12 @@ zw_wait_exit() {  # timeout
   done
   zw_status=0
   if kill -0 "$zw_app_pid" 2>/dev/null; then
+    # Where its threads wait tells a hang in a system call from a busy loop.
+    local task waits=""
+    for task in /proc/"$zw_app_pid"/task/*; do
+      waits="$waits $(cat "$task/comm" 2>/dev/null):$(cat "$task/wchan" 2>/dev/null)"
+    done
+    echo "note: the program was still running after ${1:-10} s; its threads wait in:$waits" >&2
     kill "$zw_app_pid" 2>/dev/null || true
     wait "$zw_app_pid" 2>/dev/null || true
     zw_status=124

@@ -34,8 +34,7 @@ zw_expect_eq "exit status after SIGTERM in the error's pause" 1 "$zw_status"
 [ -p quorz.dat ] || zw_fail "the FIFO was replaced"
 
 start_and_wait_for_error folder "mkdir quorz.dat"
-xdotool windowactivate --sync "$zw_window" >/dev/null 2>&1 || zw_fail "cannot activate the window"
-xdotool key --clearmodifiers alt+F4
+zw_close_window "in the error's pause"
 zw_wait_exit 10
 zw_expect_eq "exit status after closing the window in the error's pause" 1 "$zw_status"
 zw_expect_eq "lines on standard error" 1 "$(wc -l <"$zw_work/app.err")"

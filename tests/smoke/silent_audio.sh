@@ -15,8 +15,7 @@ cd "$zw_work/run"
 expect_one_line() {  # what
   zw_wait_window 20
   sleep 1
-  xdotool windowactivate --sync "$zw_window" >/dev/null 2>&1 || zw_fail "cannot activate the window, $1"
-  xdotool key --clearmodifiers alt+F4
+  zw_close_window "$1"
   zw_wait_exit 10
   zw_expect_eq "exit status, $1" 0 "$zw_status"
   zw_expect_eq "standard error, $1" "zwirbelix: no audio device: playing silent" "$(cat "$zw_work/app.err")"
