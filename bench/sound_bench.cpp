@@ -28,7 +28,7 @@ void clipWithBlaster(benchmark::State& state, const char* blaster) {
   createSoundBuffer(sound);
   for (auto _ : state) {
     playClip(m, sound, "aberkein.wav");  // the game's longest line, embedded
-    m.canvas.resetCanvas();  // the channel message moves the text position
+    m.canvas.resetCanvas();              // the channel message moves the text position
   }
 }
 BENCHMARK_CAPTURE(clipWithBlaster, no_card_at_the_port, "A240 I7 D1")->Unit(benchmark::kMicrosecond);

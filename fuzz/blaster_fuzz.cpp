@@ -1,8 +1,8 @@
 // BLASTER text of any content: the settings read from it and the driver's
 // start-up and clips on the emulated card never crash and never hold the game
 // longer than a clip may.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>

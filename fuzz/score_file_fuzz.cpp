@@ -43,8 +43,7 @@ std::string saveAndRead(Machine& machine, ScoreTable& table, const std::string& 
   saveScoreTable(machine, table);
   const std::string file = readAll(kScoreFileName);
   if (file.size() != std::max<std::size_t>(before.size(), kScoreFileBytes)) fail("the saved file has the wrong size");
-  if (file.compare(0, kScoreFileBytes, records(table)) != 0)
-    fail("the saved file does not hold the table");
+  if (file.compare(0, kScoreFileBytes, records(table)) != 0) fail("the saved file does not hold the table");
   if (before.size() > kScoreFileBytes && file.compare(kScoreFileBytes, std::string::npos, before, kScoreFileBytes) != 0)
     fail("the bytes past the ten records were not kept");
   return file;

@@ -40,8 +40,7 @@ zwirbelix::Game* currentGame = nullptr;
 std::int64_t parseTimeOfDay(const std::string& text) {
   int h = 0, m = 0;
   double s = 0;
-  if (std::sscanf(text.c_str(), "%d:%d:%lf", &h, &m, &s) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 ||
-      s >= 60)
+  if (std::sscanf(text.c_str(), "%d:%d:%lf", &h, &m, &s) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s >= 60)
     return -1;
   return static_cast<std::int64_t>((h * 3600.0 + m * 60.0 + s) * 1e6 + 0.5);
 }
@@ -68,8 +67,7 @@ int main(int argc, char** argv) {
       options.timeOfDayMicros = parseTimeOfDay(value);
     } else if (arg == "--date") {
       int y = 0, mo = 0, d = 0;
-      if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &mo, &d) == 3)
-        options.date = std::chrono::year{y} / mo / d;
+      if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &mo, &d) == 3) options.date = std::chrono::year{y} / mo / d;
     }
   }
   // Without the browser's storage the game still runs, its scores kept until the tab closes.

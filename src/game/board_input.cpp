@@ -138,8 +138,7 @@ void placePeg(Game& g, int colour) {
     pollCheckpoint(m);
   }
   takeMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
-  dropPeg(m, g.mouse, g.sound, g.pictures, g.layout, s.random, g.move,
-          {s.pickedColour, s.carrierColumn, s.currentRow});
+  dropPeg(m, g.mouse, g.sound, g.pictures, g.layout, s.random, g.move, {s.pickedColour, s.carrierColumn, s.currentRow});
 }
 
 }  // namespace zwirbelix

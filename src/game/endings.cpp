@@ -49,7 +49,8 @@ std::string elapsedTimeText(int minutes, int seconds) {
 
 void showElapsedTime(Game& g) {
   GameState& s = g.state;
-  const auto totalSeconds = static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartSeconds, clockSeconds(g.machine))));
+  const auto totalSeconds =
+      static_cast<std::int16_t>(std::floor(secondsBetween(s.gameStartSeconds, clockSeconds(g.machine))));
   s.elapsedMinutes = static_cast<std::int16_t>(totalSeconds / 60);
   s.elapsedSeconds = static_cast<std::int16_t>(totalSeconds % 60);
   const PointerHidden hidden(g.machine, g.mouse);

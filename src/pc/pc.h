@@ -18,7 +18,7 @@ struct Pc {
   Pc& operator=(const Pc&) = delete;
 
   std::function<std::uint64_t()> nowMicros;  // wired to the host's time source
-  std::function<AudioSink*()> audioSink;      // wired to the host's audio device, if any
+  std::function<AudioSink*()> audioSink;     // wired to the host's audio device, if any
 
   InterruptTable interrupts;
   MouseDriver mouse;

@@ -43,9 +43,7 @@ void deliverPeriodic(Machine& m) {
 
 }  // namespace
 
-int ticksForSeconds(int seconds) {
-  return 18 * seconds + static_cast<int>(std::nearbyint(seconds / 5.0));
-}
+int ticksForSeconds(int seconds) { return 18 * seconds + static_cast<int>(std::nearbyint(seconds / 5.0)); }
 
 double secondsBetween(double a, double b) {
   double d = b - a;
@@ -96,9 +94,7 @@ std::string todayDate(Machine& m) {
   return text;
 }
 
-std::string environmentVariable(Machine& m, const std::string& name) {
-  return m.environment.lookup(name).value_or("");
-}
+std::string environmentVariable(Machine& m, const std::string& name) { return m.environment.lookup(name).value_or(""); }
 
 void setPeriodicEvent(Machine& m, int seconds, std::function<void()> handler) {
   m.periodic.periodTicks = ticksForSeconds(std::clamp(seconds, 1, 86400));

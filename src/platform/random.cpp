@@ -1,7 +1,7 @@
+#include "platform/random.h"
+
 #include <bit>
 #include <cstdint>
-
-#include "platform/random.h"
 
 namespace zwirbelix {
 

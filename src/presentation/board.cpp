@@ -89,11 +89,11 @@ BoardLayout drawBoard(Canvas& c, const Pictures& pictures) {
       drawBevelFrame(c, x0, y0, x0 + 5, y0 + 5);
       c.floodFill(x0 + 2, y0 + 2, 0, 7);
       layout.positionFeedback(r, static_cast<std::size_t>(k)) = {static_cast<std::int16_t>(x0 + 1),
-                                                              static_cast<std::int16_t>(y0 + 1)};
+                                                                 static_cast<std::int16_t>(y0 + 1)};
       drawBevelFrame(c, x0, y0 + 12, x0 + 5, y0 + 17);
       c.floodFill(x0 + 2, y0 + 14, 0, 7);
       layout.colourFeedback(r, static_cast<std::size_t>(k)) = {static_cast<std::int16_t>(x0 + 1),
-                                                           static_cast<std::int16_t>(y0 + 13)};
+                                                               static_cast<std::int16_t>(y0 + 13)};
     }
   }
 

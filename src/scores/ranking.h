@@ -12,7 +12,8 @@ namespace zwirbelix {
 
 // How the ranking asks for the player's name; the letter picker in the game.
 using NameEntry = std::function<std::string()>;
-void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const FinishedGame& game, const NameEntry& enterName);
+void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const FinishedGame& game,
+                      const NameEntry& enterName);
 
 // The time text of a game: " m ss" under ten minutes, "mm ss" from ten on, so
 // that character order stays the order of time.

@@ -19,9 +19,7 @@ constexpr int kPromptSet = 2;
 constexpr int kFarewellSeconds = 10;
 
 // Yellow lettering over its shadow, one pixel right and down.
-void drawHeading(Canvas& c, std::string_view text, int x, int y) {
-  drawShadowedText(c, text, x, y, 1, 12, 14, 1);
-}
+void drawHeading(Canvas& c, std::string_view text, int x, int y) { drawShadowedText(c, text, x, y, 1, 12, 14, 1); }
 
 std::string placeText(int k) { return (k < 10 ? " " : "") + numberText(k) + " ."; }
 

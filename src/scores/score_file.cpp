@@ -50,8 +50,7 @@ constexpr const char* kNotRegular = "Not a regular file";
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 [[noreturn]] void stopOnFileError(Machine& m, std::string_view action, std::string_view reason) {
-  const std::string line =
-      std::string(kScoreFileName) + ": cannot " + std::string(action) + ": " + std::string(reason);
+  const std::string line = std::string(kScoreFileName) + ": cannot " + std::string(action) + ": " + std::string(reason);
   std::fprintf(stderr, "%s\n", line.c_str());
   m.canvas.printLine(line);
   try {
@@ -195,7 +194,8 @@ int createTemporary(FileCalls& calls, const std::string& target, mode_t mode, st
     Descriptor made(calls, fd);
     // A tidy-up may have taken the fresh file for a stale one before the lock
     // was in place; then the name is gone or no longer this file's.
-    struct stat mine {}, named {};
+    struct stat mine {
+    }, named{};
     if (calls.flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
     if (calls.fstat(fd, mine) != 0) {
       const int error = errno;
@@ -422,7 +422,6 @@ std::vector<std::string> FileCalls::listDirectory(const char* path) {
   ::closedir(dir);
   return names;
 }
-
 
 std::string numberText(int n) { return " " + std::to_string(n); }
 

@@ -84,7 +84,8 @@ void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
   if (wait == ClipWait::No) return;
 
   const PeriodicHold hold(m.periodic);
-  const std::uint64_t giveUpMicros = m.nowMicros() + static_cast<std::uint64_t>(length) * kMicrosPerSample + kOverdueMicros;
+  const std::uint64_t giveUpMicros =
+      m.nowMicros() + static_cast<std::uint64_t>(length) * kMicrosPerSample + kOverdueMicros;
   while (!dmaOutputDone(m, sound.card) && m.nowMicros() < giveUpMicros) pollCheckpoint(m);
 }
 

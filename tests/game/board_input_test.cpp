@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-#include "support/headless_game.h"
 #include "presentation/presentation.h"
+#include "support/headless_game.h"
 
 namespace zwirbelix::test {
 namespace {

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "game/flow.h"
-#include "support/headless_game.h"
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
+#include "support/headless_game.h"
 
 namespace zwirbelix::test {
 namespace {
 
 struct ClockTickFixture : ::testing::Test, HeadlessGame {
-
   void SetUp() override {
     buildInterruptStub(game.machine, game.mouse);
     machine.canvas.fillBox(453, 191, 515, 207, 2);

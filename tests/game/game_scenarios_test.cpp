@@ -65,9 +65,7 @@ void enterNameQ(Scenario& play) {
   EXPECT_EQ(play.clipsSince(mark), (Clips{"beep.wav", "beep.wav"}));
 }
 
-std::string scoreFile(Scenario& play) {
-  return readFile(play.directory() / "quorz.dat");
-}
+std::string scoreFile(Scenario& play) { return readFile(play.directory() / "quorz.dat"); }
 
 // Score board, prompt: "N" leads to the farewell and the end of the program.
 void answerNo(Scenario& play) {

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "game/game.h"
-#include "support/headless_game.h"
 #include "mouse/mausmodl.h"
 #include "presentation/presentation.h"
 #include "sound/sound.h"
+#include "support/headless_game.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -48,7 +48,6 @@ struct Board : HeadlessGame {
   bool screenIs(const Canvas& expected) const {
     return std::equal(expected.pixels(), expected.pixels() + Canvas::kWidth * Canvas::kHeight, machine.canvas.pixels());
   }
-
 };
 
 TEST(DropPeg, FallsFromTheTopRowWithAClickPerRowAndLands) {

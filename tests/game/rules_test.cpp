@@ -4,9 +4,9 @@
 #include <set>
 
 #include "game/flow.h"
-#include "support/headless_game.h"
 #include "platform/clock.h"
 #include "presentation/presentation.h"
+#include "support/headless_game.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -79,7 +79,8 @@ TEST_F(RulesFixture, ValidateRowNeedsFourDifferentColours) {
   for (int row : {1, 7}) {
     for (const Case& c : cases) {
       setRow(row, c.row);
-      EXPECT_EQ(rowIsValid(game.layout, s.currentRow), c.invalid == 0) << "row " << row << ": " << c.row[0] << c.row[1] << c.row[2] << c.row[3];
+      EXPECT_EQ(rowIsValid(game.layout, s.currentRow), c.invalid == 0)
+          << "row " << row << ": " << c.row[0] << c.row[1] << c.row[2] << c.row[3];
     }
   }
 }

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +75,8 @@ std::int64_t allocatedBytes() {
 
 // What the game was doing when its last clock tick came in.
 enum class Step { Waiting, Carrying, Falling, Bursting, Clip, Pause };
-constexpr std::array<const char*, 6> kStepNames{"waiting in the input loop", "carrying", "falling",
-                                                "bursting", "playing a clip", "pausing"};
+constexpr std::array<const char*, 6> kStepNames{
+    "waiting in the input loop", "carrying", "falling", "bursting", "playing a clip", "pausing"};
 bool isMove(Step s) { return s == Step::Carrying || s == Step::Falling || s == Step::Bursting; }
 
 // Where a key came in while something else went on.
@@ -111,7 +111,8 @@ void tellSeedAndCycle() {
 // Enter, Backspace, Tab, extended keys (0 and a scan code), code page 437
 // letters and control characters.
 std::vector<std::string> harmlessKeys() {
-  std::vector<std::string> keys = {"a", "q", "7", " ", "\r", "\b", "\t", "Z", "x", "\x84", "\x94", "\xe1", "\x01", "\x1a"};
+  std::vector<std::string> keys = {"a", "q", "7",    " ",    "\r",   "\b",   "\t",
+                                   "Z", "x", "\x84", "\x94", "\xe1", "\x01", "\x1a"};
   for (const char scan : {';', 'H', 'K', 'M', 'P', 'S', 'G'}) keys.push_back(std::string(1, '\0') + scan);
   return keys;
 }
@@ -198,8 +199,8 @@ class SoakPlayer {
     Step step = Step::Waiting;
     int depthAtTick = 0;
     bool pointerChecked = false;
-    bool revealShown = false;     // the code slots showed the code at the last idle
-    bool revealMatches = false;   // and the rest of the board as it stood
+    bool revealShown = false;    // the code slots showed the code at the last idle
+    bool revealMatches = false;  // and the rest of the board as it stood
     bool revealEverShown = false;
     std::string revealDifference;
     std::string lastGameClip;
@@ -222,9 +223,7 @@ class SoakPlayer {
   bool chance(double p) { return uniform(0, 1) < p; }
   std::uint64_t after(double seconds) { return now() + static_cast<std::uint64_t>(std::max(0.0, seconds) * kSecond); }
 
-  std::string where() const {
-    return "seed " + std::to_string(seed_) + ", cycle " + std::to_string(cycles_) + ": ";
-  }
+  std::string where() const { return "seed " + std::to_string(seed_) + ", cycle " + std::to_string(cycles_) + ": "; }
   std::string replay() const {
     return "\n  replay with ZW_SOAK_SEED=" + std::to_string(seed_) + " ZW_SOAK_CYCLES=" + std::to_string(cycles_) +
            " (tools/soak " + std::to_string(cycles_) + " " + std::to_string(seed_) + ")";
@@ -259,7 +258,11 @@ class SoakPlayer {
     c_ = Cycle{};
     c_.startMicros = now();
     const double p = uniform(0, 1);
-    c_.plan = p < 0.42 ? Plan::TimeOver : p < 0.70 ? Plan::Win : p < 0.84 ? Plan::Lose : p < 0.92 ? Plan::Door : Plan::Esc;
+    c_.plan = p < 0.42   ? Plan::TimeOver
+              : p < 0.70 ? Plan::Win
+              : p < 0.84 ? Plan::Lose
+              : p < 0.92 ? Plan::Door
+                         : Plan::Esc;
     c_.aim = static_cast<Step>(uniformInt(0, 5));
     c_.pace = chance(0.3) ? uniform(5, 40) : uniform(0.1, 3);
     c_.winRow = uniformInt(1, 7);
@@ -322,14 +325,16 @@ class SoakPlayer {
   // --- Input ----------------------------------------------------------------
 
   void press(const std::string& key) { machine_.keyboard.press(key); }
-  const std::string& harmlessKey() { return keys_[static_cast<std::size_t>(uniformInt(0, static_cast<int>(keys_.size()) - 1))]; }
+  const std::string& harmlessKey() {
+    return keys_[static_cast<std::size_t>(uniformInt(0, static_cast<int>(keys_.size()) - 1))];
+  }
 
   void oddKey(Moment moment, double probability) {
     if (!chance(probability)) return;
     // Esc gives up; it may wait in the queue only alone, so that it is used
     // up by the input loop or the score board and never answers the prompt.
-    const bool esc = machine_.periodic.on && machine_.keyboard.queue.empty() && c_.plan != Plan::TimeOver &&
-                     chance(0.01);
+    const bool esc =
+        machine_.periodic.on && machine_.keyboard.queue.empty() && c_.plan != Plan::TimeOver && chance(0.01);
     press(esc ? std::string("\x1b") : harmlessKey());
     ++stats_.oddKeys[at(moment)];
   }
@@ -655,7 +660,8 @@ class SoakPlayer {
     const GameState& s = game_->state;
     for (int i = 1; i <= 4; ++i) {
       const Hole& top = game_->layout.board(7, i);
-      if (machine_.canvas.captureImage(top.x, top.y - 47, top.x + 28, top.y - 47 + 28) != game_->pictures.pegImages(s.secretCode(i))) {
+      if (machine_.canvas.captureImage(top.x, top.y - 47, top.x + 28, top.y - 47 + 28) !=
+          game_->pictures.pegImages(s.secretCode(i))) {
         return false;
       }
     }
@@ -692,9 +698,10 @@ class SoakPlayer {
       if (mouse.confined() || mouse.hideDepth() != expected) {
         fail(std::string("time over while ") + kStepNames[at(c_.step)] + ": in the ending the pointer is hidden " +
              std::to_string(mouse.hideDepth()) + " times (" + std::to_string(expected) + " expected)" +
-             (mouse.confined() ? " and held to (" + std::to_string(mouse.rangeX().min) + ".." +
-                                     std::to_string(mouse.rangeX().max) + ", " + std::to_string(mouse.rangeY().min) + ")"
-                               : ""));
+             (mouse.confined()
+                  ? " and held to (" + std::to_string(mouse.rangeX().min) + ".." + std::to_string(mouse.rangeX().max) +
+                        ", " + std::to_string(mouse.rangeY().min) + ")"
+                  : ""));
       }
     }
     if (clipName_ == "hierdie.wav" || c_.revealEverShown) {
@@ -771,10 +778,11 @@ class SoakPlayer {
     if (!c_.nameEntry) checkReveal();
     ++stats_.endings[at(endingOf())];
     if (c_.crossedMidnight) ++stats_.midnightGames;
-    const bool placed = rankingPlace(c_.tableAtStart, gameTimeText(s.elapsedMinutes, s.elapsedSeconds), s.gameWon,
-                                     s.currentRow) > 0;
+    const bool placed =
+        rankingPlace(c_.tableAtStart, gameTimeText(s.elapsedMinutes, s.elapsedSeconds), s.gameWon, s.currentRow) > 0;
     if (placed != c_.nameEntry) {
-      fail(std::string(kEndingNames[at(endingOf())]) + (placed ? ": placed, but no name entry came" : ": not placed, yet a name entry came"));
+      fail(std::string(kEndingNames[at(endingOf())]) +
+           (placed ? ": placed, but no name entry came" : ": not placed, yet a name entry came"));
     }
     stats_.placed += placed;
     checkScoreFile();
@@ -894,15 +902,16 @@ TEST(Soak, WholeCyclesOnSeededRandomInput) {
               st.nameEntries, st.placed, st.bursts, st.midnightGames, st.scoreChecks);
 
   for (const std::string& failure : player.failures()) ADD_FAILURE() << failure;
-  EXPECT_EQ(player.failureCount(), 0) << "seed " << seed << ": faults found (the first "
-                                      << player.failures().size() << " are listed)";
+  EXPECT_EQ(player.failureCount(), 0) << "seed " << seed << ": faults found (the first " << player.failures().size()
+                                      << " are listed)";
   EXPECT_EQ(status, 0) << "seed " << seed;
   EXPECT_EQ(player.cycles(), cycles) << "seed " << seed;
   EXPECT_EQ(st.scoreChecks, cycles) << "seed " << seed;
   if (player.memoryAtFirst() && player.memoryAtLast()) {
     const std::int64_t growth = *player.memoryAtLast() - *player.memoryAtFirst();
     std::printf("soak: allocated at cycle %d %lld bytes, at cycle %d %lld bytes\n", kMemoryFirstCycle,
-                static_cast<long long>(*player.memoryAtFirst()), cycles, static_cast<long long>(*player.memoryAtLast()));
+                static_cast<long long>(*player.memoryAtFirst()), cycles,
+                static_cast<long long>(*player.memoryAtLast()));
     EXPECT_LE(growth, kMemorySlackBytes) << "seed " << seed << ": memory grew from cycle " << kMemoryFirstCycle
                                          << " to cycle " << cycles;
   }

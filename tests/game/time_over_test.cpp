@@ -62,8 +62,8 @@ TEST(TimeOverMidMove, TheRevealShowsTheBoardAsItsHolesHoldItAndFreesThePointer) 
   const int rowTicks = static_cast<int>(std::ceil(click / kTick)) + 1;
   struct Case {
     const char* move;
-    int column;     // where the peg is carried; row 1 holds pegs in columns 1 and 2
-    int leadTicks;  // the right button this long before the last tick; -1: never
+    int column;                // where the peg is carried; row 1 holds pegs in columns 1 and 2
+    int leadTicks;             // the right button this long before the last tick; -1: never
     int minClicks, maxClicks;  // the move's clicks before the ending: where the tick came
   };
   const Case cases[] = {

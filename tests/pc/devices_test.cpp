@@ -11,7 +11,6 @@ namespace {
 using namespace zwirbelix::pc;
 using pc::SoundCard;  // the device, not the game's settings for it
 
-
 constexpr std::uint16_t kBase = SoundCard::kBasePort;
 constexpr std::uint16_t kDsp = kBase + 0x0C;
 

@@ -5,8 +5,8 @@
 #include "game/main_screen.h"
 #include "presentation/pictures.h"
 #include "presentation/presentation.h"
-#include "support/headless_game.h"
 #include "support/golden.h"
+#include "support/headless_game.h"
 
 namespace zwirbelix::test {
 namespace {

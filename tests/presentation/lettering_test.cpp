@@ -23,8 +23,8 @@ TEST(LargeText, LettersLandOneRightAndOneDownOfThePosition) {
   int set = 0;
   for (int y = 0; y < Canvas::kHeight; ++y) {
     for (int x = 0; x < Canvas::kWidth; ++x) {
-      const bool inGlyph = x >= 102 && x <= 109 && y >= 51 && y <= 58 &&
-                           (glyph[static_cast<std::size_t>(y - 51)] & (0x80 >> (x - 102)));
+      const bool inGlyph =
+          x >= 102 && x <= 109 && y >= 51 && y <= 58 && (glyph[static_cast<std::size_t>(y - 51)] & (0x80 >> (x - 102)));
       ASSERT_EQ(c.getPixel(x, y), inGlyph ? 14 : before.getPixel(x, y)) << "(" << x << ", " << y << ")";
       set += inGlyph;
     }
@@ -64,8 +64,8 @@ TEST(LargeText, EdgeMarksTheBackgroundLeftAndUpLeftOfTheLettersWithinItsBox) {
     for (int y = 0; y < Canvas::kHeight; ++y) {
       for (int x = 0; x < Canvas::kWidth; ++x) {
         const bool inBox = x >= k.x && x <= k.x + 8 * n - 1 && y >= k.y && y <= k.y + 7;
-        const bool besideLetter = letters.getPixel(x, y) != k.colour &&
-                                  (letters.getPixel(x + 1, y + 1) == k.colour || letters.getPixel(x + 1, y) == k.colour);
+        const bool besideLetter = letters.getPixel(x, y) != k.colour && (letters.getPixel(x + 1, y + 1) == k.colour ||
+                                                                         letters.getPixel(x + 1, y) == k.colour);
         const int expected = inBox && besideLetter ? k.edge : letters.getPixel(x, y);
         ASSERT_EQ(c.getPixel(x, y), expected) << "(" << x << ", " << y << ")";
         edges += inBox && besideLetter;

@@ -1,3 +1,5 @@
+#include "presentation/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <set>
 #include <utility>
 
-#include "presentation/pictures.h"
 #include "presentation/presentation.h"
 #include "support/headless_game.h"
 
@@ -218,11 +219,16 @@ TEST(Stands, LeftStandFollowsItsOutline) {
     for (int i = l; i <= r; ++i) {
       const int d = i - l;
       int expected = 8;
-      if (d == 0 || i == r) expected = 2;
-      else if (i == r - 1) expected = 9;
-      else if (d <= 6) expected = 9;
-      else if (d == 7) expected = 1;
-      else if (d == 8) expected = 9;
+      if (d == 0 || i == r)
+        expected = 2;
+      else if (i == r - 1)
+        expected = 9;
+      else if (d <= 6)
+        expected = 9;
+      else if (d == 7)
+        expected = 1;
+      else if (d == 8)
+        expected = 9;
       ASSERT_EQ(s.at(i, j), expected) << "(" << i << ", " << j << ")";
     }
   }
@@ -244,10 +250,14 @@ TEST(ExitDoor, FrameLeafOpeningLetteringAndHandle) {
     for (int i = 0; i < 26; ++i) {
       const int v = d.at(i, j);
       const bool frame = (j == 0 && i >= 1 && i <= 24) || j == 1 || (j >= 1 && j <= 36 && (i <= 1 || i >= 23));
-      if (frame) EXPECT_EQ(v, 7) << "frame (" << i << ", " << j << ")";
-      else if (j >= 2 && i >= leafFirst && i <= leafLast) EXPECT_TRUE(isLeaf(v)) << "leaf (" << i << ", " << j << ")";
-      else if (j >= 2 && j <= 36 && i <= 22) EXPECT_EQ(v, 8) << "opening (" << i << ", " << j << ")";
-      else EXPECT_EQ(v, 0) << "outside (" << i << ", " << j << ")";
+      if (frame)
+        EXPECT_EQ(v, 7) << "frame (" << i << ", " << j << ")";
+      else if (j >= 2 && i >= leafFirst && i <= leafLast)
+        EXPECT_TRUE(isLeaf(v)) << "leaf (" << i << ", " << j << ")";
+      else if (j >= 2 && j <= 36 && i <= 22)
+        EXPECT_EQ(v, 8) << "opening (" << i << ", " << j << ")";
+      else
+        EXPECT_EQ(v, 0) << "outside (" << i << ", " << j << ")";
     }
   }
 
@@ -285,7 +295,8 @@ TEST(GameGraphics, SetsTheGamePaletteAndThePictures) {
   HeadlessGame headless;
   Game& g = headless.game;
   g.pictures = loadGameGraphics(g.canvas);
-  const std::array<std::pair<int, PaletteValue>, 4> changed = {{{3, 4128768}, {6, 4128768}, {8, 4132623}, {9, 4135183}}};
+  const std::array<std::pair<int, PaletteValue>, 4> changed = {
+      {{3, 4128768}, {6, 4128768}, {8, 4132623}, {9, 4135183}}};
   for (int i = 0; i < 16; ++i) {
     PaletteValue expected = Canvas::defaultPaletteEntry(i);
     for (auto [index, value] : changed)

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "presentation/presentation.h"
-#include "support/headless_game.h"
 #include "support/golden.h"
+#include "support/headless_game.h"
 
 namespace zwirbelix::test {
 namespace {

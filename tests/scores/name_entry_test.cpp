@@ -17,7 +17,6 @@
 namespace zwirbelix::test {
 namespace {
 
-
 constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ?.+-*#<Ok";
 
 // The player at the mouse: one action every 0.6 s of virtual time, long

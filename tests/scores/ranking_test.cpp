@@ -11,7 +11,6 @@
 namespace zwirbelix::test {
 namespace {
 
-
 ScoreTable tableOf(const std::vector<ScoreEntry>& entries, const ScoreEntry& rest) {
   ScoreTable table;
   for (std::size_t k = 1; k <= 10; ++k) table(k) = k <= entries.size() ? entries[k - 1] : rest;
@@ -77,8 +76,10 @@ TEST_P(Ranking, PlacesTheGameOrLeavesTableAndFileAlone) {
   for (const ScoreEntry& e : before.items) file += scoreRecord(e);
   writeFile(kScoreFileName, file + "tail");
 
-  const FinishedGame game{
-      .minutes = c.game.minutes, .seconds = c.game.seconds, .won = c.game.gameWon == 1, .currentRow = c.game.currentRow};
+  const FinishedGame game{.minutes = c.game.minutes,
+                          .seconds = c.game.seconds,
+                          .won = c.game.gameWon == 1,
+                          .currentRow = c.game.currentRow};
   int asked = 0;
   const auto start = play.host.nowMicros();
   rankFinishedGame(play.machine, play.game.sound, play.table(), game, [&] {

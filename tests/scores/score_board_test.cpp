@@ -15,7 +15,6 @@
 namespace zwirbelix::test {
 namespace {
 
-
 class ScoreBoard : public ::testing::Test {
  protected:
   ScoreBoard() {
@@ -107,10 +106,14 @@ std::string spelled(const std::string& key) {
   std::string out;
   for (const char c : key) {
     const auto u = static_cast<unsigned char>(c);
-    if (u == 0) out += "NUL-";
-    else if (u == 0x1b) out += "Esc";
-    else if (u == ' ') out += "Space";
-    else out += c;
+    if (u == 0)
+      out += "NUL-";
+    else if (u == 0x1b)
+      out += "Esc";
+    else if (u == ' ')
+      out += "Space";
+    else
+      out += c;
   }
   return out;
 }

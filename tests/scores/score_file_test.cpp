@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
 #include "platform/unwind.h"
 #include "scores/score_records.h"
+#include "support/child_process.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -199,7 +199,9 @@ class FailingCalls : public FileCalls {
   off_t lseek(int fd, off_t offset, int whence) override {
     return step("lseek", EIO, fd) ? -1 : FileCalls::lseek(fd, offset, whence);
   }
-  int ftruncate(int fd, off_t size) override { return step("ftruncate", EIO, fd) ? -1 : FileCalls::ftruncate(fd, size); }
+  int ftruncate(int fd, off_t size) override {
+    return step("ftruncate", EIO, fd) ? -1 : FileCalls::ftruncate(fd, size);
+  }
   int stat(const char* path, struct stat& info) override {
     return step("stat", EACCES, -1, path) ? -1 : FileCalls::stat(path, info);
   }
@@ -724,9 +726,9 @@ TEST_F(ScoreFile, TheNextSaveRemovesStaleTemporariesOfItsOwnKindOnly) {
   writeFile(file, playedFile());
   writeFile("victim", "keep me");
   const std::vector<std::string> stale{"quorz.dat.0badc0de", "quorz.dat.12345678"};
-  const std::vector<std::string> kept{
-      "quorz.dat.ABCDEF12", "quorz.dat.1234567",  "quorz.dat.123456789", "quorz.dat.1234567g",
-      "quorz.datx12345678", "other.dat.12345678", "quorz.dat.12345678.x"};
+  const std::vector<std::string> kept{"quorz.dat.ABCDEF12",  "quorz.dat.1234567",  "quorz.dat.123456789",
+                                      "quorz.dat.1234567g",  "quorz.datx12345678", "other.dat.12345678",
+                                      "quorz.dat.12345678.x"};
   for (const std::string& name : stale) writeFile(name, "a killed save's");
   for (const std::string& name : kept) writeFile(name, "not ours");
   fs::create_symlink("victim", "quorz.dat.deadbeef");
@@ -773,8 +775,8 @@ TEST_F(ScoreFile, SavesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
   constexpr int kTimed = 20;
   for (int i = 0; i < kTimed; ++i) saveScoreTable(play.machine, play.table());
   const auto saveMicros = std::max<long>(
-      50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() /
-              kTimed);
+      50,
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / kTimed);
 
   std::mt19937 random(12345);
   int killed = 0, leftTemporary = 0, broken = 0, stray = 0;

@@ -63,7 +63,8 @@ inline ChildResult runInChild(const std::function<void()>& step, double limitSec
   ChildResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.overTime = true;
       ::kill(pid, SIGKILL);

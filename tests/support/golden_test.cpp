@@ -1,7 +1,6 @@
 #include "support/golden.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

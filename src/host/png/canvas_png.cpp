@@ -75,7 +75,8 @@ bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices,
   png_get_PLTE(png, info, &colours, &count);
   palette.fill(0);
   for (int i = 0; i < count && i < 16; ++i) {
-    palette[static_cast<std::size_t>(i)] = to6(colours[i].red) | to6(colours[i].green) << 8 | to6(colours[i].blue) << 16;
+    palette[static_cast<std::size_t>(i)] =
+        to6(colours[i].red) | to6(colours[i].green) << 8 | to6(colours[i].blue) << 16;
   }
   indices.assign(static_cast<std::size_t>(Canvas::kWidth * Canvas::kHeight), 0);
   for (int y = 0; y < Canvas::kHeight; ++y) png_read_row(png, indices.data() + y * Canvas::kWidth, nullptr);

@@ -130,8 +130,8 @@ void SDLCALL SdlAudio::fill(void* userdata, Uint8* stream, int bytes) {
   const std::size_t taken = self.queue_->pull(frames, self.obtained_.channels);
   if (taken > 0 && !self.measured_) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const std::uint64_t buffer =
-        static_cast<std::uint64_t>(self.obtained_.samples) * 1'000'000 / static_cast<std::uint64_t>(self.obtained_.freq);
+    const std::uint64_t buffer = static_cast<std::uint64_t>(self.obtained_.samples) * 1'000'000 /
+                                 static_cast<std::uint64_t>(self.obtained_.freq);
     self.latencyMicros_ = counterMicros(now - self.playedAtCounter_) + buffer;
     self.measured_ = true;
   }

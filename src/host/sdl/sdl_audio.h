@@ -59,7 +59,7 @@ class SdlAudio final : public pc::AudioSink {
   SDL_AudioSpec obtained_{};
   std::unique_ptr<AudioQueue> queue_;
   std::uint64_t sleepAfterSilenceMicros_ = kSleepAfterSilenceMicros;
-  std::uint64_t silentSinceCounter_ = 0;  // 0: not known to be silent
+  std::uint64_t silentSinceCounter_ = 0;           // 0: not known to be silent
   std::atomic<std::uint64_t> playedAtCounter_{0};  // 0: nothing waits to be measured
   std::atomic<std::uint64_t> latencyMicros_{0};
   std::atomic<bool> measured_{false};

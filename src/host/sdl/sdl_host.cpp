@@ -68,8 +68,7 @@ void readWallClock(std::int64_t& timeOfDayMicros, std::chrono::year_month_day& d
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);
-  const auto micros =
-      std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1'000'000;
   timeOfDayMicros = ((local.tm_hour * 60LL + local.tm_min) * 60LL + local.tm_sec) * 1'000'000LL + micros;
   date = std::chrono::year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday;
 }
@@ -350,10 +349,9 @@ SDL_Rect SdlHost::canvasRect() const {
   const float fx = ow > 0 ? static_cast<float>(ww) / static_cast<float>(ow) : 1.0f;
   const float fy = oh > 0 ? static_cast<float>(wh) / static_cast<float>(oh) : 1.0f;
   if (fitting_) {
-    return SDL_Rect{static_cast<int>(static_cast<float>(fitRect_.x) * fx),
-                    static_cast<int>(static_cast<float>(fitRect_.y) * fy),
-                    static_cast<int>(static_cast<float>(fitRect_.w) * fx),
-                    static_cast<int>(static_cast<float>(fitRect_.h) * fy)};
+    return SDL_Rect{
+        static_cast<int>(static_cast<float>(fitRect_.x) * fx), static_cast<int>(static_cast<float>(fitRect_.y) * fy),
+        static_cast<int>(static_cast<float>(fitRect_.w) * fx), static_cast<int>(static_cast<float>(fitRect_.h) * fy)};
   }
   const int w = static_cast<int>(static_cast<float>(kCanvasW) * sx);
   const int h = static_cast<int>(static_cast<float>(kCanvasH) * sy);

@@ -92,9 +92,9 @@ class SdlHost : public Host {
   TextureHandle prescaled_;
   bool keepsFrame_ = false;  // the renderer's picture outlasts a present
   bool rendersToTextures_ = false;
-  int maxTextureSize_ = 0;     // 0: no limit
-  int scale_ = 1;              // the window's whole-number factor
-  SDL_Point fitWindow_{};      // the window's size for fit
+  int maxTextureSize_ = 0;  // 0: no limit
+  int scale_ = 1;           // the window's whole-number factor
+  SDL_Point fitWindow_{};   // the window's size for fit
   ScaleMode windowedDefault_ = ScaleMode::whole;
   std::optional<ScaleSetting> chosenScale_;  // the player's choice; none: the default
   int chosenFactor_ = 0;                     // the whole-number factor chosen, kept through fit
@@ -112,7 +112,7 @@ class SdlHost : public Host {
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   bool mustRedraw_ = true;
   bool presentedOnce_ = false;
-  std::vector<std::uint32_t> band_;  // texels of the rows on their way to the texture
+  std::vector<std::uint32_t> band_;           // texels of the rows on their way to the texture
   std::vector<std::uint32_t> prescaledBand_;  // the same rows scaled up, where no texture takes drawing
   std::unique_ptr<SdlAudio> audio_;
   SdlKeys keys_;

@@ -36,9 +36,9 @@ class SdlKeys {
  private:
   void settleWaiting(Keyboard& keyboard);
 
-  bool waiting_ = false;     // the last press types; its text decides
-  std::string fallback_;     // what it gives when no text comes
-  bool dropText_ = false;    // the last press is queued; its text is not another key
+  bool waiting_ = false;   // the last press types; its text decides
+  std::string fallback_;   // what it gives when no text comes
+  bool dropText_ = false;  // the last press is queued; its text is not another key
 };
 
 }  // namespace zwirbelix

@@ -68,9 +68,7 @@ WebHost::WebHost(const WebOptions& options) : rgba_(static_cast<std::size_t>(kCa
 
 WebHost::~WebHost() = default;
 
-std::uint64_t WebHost::nowMicros() {
-  return static_cast<std::uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
-}
+std::uint64_t WebHost::nowMicros() { return static_cast<std::uint64_t>((emscripten_get_now() - startMs_) * 1000.0); }
 
 pc::AudioSink* WebHost::audioSink() { return audio_.get(); }
 

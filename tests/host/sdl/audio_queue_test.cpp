@@ -1,7 +1,7 @@
 // The host-side queue between the card and an audio callback.
-#include <gtest/gtest.h>
-
 #include "host/sdl/audio_queue.h"
+
+#include <gtest/gtest.h>
 
 namespace zwirbelix::test {
 namespace {

@@ -1,6 +1,8 @@
 // The desktop's audio device sleeps while the game is silent and wakes for
 // the next block, its first samples taken. On SDL's dummy audio driver, which
 // asks for samples at a real device's pace and needs no sound hardware.
+#include "host/sdl/sdl_audio.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,8 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "host/sdl/sdl_audio.h"
 
 namespace zwirbelix::test {
 namespace {

@@ -1,5 +1,7 @@
 // The arrow the desktop host draws over the canvas, texel rows a band at a
 // time as they go to the window's texture.
+#include "host/sdl/sdl_pointer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <span>
 #include <vector>
 
-#include "host/sdl/sdl_pointer.h"
 #include "pc/interrupts.h"
 #include "pc/mouse_driver.h"
 
