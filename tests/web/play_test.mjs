@@ -162,7 +162,10 @@ const click = async (spot, button = 'left') => {
 // Carries the peg from column `from` to `to`: relative motion while the page
 // holds the pointer, the place itself while it does not.
 const carry = async (from, to) => {
-  const locked = await page.evaluate(() => document.pointerLockElement !== null);
+  // The browser grants the lock the game asked for a moment later; motion
+  // before that would be read as the place, after it as relative motion.
+  const locked = await page.waitForFunction(() => document.pointerLockElement !== null, null, { timeout: 3000 })
+    .then(() => true, () => false);
   for (let column = from + 1; column <= to; ++column) {
     if (locked) {
       const p = await at({ x: 0, y: 0 });
