@@ -31,15 +31,8 @@ zw_wait_window 20
 zw_keys space
 wait_pixel "the board after the title" 121 89 "$board"
 
-# The greeting clips play before the board takes clicks: click until the peg
-# is carried, then drop it into row 1. The board then waits for the next move.
-for ((try = 0; ; try++)); do
-  ((try < 20)) || zw_fail "a click on colour 3 does not pick up its peg"
-  xdotool mousemove --window "$zw_window" 244 112 click 1
-  sleep 0.3
-  zw_screenshot "$zw_work/shot.png"
-  [ "$(zw_pixel "$zw_work/shot.png" 176 159)" = "$blue_peg" ] && break
-done
+# The blue peg carried, then dropped into row 1. The board then waits for the next move.
+zw_pick_blue_peg
 xdotool click 3
 wait_pixel "the peg in row 1, column 1" 176 410 "$blue_peg"
 wait_pixel "the carrier line after the drop" 176 159 000000

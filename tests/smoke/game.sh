@@ -33,14 +33,8 @@ wait_pixel "the title screen's bands" 320 104 not 000000
 zw_keys space
 wait_pixel "the board after the title" 121 89 "$board"
 
-# The greeting clips play before the board takes clicks: click until the peg is carried.
-for ((try = 0; ; try++)); do
-  ((try < 20)) || zw_fail "a click on colour 3 does not pick up its peg"
-  xdotool mousemove --window "$zw_window" 244 112 click 1
-  sleep 0.3
-  zw_screenshot "$zw_work/shot.png"
-  [ "$(zw_pixel "$zw_work/shot.png" 176 159)" = "$blue_peg" ] && break
-done
+# The blue peg carried.
+zw_pick_blue_peg
 xdotool mousemove_relative -- 35 0
 wait_pixel "the carried peg above column 2" 210 159 "$blue_peg"
 xdotool click 3

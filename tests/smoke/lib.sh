@@ -140,6 +140,19 @@ zw_close_window() {  # what
   fi
 }
 
+# Picks up the blue peg (colour 3 of the tray) at scale 1. The greeting clips
+# play before the board takes clicks, so it clicks until the peg is carried.
+zw_pick_blue_peg() {
+  local try
+  for ((try = 0; ; try++)); do
+    ((try < 20)) || zw_fail "a click on colour 3 does not pick up its peg"
+    xdotool mousemove --window "$zw_window" 244 112 click 1
+    sleep 0.3
+    zw_screenshot "$zw_work/shot.png"
+    [ "$(zw_pixel "$zw_work/shot.png" 176 159)" = 0000FF ] && return 0
+  done
+}
+
 # The window's picture as a PNG file, one file pixel per window pixel.
 zw_screenshot() {  # file
   import -window "$zw_window" "$1" || zw_fail "screenshot failed"
