@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "support/environment.h"
 #include "support/headless_game.h"
 
 namespace zwirbelix::test {
@@ -67,30 +68,6 @@ TEST(Sound, EmptyBlasterPrintsTheMessageAndLeavesTheSettings) {
   EXPECT_EQ(irq, kUntouched);
 }
 
-// Sets or unsets a process variable for one scope.
-class ProcessVariable {
- public:
-  ProcessVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ProcessVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 struct ProcessCase {
   std::optional<std::string> value;
   bool message;
@@ -104,7 +81,7 @@ class BlasterFromTheProcess : public ::testing::TestWithParam<ProcessCase> {};
 
 TEST_P(BlasterFromTheProcess, WinsWhenSetAndTheEmulatedCardStandsInOtherwise) {
   const ProcessCase& c = GetParam();
-  const ProcessVariable blaster("BLASTER", c.value);
+  const ScopedVariable blaster("BLASTER", c.value ? c.value->c_str() : nullptr);
   HeadlessHost host;
   Machine m(host);
   Game g(m);

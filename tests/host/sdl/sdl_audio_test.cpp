@@ -12,29 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/environment.h"
+
 namespace zwirbelix::test {
 namespace {
-
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Calls sleepWhenSilent as the game thread does until the device sleeps or
 // ten seconds pass; returns whether it sleeps.
@@ -54,7 +35,7 @@ bool takesItsStart(SdlAudio& audio) {
 }
 
 TEST(SdlAudio, SleepsOnceSilentAndWakesForTheNextBlock) {
-  const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+  const ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
   constexpr std::uint64_t kSilenceMicros = 100'000;
   auto audio = SdlAudio::open(kSilenceMicros);
   ASSERT_TRUE(audio) << "the dummy audio driver did not open";

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/environment.h"
 #include "support/files.h"
 
 namespace zwirbelix::test {
@@ -99,40 +100,14 @@ TEST(SettingsPrecedence, TheCommandLineWinsEachSettingItSets) {
   EXPECT_EQ(parseScale("Fit"), std::nullopt);
 }
 
-// The environment variable set for one test, put back after it.
-class EnvironmentVariable {
- public:
-  EnvironmentVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvironmentVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  EnvironmentVariable(const EnvironmentVariable&) = delete;
-  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(SettingsFile, LivesInTheConfigHomeOrUnderHome) {
-  EnvironmentVariable home("HOME", "/home/player");
+  ScopedVariable home("HOME", "/home/player");
   {
-    EnvironmentVariable config("XDG_CONFIG_HOME", "/srv/conf//");
+    ScopedVariable config("XDG_CONFIG_HOME", "/srv/conf//");
     EXPECT_EQ(settingsPath(), "/srv/conf/zwirbelix/zwirbelix.conf");
   }
   for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/conf"}) {
-    EnvironmentVariable config("XDG_CONFIG_HOME", unusable);
+    ScopedVariable config("XDG_CONFIG_HOME", unusable);
     EXPECT_EQ(settingsPath(), "/home/player/.config/zwirbelix/zwirbelix.conf") << (unusable ? unusable : "unset");
   }
 }
