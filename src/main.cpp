@@ -17,7 +17,7 @@
 #include "game/game.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_settings.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/unwind.h"

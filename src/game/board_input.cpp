@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/flow.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "presentation/colours.h"
 #include "presentation/presentation.h"

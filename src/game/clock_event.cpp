@@ -1,6 +1,6 @@
 // The 10-second clock event: the time bar and the time limit.
 #include "game/flow.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "presentation/board_layout.h"
 #include "presentation/colours.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/canvas.h"
 #include "platform/machine.h"
 #include "platform/one_based.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "game/flow.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "presentation/colours.h"
 #include "sound/cues.h"

@@ -4,7 +4,7 @@
 
 #include "game/flow.h"
 #include "game/main_screen.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "presentation/presentation.h"

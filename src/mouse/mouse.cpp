@@ -1,5 +1,5 @@
-// MAUSMODL, the mouse module: the game's interrupt-call routine and the mouse services.
-#include "mouse/mausmodl.h"
+// The mouse module: the game's interrupt-call routine and the mouse services.
+#include "mouse/mouse.h"
 
 #include <charconv>
 #include <cstddef>

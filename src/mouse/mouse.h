@@ -1,6 +1,6 @@
 #pragma once
-// MAUSMODL: the mouse module, the game's own interrupt-call routine and the
-// mouse services built on it.
+// The mouse module (once called MAUSMODL): the game's own interrupt-call
+// routine and the mouse services built on it.
 #include <array>
 #include <cstdint>
 #include <exception>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/canvas.h"
 #include "platform/machine.h"
 #include "platform/one_based.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "presentation/presentation.h"

@@ -2,7 +2,7 @@
 // The score file, the ranking of a finished game, the name entry and the score board.
 #include <string>
 
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/machine.h"
 #include "presentation/presentation.h"
 #include "scores/score_table.h"

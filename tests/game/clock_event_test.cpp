@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "support/headless_game.h"
 

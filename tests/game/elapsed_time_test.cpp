@@ -2,7 +2,7 @@
 
 #include "game/flow.h"
 #include "host/headless/headless_host.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 
 namespace zwirbelix::test {

@@ -1,5 +1,5 @@
-// MAUSMODL, the mouse module: its routine bytes, the interrupt call and every service.
-#include "mouse/mausmodl.h"
+// The mouse module: its routine bytes, the interrupt call and every service.
+#include "mouse/mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ std::uint8_t byteOf(const std::array<std::int16_t, 56>& stub, std::size_t k) {
   return bytes[k];
 }
 
-class MausmodlTest : public ::testing::Test {
+class MouseModuleTest : public ::testing::Test {
  protected:
   // Takes interrupt 0x33 (or another) away from the driver and records the calls.
   void spyOn(std::uint8_t number, std::function<void(pc::Registers&)> answer = {}) {
@@ -56,7 +56,7 @@ class MausmodlTest : public ::testing::Test {
   std::vector<pc::Registers> calls;
 };
 
-TEST_F(MausmodlTest, BuildDecodesTheRoutineAndLeavesTheRestZero) {
+TEST_F(MouseModuleTest, BuildDecodesTheRoutineAndLeavesTheRestZero) {
   buildInterruptStub(machine, mouse);
   for (std::size_t k = 0; k < 112; ++k) {
     std::uint8_t want = k < kRoutine.size() ? kRoutine[k] : 0;
@@ -66,7 +66,7 @@ TEST_F(MausmodlTest, BuildDecodesTheRoutineAndLeavesTheRestZero) {
   EXPECT_EQ(mouse.interruptStub[0], static_cast<std::int16_t>(0x8B55));
 }
 
-TEST_F(MausmodlTest, BuildResetsTheMouseAndDefinesTheTextPointer) {
+TEST_F(MouseModuleTest, BuildResetsTheMouseAndDefinesTheTextPointer) {
   spyOn(0x33);
   buildInterruptStub(machine, mouse);
   ASSERT_EQ(calls.size(), 2u);
@@ -76,7 +76,7 @@ TEST_F(MausmodlTest, BuildResetsTheMouseAndDefinesTheTextPointer) {
             (std::array<std::uint16_t, 4>{10, 0, 0xFFFF, 0xFF00}));
 }
 
-TEST_F(MausmodlTest, BuildingAgainGivesAFreshRoutineAndResetsTheMouseAgain) {
+TEST_F(MouseModuleTest, BuildingAgainGivesAFreshRoutineAndResetsTheMouseAgain) {
   buildInterruptStub(machine, mouse);
   const auto first = mouse.interruptStub;
   mouse.interruptStub[20] = 0x1234;
@@ -97,7 +97,7 @@ TEST_F(MausmodlTest, BuildingAgainGivesAFreshRoutineAndResetsTheMouseAgain) {
   EXPECT_EQ(driver().y(), 240);
 }
 
-TEST_F(MausmodlTest, CallingBeforeTheRoutineIsBuiltPrintsTheMessageAndEnds) {
+TEST_F(MouseModuleTest, CallingBeforeTheRoutineIsBuiltPrintsTheMessageAndEnds) {
   struct Case {
     const char* what;
     bool build;
@@ -128,7 +128,7 @@ TEST_F(MausmodlTest, CallingBeforeTheRoutineIsBuiltPrintsTheMessageAndEnds) {
   }
 }
 
-TEST_F(MausmodlTest, OnlyTheLowByteOfTheNumberIsRaised) {
+TEST_F(MouseModuleTest, OnlyTheLowByteOfTheNumberIsRaised) {
   buildInterruptStub(machine, mouse);
   struct Case {
     std::int16_t number;
@@ -156,7 +156,7 @@ TEST_F(MausmodlTest, OnlyTheLowByteOfTheNumberIsRaised) {
   }
 }
 
-TEST_F(MausmodlTest, AnInterruptWithoutAHandlerLeavesTheRegisters) {
+TEST_F(MouseModuleTest, AnInterruptWithoutAHandlerLeavesTheRegisters) {
   buildInterruptStub(machine, mouse);
   std::int16_t number = 0x61, ax = 1, bx = -2, cx = 300, dx = 0x7FFF;
   EXPECT_EQ(callInterrupt(machine, mouse, number, ax, bx, cx, dx), 1);
@@ -164,7 +164,7 @@ TEST_F(MausmodlTest, AnInterruptWithoutAHandlerLeavesTheRegisters) {
   EXPECT_EQ(byteOf(mouse.interruptStub, 26), 0x61);
 }
 
-TEST_F(MausmodlTest, EveryServicePassesItsRegisters) {
+TEST_F(MouseModuleTest, EveryServicePassesItsRegisters) {
   buildInterruptStub(machine, mouse);
   struct Case {
     const char* what;
@@ -189,7 +189,7 @@ TEST_F(MausmodlTest, EveryServicePassesItsRegisters) {
   }
 }
 
-TEST_F(MausmodlTest, AShowWhileVisibleDoesNotCount) {
+TEST_F(MouseModuleTest, AShowWhileVisibleDoesNotCount) {
   buildInterruptStub(machine, mouse);
   struct Case {
     bool show;
@@ -207,7 +207,7 @@ TEST_F(MausmodlTest, AShowWhileVisibleDoesNotCount) {
   }
 }
 
-TEST_F(MausmodlTest, HidingAndShowingNest) {
+TEST_F(MouseModuleTest, HidingAndShowingNest) {
   buildInterruptStub(machine, mouse);
   EXPECT_FALSE(driver().visible());  // the reset hides it once
   showMousePointer(machine, mouse);
@@ -221,7 +221,7 @@ TEST_F(MausmodlTest, HidingAndShowingNest) {
   EXPECT_TRUE(driver().visible());
 }
 
-TEST_F(MausmodlTest, ReadMouseFillsTheSharedReading) {
+TEST_F(MouseModuleTest, ReadMouseFillsTheSharedReading) {
   buildInterruptStub(machine, mouse);
   struct Case {
     int buttons, x, y;
@@ -236,7 +236,7 @@ TEST_F(MausmodlTest, ReadMouseFillsTheSharedReading) {
   }
 }
 
-TEST_F(MausmodlTest, TheGamesRangesHoldTheHostsMotion) {
+TEST_F(MouseModuleTest, TheGamesRangesHoldTheHostsMotion) {
   buildInterruptStub(machine, mouse);
   setMouseRangeX(machine, mouse, 264, 162);
   setMouseRangeY(machine, mouse, 145, 145);
@@ -259,7 +259,7 @@ TEST_F(MausmodlTest, TheGamesRangesHoldTheHostsMotion) {
   EXPECT_EQ(mouse.y, 470);
 }
 
-TEST_F(MausmodlTest, ScriptedPointerReachesTheGameAtItsTimes) {
+TEST_F(MouseModuleTest, ScriptedPointerReachesTheGameAtItsTimes) {
   buildInterruptStub(machine, mouse);
   host.moveMouseAt(100'000, 280, 150);
   host.setButtonsAt(200'000, 1);

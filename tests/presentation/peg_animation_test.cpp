@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game/game.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "presentation/presentation.h"
 #include "sound/sound.h"
 #include "support/headless_game.h"

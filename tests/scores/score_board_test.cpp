@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/flow.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "presentation/presentation.h"

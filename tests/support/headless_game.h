@@ -11,7 +11,7 @@
 
 #include "game/game.h"
 #include "host/headless/headless_host.h"
-#include "mouse/mausmodl.h"
+#include "mouse/mouse.h"
 #include "pc/audio_sink.h"
 #include "platform/canvas.h"
 #include "platform/machine.h"

@@ -7,7 +7,7 @@
 # and under the 32767 samples the player's buffer holds.
 # Needs espeak-ng and sox; the build does not, it embeds the committed files.
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 out="${1:-$here/assets/clips}"
 for tool in espeak-ng sox soxi; do
   command -v "$tool" >/dev/null || { echo "make_clips: $tool is missing (apt-get install espeak-ng sox)" >&2; exit 1; }

@@ -1,5 +1,5 @@
 # Installs the Debian packages named on the command line that are missing.
-# Sourced by tools/play and tools/check.
+# Sourced by the tools of tools/ that install what they need.
 zw_install_missing() {
   local missing=()
   for pkg in "$@"; do

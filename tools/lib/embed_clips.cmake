@@ -1,4 +1,5 @@
 # Turns every clip in CLIP_DIR into a byte array of OUT, looked up by file name.
+# Run by the build (CMakeLists.txt), never by hand.
 file(GLOB clips "${CLIP_DIR}/*.wav")
 list(SORT clips)
 set(body "// Generated from assets/clips at build time; do not edit.\n#include \"sound/embedded_clips.h\"\n\nnamespace zwirbelix {\nnamespace {\n")

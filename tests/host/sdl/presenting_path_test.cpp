@@ -1,11 +1,11 @@
 // Which way the desktop host presents its frames: no GL at all where the only
 // GL would draw in software, a GL renderer where a graphics processor is
 // there, and whatever the user has asked SDL for left alone.
+#include "host/sdl/presenting_path.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "host/sdl/presenting_path.h"
 
 namespace zwirbelix::test {
 namespace {

@@ -1,6 +1,8 @@
 // F12 on the desktop: the canvas of that moment as the next numbered PNG in
 // the working folder, the same picture the headless host writes, and nothing
 // else changed. On SDL's window-less video driver.
+#include "host/sdl/sdl_host.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "host/sdl/sdl_host.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "support/files.h"

@@ -1,12 +1,12 @@
 // The X error filter drops only the late wake-up to the game's own window,
 // which is gone; every other error still reaches the handler that was there
 // before it (the X library's default one ends the process).
+#include "host/sdl/x11_errors.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "host/sdl/x11_errors.h"
 
 // Last: the X headers' macros (None, Bool) clash with the test framework's names.
 #include <X11/Xlib.h>
