@@ -3,7 +3,7 @@
 // Target: at least 150 a second.
 #include <benchmark/benchmark.h>
 
-#include "game/flow.h"
+#include "game/start_up.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 

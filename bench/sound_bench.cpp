@@ -12,7 +12,9 @@
 #include "host/sdl/sdl_audio.h"
 #include "pc/io.h"
 #include "platform/machine.h"
-#include "sound/sound.h"
+#include "sound/card_settings.h"
+#include "sound/clip_player.h"
+#include "sound/driver.h"
 
 namespace zwirbelix {
 namespace {

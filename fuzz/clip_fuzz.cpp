@@ -11,8 +11,10 @@
 
 #include "pc/sound_card.h"
 #include "scratch.h"
+#include "sound/card_settings.h"
+#include "sound/clip_player.h"
+#include "sound/driver.h"
 #include "sound/embedded_clips.h"
-#include "sound/sound.h"
 #include "sound_machine.h"
 
 namespace zwirbelix::fuzz {

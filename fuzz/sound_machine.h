@@ -9,7 +9,7 @@
 #include "host/headless/headless_host.h"
 #include "pc/audio_sink.h"
 #include "platform/machine.h"
-#include "sound/sound.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix::fuzz {
 

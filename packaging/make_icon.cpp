@@ -17,7 +17,7 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
-#include "presentation/presentation.h"
+#include "presentation/pictures.h"
 
 namespace zwirbelix {
 namespace {

@@ -13,12 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "game/flow.h"
 #include "game/game.h"
+#include "game/start_up.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_settings.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/unwind.h"
 #include "user_data.h"

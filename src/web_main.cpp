@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/flow.h"
 #include "game/game.h"
+#include "game/start_up.h"
 #include "host/web/web_host.h"
 #include "platform/machine.h"
 

@@ -3,12 +3,15 @@
 
 #include <string>
 
-#include "game/flow.h"
+#include "game/endings.h"
+#include "game/rules.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "presentation/board_layout.h"
 #include "presentation/colours.h"
-#include "presentation/presentation.h"
-#include "sound/sound.h"
+#include "presentation/peg_animation.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

@@ -1,10 +1,13 @@
 // The 10-second clock event: the time bar and the time limit.
-#include "game/flow.h"
+#include "game/clock_event.h"
+
+#include "game/endings.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/periodic_event.h"
 #include "presentation/board_layout.h"
 #include "presentation/colours.h"
-#include "sound/sound.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

@@ -1,16 +1,19 @@
 // How a game ends: the clock stopped, the time shown, the code revealed, the
 // ranking and the score board.
+#include "game/endings.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "game/flow.h"
+#include "game/start_up.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/periodic_event.h"
+#include "presentation/board_layout.h"
 #include "presentation/colours.h"
-#include "presentation/presentation.h"
 #include "scores/scores.h"
-#include "sound/sound.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

@@ -10,9 +10,12 @@
 #include "platform/one_based.h"
 #include "platform/random.h"
 #include "presentation/board_layout.h"
-#include "presentation/presentation.h"
+#include "presentation/data_tables.h"
+#include "presentation/peg_animation.h"
+#include "presentation/pictures.h"
+#include "presentation/title_screen.h"
 #include "scores/score_table.h"
-#include "sound/sound.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

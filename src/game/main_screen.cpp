@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "presentation/presentation.h"
+#include "presentation/lettering.h"
 
 namespace zwirbelix {
 

@@ -1,13 +1,16 @@
 // The code, the test whether a row may be submitted, its scoring and the verdict.
+#include "game/rules.h"
+
 #include <cmath>
 #include <string_view>
 
-#include "game/flow.h"
+#include "game/endings.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "presentation/board_layout.h"
 #include "presentation/colours.h"
+#include "sound/clip_player.h"
 #include "sound/cues.h"
-#include "sound/sound.h"
 
 namespace zwirbelix {
 

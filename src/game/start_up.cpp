@@ -1,15 +1,27 @@
 // The program's spine: the start-up of a run, the main sequence that every
 // ending unwinds to, and the fresh start after "Y".
+#include "game/start_up.h"
+
 #include <memory>
 
-#include "game/flow.h"
+#include "game/board_input.h"
+#include "game/clock_event.h"
+#include "game/endings.h"
 #include "game/main_screen.h"
+#include "game/rules.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/periodic_event.h"
 #include "platform/unwind.h"
-#include "presentation/presentation.h"
+#include "presentation/board.h"
+#include "presentation/board_layout.h"
+#include "presentation/peg_animation.h"
+#include "presentation/pictures.h"
+#include "presentation/title_screen.h"
 #include "scores/scores.h"
-#include "sound/sound.h"
+#include "sound/card_settings.h"
+#include "sound/clip_player.h"
+#include "sound/driver.h"
 
 namespace zwirbelix {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/periodic_event.h"
 #include "platform/unwind.h"
 
 namespace zwirbelix {
@@ -14,32 +15,6 @@ namespace {
 constexpr std::uint64_t kOverdueFrameMicros = 100'000;
 constexpr std::uint64_t kRetracePeriodMicros = 14'286;  // 70 frames a second
 constexpr std::uint64_t kBlankingMicros = 1'430;
-
-void updatePeriodic(Machine& m) {
-  PeriodicEvent& ev = m.periodic;
-  if (!ev.on || ev.periodTicks <= 0) return;
-  const std::int64_t now = m.absoluteTicks();
-  while (now >= ev.nextExpiryTick) {
-    ev.nextExpiryTick += ev.periodTicks;
-    ev.pending = true;
-    ++ev.occurrences;
-  }
-}
-
-void deliverPeriodic(Machine& m) {
-  PeriodicEvent& ev = m.periodic;
-  while (ev.on && ev.pending && !ev.inHandler && ev.holds == 0) {
-    ev.pending = false;
-    struct Guard {
-      bool& flag;
-      ~Guard() { flag = false; }
-    } guard{ev.inHandler};
-    ev.inHandler = true;
-    auto handler = ev.handler;  // the handler may replace it
-    if (handler) handler();
-    updatePeriodic(m);
-  }
-}
 
 }  // namespace
 
@@ -75,14 +50,6 @@ void sleepSeconds(Machine& m, int seconds) {
   }
 }
 
-std::string pollKey(Machine& m) {
-  eventCheckpoint(m);
-  if (m.keyboard.queue.empty()) return "";
-  std::string key = std::move(m.keyboard.queue.front());
-  m.keyboard.queue.pop_front();
-  return key;
-}
-
 std::string todayDate(Machine& m) {
   using namespace std::chrono;
   const std::int64_t sinceStart = m.host.timeOfDayAtStartMicros() + static_cast<std::int64_t>(m.nowMicros());
@@ -96,28 +63,10 @@ std::string todayDate(Machine& m) {
 
 std::string environmentVariable(Machine& m, const std::string& name) { return m.environment.lookup(name).value_or(""); }
 
-void setPeriodicEvent(Machine& m, int seconds, std::function<void()> handler) {
-  m.periodic.periodTicks = ticksForSeconds(std::clamp(seconds, 1, 86400));
-  m.periodic.handler = std::move(handler);
-}
-
-void periodicEventOn(Machine& m) {
-  if (m.periodic.on) return;
-  m.periodic.on = true;
-  m.periodic.pending = false;
-  m.periodic.nextExpiryTick = m.absoluteTicks() + m.periodic.periodTicks;
-}
-
-void periodicEventOff(Machine& m) {
-  m.periodic.on = false;
-  m.periodic.pending = false;
-}
-
 void eventCheckpoint(Machine& m) {
   m.host.pumpEvents(m);
   if (m.quitRequested) throw ProgramExit{0};
-  updatePeriodic(m);
-  deliverPeriodic(m);
+  deliverDuePeriodicEvent(m);
   // A long stretch of drawing without a wait still reaches the screen.
   const std::uint64_t now = m.nowMicros();
   if (now - m.lastPresentMicros >= kOverdueFrameMicros) {

@@ -1,7 +1,6 @@
 #pragma once
-// The clock, the keyboard, the periodic event and the environment as the game
-// sees them. Every wait passes an eventCheckpoint in each of its passes.
-#include <functional>
+// The clock, the date and the environment as the game sees them, and the
+// checkpoints: every wait passes an eventCheckpoint in each of its passes.
 #include <string>
 
 #include "platform/machine.h"
@@ -12,13 +11,8 @@ namespace zwirbelix {
 float clockSeconds(Machine& m);
 void waitSeconds(Machine& m, double seconds);
 void sleepSeconds(Machine& m, int seconds);
-std::string pollKey(Machine& m);
 std::string todayDate(Machine& m);  // "MM-DD-YYYY"
 std::string environmentVariable(Machine& m, const std::string& name);
-
-void setPeriodicEvent(Machine& m, int seconds, std::function<void()> handler);
-void periodicEventOn(Machine& m);
-void periodicEventOff(Machine& m);
 
 // Between two steps of the flow: input is taken in, a due periodic event is
 // delivered, an overdue frame is shown. Never waits.

@@ -1,6 +1,8 @@
 #pragma once
-// What the machine needs of the world around it. host/sdl and host/headless
-// implement it; nothing in the game sees it.
+// What the machine needs of the world around it, implemented by every host:
+// SdlHost (host/sdl, the desktop), HeadlessHost (host/headless, tests and
+// tools on virtual time) and WebHost (host/web, the browser build). Nothing in
+// the game sees it.
 #include <chrono>
 #include <cstdint>
 

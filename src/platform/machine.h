@@ -2,8 +2,6 @@
 // Everything below the game: the screen, the clock, the keyboard queue, the
 // periodic event, the environment and the emulated PC devices, driven by one Host.
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +10,8 @@
 #include "pc/pc.h"
 #include "platform/canvas.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/periodic_event.h"
 
 namespace zwirbelix {
 
@@ -19,27 +19,6 @@ namespace zwirbelix {
 // 18.2 a second, one every 54.9 ms (the timer's 65536 / 1193182 s to 2 ppm).
 constexpr std::int64_t kTicksPerDay = 1573040;
 constexpr double kTicksPerSecond = static_cast<double>(kTicksPerDay) / 86400.0;
-
-struct Keyboard {
-  std::deque<std::string> queue;  // "" never; one character, or 0 and a scan code
-  std::uint64_t presses = 0;      // counts every key ever queued
-
-  void press(std::string key) {
-    queue.push_back(std::move(key));
-    ++presses;
-  }
-};
-
-struct PeriodicEvent {
-  int periodTicks = 0;
-  std::function<void()> handler;
-  bool on = false;
-  bool pending = false;
-  bool inHandler = false;
-  int holds = 0;                    // > 0: delivery waits (a clip is being played)
-  std::int64_t nextExpiryTick = 0;  // in absolute clock ticks
-  std::uint64_t occurrences = 0;    // counts every expiry while on
-};
 
 struct Environment {
   bool inheritProcess = true;  // fall back on the process environment

@@ -1,6 +1,10 @@
+#include "presentation/board.h"
+
 #include <cstddef>
 
-#include "presentation/presentation.h"
+#include "presentation/board_layout.h"
+#include "presentation/lettering.h"
+#include "presentation/pictures.h"
 
 namespace zwirbelix {
 

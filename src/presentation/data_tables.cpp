@@ -1,8 +1,8 @@
+#include "presentation/data_tables.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
-
-#include "presentation/presentation.h"
 
 namespace zwirbelix {
 

@@ -1,6 +1,6 @@
-#include <cstddef>
+#include "presentation/lettering.h"
 
-#include "presentation/presentation.h"
+#include <cstddef>
 
 namespace zwirbelix {
 

@@ -1,13 +1,18 @@
 // The dropped peg falling through its column, and the old peg bursting when
 // the new one lands on it.
+#include "presentation/peg_animation.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/random.h"
+#include "presentation/board_layout.h"
 #include "presentation/colours.h"
-#include "presentation/presentation.h"
+#include "presentation/pictures.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

@@ -6,8 +6,6 @@
 #include <charconv>
 #include <string_view>
 
-#include "presentation/presentation.h"
-
 namespace zwirbelix {
 
 namespace {

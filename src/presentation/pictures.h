@@ -1,15 +1,26 @@
 #pragma once
-// The built-in pictures in their stored form: blocks of 16-bit words (width,
-// height, then every row as four bit planes), each in a slot of fixed size.
+// The game's pictures, decoded from the built-in pictures in their stored form:
+// blocks of 16-bit words (width, height, then every row as four bit planes),
+// each in a slot of fixed size.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/one_based.h"
 
 namespace zwirbelix {
 
 using PictureBlock = std::vector<std::uint16_t>;
+
+struct Pictures {
+  OneBased<Image, 7> pegImages;  // by colour
+  Image leftStandImage, rightStandImage, tickImage, exitDoorImage;
+};
+
+Image decodePictureBlock(const std::vector<std::uint16_t>& words);
+// Sets the game's palette and decodes its pictures.
+Pictures loadGameGraphics(Canvas& canvas);
 
 inline constexpr std::size_t kPegSlotWords = 241;
 inline constexpr std::size_t kTickSlotWords = 81;

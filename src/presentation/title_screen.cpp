@@ -1,10 +1,14 @@
+#include "presentation/title_screen.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "presentation/colours.h"
-#include "presentation/presentation.h"
+#include "presentation/data_tables.h"
+#include "presentation/lettering.h"
 
 namespace zwirbelix {
 

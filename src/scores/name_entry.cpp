@@ -5,9 +5,9 @@
 #include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
-#include "presentation/presentation.h"
+#include "presentation/lettering.h"
 #include "scores/scores.h"
-#include "sound/sound.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

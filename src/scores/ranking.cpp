@@ -7,7 +7,7 @@
 #include "platform/unwind.h"
 #include "scores/score_file.h"
 #include "scores/scores.h"
-#include "sound/sound.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

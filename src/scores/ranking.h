@@ -6,7 +6,7 @@
 #include "platform/machine.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
-#include "sound/sound.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

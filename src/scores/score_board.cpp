@@ -4,11 +4,14 @@
 
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/unwind.h"
 #include "presentation/colours.h"
-#include "presentation/presentation.h"
+#include "presentation/data_tables.h"
+#include "presentation/lettering.h"
+#include "presentation/title_screen.h"
 #include "scores/scores.h"
-#include "sound/sound.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

@@ -4,9 +4,10 @@
 
 #include "mouse/mouse.h"
 #include "platform/machine.h"
-#include "presentation/presentation.h"
+#include "presentation/data_tables.h"
+#include "presentation/title_screen.h"
 #include "scores/score_table.h"
-#include "sound/sound.h"
+#include "sound/clip_player.h"
 
 namespace zwirbelix {
 

@@ -1,9 +1,10 @@
 // The card's port, interrupt and DMA channel, as BLASTER gives them.
+#include "sound/card_settings.h"
+
 #include <charconv>
 #include <string>
 
 #include "platform/clock.h"
-#include "sound/sound.h"
 
 namespace zwirbelix {
 

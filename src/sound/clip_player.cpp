@@ -1,13 +1,16 @@
 // The clip player: one .wav file at a time through the driver, the caller held
 // until the clip has ended.
+#include "sound/clip_player.h"
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "pc/dma_controller.h"
 #include "platform/clock.h"
+#include "platform/periodic_event.h"
+#include "sound/driver.h"
 #include "sound/embedded_clips.h"
-#include "sound/sound.h"
 
 namespace zwirbelix {
 

@@ -1,8 +1,8 @@
 // The port-level driver: DSP commands, the master volume and one DMA block at
 // a time, found finished by polling the DMA controller's count.
-#include <algorithm>
+#include "sound/driver.h"
 
-#include "sound/sound.h"
+#include <algorithm>
 
 namespace zwirbelix {
 

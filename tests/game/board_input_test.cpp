@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/game.h"
-#include "presentation/presentation.h"
+#include "presentation/board.h"
+#include "presentation/pictures.h"
 #include "support/headless_game.h"
 
 namespace zwirbelix::test {

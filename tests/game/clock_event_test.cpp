@@ -1,8 +1,11 @@
+#include "game/clock_event.h"
+
 #include <gtest/gtest.h>
 
-#include "game/flow.h"
+#include "game/endings.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/periodic_event.h"
 #include "support/headless_game.h"
 
 namespace zwirbelix::test {

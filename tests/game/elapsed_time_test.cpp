@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/flow.h"
+#include "game/endings.h"
 #include "host/headless/headless_host.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"

@@ -1,11 +1,15 @@
+#include "game/rules.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <set>
 
-#include "game/flow.h"
 #include "platform/clock.h"
-#include "presentation/presentation.h"
+#include "platform/random.h"
+#include "presentation/board.h"
+#include "presentation/board_layout.h"
+#include "presentation/pictures.h"
 #include "support/headless_game.h"
 
 namespace zwirbelix::test {

@@ -37,9 +37,10 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)());
 #include <malloc.h>
 #endif
 
-#include "game/flow.h"
+#include "game/start_up.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
+#include "platform/periodic_event.h"
 #include "scores/ranking.h"
 #include "scores/score_file.h"
 #include "scores/scores.h"

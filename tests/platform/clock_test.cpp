@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "platform/keyboard.h"
+#include "platform/periodic_event.h"
 
 namespace zwirbelix::test {
 namespace {

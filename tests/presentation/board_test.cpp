@@ -1,10 +1,12 @@
+#include "presentation/board.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "game/main_screen.h"
+#include "presentation/board_layout.h"
 #include "presentation/pictures.h"
-#include "presentation/presentation.h"
 #include "support/golden.h"
 #include "support/headless_game.h"
 

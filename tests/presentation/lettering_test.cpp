@@ -1,8 +1,9 @@
+#include "presentation/lettering.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "presentation/presentation.h"
 #include "support/headless_game.h"
 
 namespace zwirbelix::test {

@@ -1,3 +1,5 @@
+#include "presentation/peg_animation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,8 +7,10 @@
 
 #include "game/game.h"
 #include "mouse/mouse.h"
-#include "presentation/presentation.h"
-#include "sound/sound.h"
+#include "presentation/board.h"
+#include "presentation/board_layout.h"
+#include "presentation/pictures.h"
+#include "sound/clip_player.h"
 #include "support/headless_game.h"
 
 namespace zwirbelix::test {

@@ -8,7 +8,6 @@
 #include <set>
 #include <utility>
 
-#include "presentation/presentation.h"
 #include "support/headless_game.h"
 
 namespace zwirbelix::test {

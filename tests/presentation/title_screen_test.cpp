@@ -1,10 +1,13 @@
+#include "presentation/title_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "presentation/presentation.h"
+#include "presentation/data_tables.h"
+#include "presentation/lettering.h"
 #include "support/golden.h"
 #include "support/headless_game.h"
 

@@ -8,7 +8,8 @@
 
 #include "game/main_screen.h"
 #include "platform/unwind.h"
-#include "presentation/presentation.h"
+#include "presentation/board.h"
+#include "presentation/pictures.h"
 #include "scores/score_records.h"
 #include "scores/screen_text.h"
 #include "support/golden.h"

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.h"
+#include "game/endings.h"
+#include "game/start_up.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
-#include "presentation/presentation.h"
+#include "presentation/data_tables.h"
+#include "presentation/title_screen.h"
 #include "scores/score_records.h"
 #include "scores/screen_text.h"
 #include "support/golden.h"

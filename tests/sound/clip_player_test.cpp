@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/periodic_event.h"
 #include "platform/unwind.h"
 #include "sound/embedded_clips.h"
 #include "support/files.h"

@@ -15,7 +15,9 @@
 #include "pc/audio_sink.h"
 #include "platform/canvas.h"
 #include "platform/machine.h"
-#include "sound/sound.h"
+#include "sound/card_settings.h"
+#include "sound/clip_player.h"
+#include "sound/driver.h"
 
 namespace zwirbelix::test {
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "game/endings.h"
+#include "game/start_up.h"
 #include "platform/clock.h"
 #include "sound/embedded_clips.h"
 #include "support/golden.h"

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/flow.h"
+#include "game/game.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "support/files.h"

@@ -14,6 +14,7 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "support/files.h"
 

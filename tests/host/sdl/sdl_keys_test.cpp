@@ -11,6 +11,7 @@
 
 #include "host/sdl/sdl_host.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "support/files.h"
 
