@@ -19,6 +19,7 @@ struct CycleSets {
 // Fills sets 1..3 afresh from the built-in data.
 void loadCycleTables(CycleSets& cycling);
 
+// The title screen's instructions: each line's height on the screen and its text.
 std::vector<std::pair<int, std::string>> instructionLines();
 
 }  // namespace zwirbelix

@@ -186,8 +186,7 @@ void SoakPlayer::oddKey(Moment moment, double probability) {
   if (!chance(probability)) return;
   // Esc gives up; it may wait in the queue only alone, so that it is used
   // up by the input loop or the score board and never answers the prompt.
-  const bool esc =
-      machine_.periodic.on && machine_.keyboard.queue.empty() && c_.plan != Plan::TimeOver && chance(0.01);
+  const bool esc = machine_.periodic.on && machine_.keyboard.queue.empty() && c_.plan != Plan::TimeOver && chance(0.01);
   press(esc ? std::string("\x1b") : harmlessKey());
   ++stats_.oddKeys[at(moment)];
 }
@@ -521,8 +520,8 @@ std::string SoakPlayer::boardDifference() const {
     }
   }
   if (differ == 0) return "";
-  return std::to_string(differ) + " pixels differ within (" + std::to_string(x1) + ", " + std::to_string(y1) +
-         ") - (" + std::to_string(x2) + ", " + std::to_string(y2) + ")";
+  return std::to_string(differ) + " pixels differ within (" + std::to_string(x1) + ", " + std::to_string(y1) + ") - (" +
+         std::to_string(x2) + ", " + std::to_string(y2) + ")";
 }
 
 void SoakPlayer::ending() {
@@ -534,10 +533,9 @@ void SoakPlayer::ending() {
     if (mouse.confined() || mouse.hideDepth() != expected) {
       fail(std::string("time over while ") + kStepNames[at(c_.step)] + ": in the ending the pointer is hidden " +
            std::to_string(mouse.hideDepth()) + " times (" + std::to_string(expected) + " expected)" +
-           (mouse.confined()
-                ? " and held to (" + std::to_string(mouse.rangeX().min) + ".." + std::to_string(mouse.rangeX().max) +
-                      ", " + std::to_string(mouse.rangeY().min) + ")"
-                : ""));
+           (mouse.confined() ? " and held to (" + std::to_string(mouse.rangeX().min) + ".." +
+                                   std::to_string(mouse.rangeX().max) + ", " + std::to_string(mouse.rangeY().min) + ")"
+                             : ""));
     }
   }
   if (clipName_ == "hierdie.wav" || c_.revealEverShown) {

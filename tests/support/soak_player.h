@@ -29,7 +29,8 @@ inline constexpr std::array<const char*, 6> kStepNames{
 
 // Where a key came in while something else went on.
 enum class Moment { Carrying, Falling, Bursting, Clip, NameEntry, Reveal };
-inline constexpr std::array<const char*, 6> kMomentNames{"carrying", "falling", "bursting", "clip", "name entry", "reveal"};
+inline constexpr std::array<const char*, 6> kMomentNames{"carrying", "falling",    "bursting",
+                                                         "clip",     "name entry", "reveal"};
 
 enum class Ending { Won, LostAllRows, Door, Esc, TimeOver };
 inline constexpr std::array<const char*, 5> kEndingNames{"won", "lost after seven rows", "door", "Esc", "time over"};
