@@ -31,10 +31,10 @@ constexpr int kCanvasH = Canvas::kHeight;
 constexpr int kBandRows = 16;
 static_assert(kCanvasH % kBandRows == 0);
 
-// A palette value as a texel of the texture's format, its 6-bit components scaled to 8.
+// A palette value as a texel of the texture's format.
 std::uint32_t texelOf(const SDL_PixelFormat& format, PaletteValue v) {
-  const auto eight = [](std::uint32_t six) { return static_cast<Uint8>((six & 63) * 255 / 63); };
-  return SDL_MapRGB(&format, eight(v), eight(v >> 8), eight(v >> 16));  // red is the low byte
+  const Rgb8 c = rgb8Of(v);
+  return SDL_MapRGB(&format, c.red, c.green, c.blue);
 }
 
 // The texture in a format the renderer takes as it is, so that no frame is

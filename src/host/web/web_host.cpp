@@ -46,8 +46,8 @@ EM_ASYNC_JS(void, zwIdle, (double ms), { await Zw.idle(ms); });
 
 // A palette value as the canvas's bytes red, green, blue, alpha (little-endian word).
 std::uint32_t rgbaOf(PaletteValue v) {
-  const auto eight = [](std::uint32_t six) { return (six & 63) * 255 / 63; };
-  return 0xFF000000u | eight(v >> 16) << 16 | eight(v >> 8) << 8 | eight(v);
+  const Rgb8 c = rgb8Of(v);
+  return 0xFF000000u | std::uint32_t{c.blue} << 16 | std::uint32_t{c.green} << 8 | c.red;
 }
 
 }  // namespace
