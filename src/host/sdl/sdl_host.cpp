@@ -385,7 +385,7 @@ void SdlHost::pumpEvents(Machine& machine) {
   }
   keys_.afterEvents(machine.keyboard);
   pointer_->afterEvents(machine.pc.mouse, canvasRect());
-  if (audio_) audio_->sleepWhenSilent();
+  if (audio_) audio_->sleepWhenSilent(nowMicros());
 }
 
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
