@@ -64,7 +64,7 @@ void startLatency(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     if (asleep) {
-      while (!audio->sleeping()) audio->sleepWhenSilent();
+      for (std::uint64_t micros = 0; !audio->sleeping(); ++micros) audio->sleepWhenSilent(micros);
     }
     for (const auto& [port, value] : {std::pair{0x0A, 5},
                                       {0x0C, 0},

@@ -16,6 +16,21 @@ constexpr PaletteValue paletteValue(int red, int green, int blue) {
          static_cast<PaletteValue>(red);
 }
 
+// A 6-bit component as the 8 bits a display or a picture file takes: 0 stays
+// black, 63 becomes full brightness.
+constexpr std::uint8_t eightBitComponent(std::uint32_t six) { return static_cast<std::uint8_t>((six & 63) * 255 / 63); }
+
+struct Rgb8 {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb8&) const = default;
+};
+
+// A palette value as a display shows it; every host and the picture writer
+// agree through this one step.
+constexpr Rgb8 rgb8Of(PaletteValue v) {
+  return {eightBitComponent(v), eightBitComponent(v >> 8), eightBitComponent(v >> 16)};
+}
+
 struct Image {
   int width = 0;
   int height = 0;

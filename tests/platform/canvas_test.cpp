@@ -478,5 +478,21 @@ TEST(Canvas, PaletteKeepsSixBitsOfEachComponent) {
   }
 }
 
+// The one step from the 6-bit palette to a display's 8 bits, which the
+// hosts and the picture writer share: both ends reached, the steps between
+// rounded down, red taken from the low byte.
+TEST(Palette, SixBitComponentsSpreadOverEightBits) {
+  struct Case {
+    std::uint32_t six;
+    int eight;
+  };
+  for (const Case c :
+       {Case{0, 0}, Case{1, 4}, Case{21, 85}, Case{42, 170}, Case{62, 250}, Case{63, 255}, Case{64 + 21, 85}}) {
+    EXPECT_EQ(eightBitComponent(c.six), c.eight) << "from " << c.six;
+  }
+  EXPECT_EQ(rgb8Of(paletteValue(63, 21, 0)), (Rgb8{255, 85, 0}));
+  EXPECT_EQ(rgb8Of(Canvas::defaultPaletteEntry(1)), (Rgb8{0, 0, 170})) << "the default palette's blue";
+}
+
 }  // namespace
 }  // namespace zwirbelix::test

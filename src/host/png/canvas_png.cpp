@@ -17,7 +17,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-png_byte to8(std::uint32_t six) { return static_cast<png_byte>((six & 63) * 255 / 63); }
 std::uint32_t to6(png_byte eight) { return static_cast<std::uint32_t>((eight * 63 + 127) / 255); }
 }  // namespace
 
@@ -40,8 +39,8 @@ bool writeCanvasPng(const Canvas& canvas, std::FILE* file) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::array<png_color, 16> colours{};
   for (int i = 0; i < 16; ++i) {
-    const std::uint32_t v = canvas.paletteEntry(i);
-    colours[static_cast<std::size_t>(i)] = {to8(v), to8(v >> 8), to8(v >> 16)};
+    const Rgb8 c = rgb8Of(canvas.paletteEntry(i));
+    colours[static_cast<std::size_t>(i)] = {c.red, c.green, c.blue};
   }
   png_set_PLTE(png, info, colours.data(), 16);
   png_write_info(png, info);

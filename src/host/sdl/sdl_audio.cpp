@@ -76,7 +76,7 @@ void SdlAudio::play(std::span<const std::uint8_t> samples, std::uint32_t rateHz)
   measured_ = false;
   playedAtCounter_ = SDL_GetPerformanceCounter();
   queue_->push(samples, rateHz);
-  silentSinceCounter_ = 0;
+  silentSinceMicros_.reset();
   if (device_ == 0) wake();
 }
 
@@ -97,16 +97,15 @@ void SdlAudio::wake() {
   SDL_PauseAudioDevice(device_, 0);
 }
 
-void SdlAudio::sleepWhenSilent() {
+void SdlAudio::sleepWhenSilent(std::uint64_t nowMicros) {
   if (device_ == 0) return;
   if (queue_->queuedFrames() > 0) {
-    silentSinceCounter_ = 0;
+    silentSinceMicros_.reset();
     return;
   }
-  const std::uint64_t now = SDL_GetPerformanceCounter();
-  if (silentSinceCounter_ == 0) {
-    silentSinceCounter_ = now;
-  } else if (counterMicros(now - silentSinceCounter_) >= sleepAfterSilenceMicros_) {
+  if (!silentSinceMicros_) {
+    silentSinceMicros_ = nowMicros;
+  } else if (nowMicros - *silentSinceMicros_ >= sleepAfterSilenceMicros_) {
     // Closed, not just paused: a paused device's thread still wakes for
     // every buffer of silence it hands on.
     SDL_PauseAudioDevice(device_, 1);

@@ -40,8 +40,9 @@ class SdlAudio final : public pc::AudioSink {
   void setVolume(int left, int right) override;
   // Closes the device once nothing has been queued for a moment, so that a
   // still game does not keep it mixing silence; play() opens it again as it
-  // was. Called from the game thread whenever it looks at its events.
-  void sleepWhenSilent();
+  // was. Called from the game thread whenever it looks at its events, at
+  // nowMicros of the host's clock.
+  void sleepWhenSilent(std::uint64_t nowMicros);
   bool sleeping() const { return device_ == 0; }
 
   int deviceRateHz() const { return obtained_.freq; }
@@ -59,8 +60,8 @@ class SdlAudio final : public pc::AudioSink {
   SDL_AudioSpec obtained_{};
   std::unique_ptr<AudioQueue> queue_;
   std::uint64_t sleepAfterSilenceMicros_ = kSleepAfterSilenceMicros;
-  std::uint64_t silentSinceCounter_ = 0;           // 0: not known to be silent
-  std::atomic<std::uint64_t> playedAtCounter_{0};  // 0: nothing waits to be measured
+  std::optional<std::uint64_t> silentSinceMicros_;  // none: not known to be silent
+  std::atomic<std::uint64_t> playedAtCounter_{0};   // 0: nothing waits to be measured
   std::atomic<std::uint64_t> latencyMicros_{0};
   std::atomic<bool> measured_{false};
 };

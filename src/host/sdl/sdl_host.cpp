@@ -8,57 +8,11 @@
 #include <ctime>
 #include <stdexcept>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-#include <SDL_syswm.h>
-
 #include "host/png/canvas_png.h"
-#include "host/sdl/presenting_path.h"
 #include "host/sdl/x11_errors.h"
 #include "platform/machine.h"
 
 namespace zwirbelix {
-
-namespace {
-
-constexpr int kCanvasW = Canvas::kWidth;
-constexpr int kCanvasH = Canvas::kHeight;
-
-// A frame reaches the texture a band of rows at a time, so no copy of the
-// whole frame is kept beside the one the renderer holds.
-constexpr int kBandRows = 16;
-static_assert(kCanvasH % kBandRows == 0);
-
-// A palette value as a texel of the texture's format, its 6-bit components scaled to 8.
-std::uint32_t texelOf(const SDL_PixelFormat& format, PaletteValue v) {
-  const auto eight = [](std::uint32_t six) { return static_cast<Uint8>((six & 63) * 255 / 63); };
-  return SDL_MapRGB(&format, eight(v), eight(v >> 8), eight(v >> 16));  // red is the low byte
-}
-
-// The texture in a format the renderer takes as it is, so that no frame is
-// converted on its way: the window's own where the renderer lists it (a
-// software renderer then copies rows), else the renderer's first. Only
-// formats of four bytes a texel, which the frame is written in.
-Uint32 textureFormatFor(SDL_Renderer* renderer, SDL_Window* window) {
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
-  const auto usable = [](Uint32 format) {
-    return !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32;
-  };
-  Uint32 first = SDL_PIXELFORMAT_UNKNOWN;
-  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-    const Uint32 format = info.texture_formats[i];
-    if (!usable(format)) continue;
-    if (format == windowFormat) return format;
-    if (first == SDL_PIXELFORMAT_UNKNOWN) first = format;
-  }
-  return first != SDL_PIXELFORMAT_UNKNOWN ? first : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-}
-
-}  // namespace
 
 namespace {
 
@@ -78,37 +32,19 @@ bool isSet(const char* name) {
   return value && *value;
 }
 
-// With ZW_TRACE_FIRST_FRAME set, the first frame's moment (on the system's
-// real-time clock) and the path it took, for tools/numbers.
-void traceFirstFrame(SDL_Renderer* renderer) {
-  const char* trace = std::getenv("ZW_TRACE_FIRST_FRAME");
-  if (!trace || !*trace) return;
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  std::fprintf(stderr, "zwirbelix: first frame at %lld ns, renderer %s, framebuffer acceleration %s\n",
-               static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec, info.name ? info.name : "?",
-               framebuffer ? framebuffer : "default");
-}
-
 }  // namespace
 
 SdlHost::SdlHost(const SdlOptions& options)
     : sdl_(openDisplay()),
-      chosenScale_(options.scale),
-      fullscreen_(options.fullscreen),
       soundOn_(!options.mute),
       settingsPath_(options.settingsPath),
       remembered_(options.remembered),
       screenshotFolder_(options.screenshotFolder) {
   counterAtStart_ = SDL_GetPerformanceCounter();
   readWallClock(timeOfDayAtStart_, dateAtStart_);
-  chooseWindow(options.scale);
-  createWindow();
+  video_ = std::make_unique<SdlVideo>(options.scale, options.fullscreen);
   SDL_ShowCursor(SDL_DISABLE);
-  pointer_.emplace(window_.get());
+  pointer_.emplace(video_->window());
   SDL_StartTextInput();
   // Muted, the card still plays in time; nobody hears it.
   if (soundOn_) {
@@ -142,105 +78,15 @@ std::unique_ptr<SdlLibrary> SdlHost::openDisplay() {
   return sdl;
 }
 
-void SdlHost::chooseWindow(const std::optional<ScaleSetting>& wanted) {
-  SDL_Rect usable{0, 0, kCanvasW, kCanvasH};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kCanvasW, kCanvasH};
-  // Leave room for the window's decorations.
-  const int roomW = std::max(kCanvasW, usable.w - 16);
-  const int roomH = std::max(kCanvasH, usable.h - 48);
-  const int fits = std::max(1, std::min(roomW / kCanvasW, roomH / kCanvasH));
-  const int factor = wanted && wanted->mode == ScaleMode::whole ? wanted->factor : 0;
-  // A larger window would open partly off the screen, its title bar out of reach.
-  if (factor > fits) {
-    std::fprintf(stderr, "zwirbelix: --scale %d does not fit the desktop: using --scale %d\n", factor, fits);
-  }
-  scale_ = factor > 0 && factor <= fits ? factor : fits;
-  chosenFactor_ = factor;
-  // The largest 4:3 picture that fits.
-  fitWindow_ = roomW * kCanvasH <= roomH * kCanvasW ? SDL_Point{roomW, roomW * kCanvasH / kCanvasW}
-                                                    : SDL_Point{roomH * kCanvasW / kCanvasH, roomH};
-  // Whole numbers where they make a window of a fair size, fit where the
-  // nearest whole number would leave most of the desktop unused.
-  if (wanted) {
-    windowedDefault_ = wanted->mode;
-  } else {
-    windowedDefault_ = 4 * scale_ * kCanvasH >= 3 * usable.h ? ScaleMode::whole : ScaleMode::fit;
-  }
-}
-
-SDL_Point SdlHost::windowSize(ScaleMode mode) const {
-  return mode == ScaleMode::fit ? fitWindow_ : SDL_Point{kCanvasW * scale_, kCanvasH * scale_};
-}
-
-ScaleMode SdlHost::scaleMode() const {
-  if (chosenScale_) return chosenScale_->mode;
-  return fullscreen_ ? ScaleMode::fit : windowedDefault_;
-}
-
-void SdlHost::createWindow() {
-  // Shown only once it can be drawn into: a renderer may replace the window
-  // it is given, which would flash a first window on and off the desktop.
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const SDL_Point size = windowSize(chosenScale_ ? chosenScale_->mode : windowedDefault_);
-  window_.reset(SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
-  if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  SDL_SysWMinfo wm;
-  SDL_VERSION(&wm.version);
-  if (SDL_GetWindowWMInfo(window_.get(), &wm) && wm.subsystem == SDL_SYSWM_X11) noteX11Window(wm.info.x11.window);
-  SDL_SetWindowMinimumSize(window_.get(), kCanvasW, kCanvasH);
-  usePresentingPath(window_.get());
-  // Frames wait for the display's vertical blank, so none is shown torn. The
-  // machine presents where a wait begins and otherwise at most every 100 ms
-  // of drawing, so the game keeps its pace. A software renderer has no blank
-  // to wait for.
-  constexpr std::array<Uint32, 3> kRenderers = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                                                SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
-  for (const Uint32 rendererFlags : kRenderers) {
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rendererFlags));
-    if (renderer_) break;
-  }
-  if (!renderer_) throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
-  SDL_RenderSetLogicalSize(renderer_.get(), kCanvasW, kCanvasH);
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_.get(), &info);
-  // What a software renderer drew stays in the window's surface until drawn over.
-  keepsFrame_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  rendersToTextures_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-  maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
-  const Uint32 format = textureFormatFor(renderer_.get(), window_.get());
-  texelFormat_.reset(SDL_AllocFormat(format));
-  texture_.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_STATIC, kCanvasW, kCanvasH));
-  // Without it the window would stay black for good.
-  if (!texelFormat_ || !texture_) {
-    throw std::runtime_error(std::string("cannot make the window's picture: ") + SDL_GetError());
-  }
-  band_.resize(static_cast<std::size_t>(kCanvasW * kBandRows));
-  fitCanvas();
-  SDL_ShowWindow(window_.get());
-}
-
 std::uint64_t SdlHost::nowMicros() { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
 
-void SdlHost::toggleFullscreen() {
-  fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  fitCanvas();
-  mustRedraw_ = true;
-}
+void SdlHost::toggleFullscreen() { video_->toggleFullscreen(); }
 
-void SdlHost::toggleScaleMode() {
-  const ScaleMode mode = scaleMode() == ScaleMode::fit ? ScaleMode::whole : ScaleMode::fit;
-  chosenScale_ = ScaleSetting{mode, mode == ScaleMode::whole ? chosenFactor_ : 0};
-  // A window takes the size the mode gives it; fullscreen keeps the screen.
-  if (!fullscreen_) {
-    const SDL_Point size = windowSize(mode);
-    SDL_SetWindowSize(window_.get(), size.x, size.y);
-    SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
-  fitCanvas();
-  mustRedraw_ = true;
-}
+void SdlHost::toggleScaleMode() { video_->toggleScaleMode(); }
+
+ScaleMode SdlHost::scaleMode() const { return video_->scaleMode(); }
+
+SDL_Rect SdlHost::canvasRect() const { return video_->canvasRect(); }
 
 void SdlHost::toggleSound() {
   soundOn_ = !soundOn_;
@@ -257,8 +103,8 @@ void SdlHost::remember(SDL_Keycode key) {
   // Only what the key changed: a --mute or --fullscreen of this start stays this start's.
   switch (key) {
     case SDLK_F9: remembered_.sound = soundOn_; break;
-    case SDLK_F10: remembered_.scale = chosenScale_; break;
-    default: remembered_.fullscreen = fullscreen_; break;
+    case SDLK_F10: remembered_.scale = video_->chosenScale(); break;
+    default: remembered_.fullscreen = video_->fullscreen(); break;
   }
   if (settingsPath_.empty()) return;
   if (const std::string error = saveSettings(settingsPath_, remembered_); !error.empty()) {
@@ -278,86 +124,8 @@ void SdlHost::saveScreenshot(const Canvas& canvas) {
 void SdlHost::traceSettings() const {
   if (!isSet("ZW_TRACE_FIRST_FRAME")) return;
   std::fprintf(stderr, "zwirbelix: scale %s, fullscreen %s, sound %s\n",
-               scaleMode() == ScaleMode::fit ? "fit" : "whole", fullscreen_ ? "on" : "off", soundOn_ ? "on" : "off");
-}
-
-void SdlHost::fitCanvas() {
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-  // Whole scales keep every pixel sharp; a window smaller than the picture
-  // (the minimum size is a wish some window managers ignore) shows all of it
-  // scaled down, the aspect kept, rather than a part of it.
-  const bool large = ow >= kCanvasW && oh >= kCanvasH;
-  fitting_ = large && scaleMode() == ScaleMode::fit;
-  if (!fitting_) {
-    SDL_RenderSetLogicalSize(renderer_.get(), kCanvasW, kCanvasH);
-    SDL_RenderSetIntegerScale(renderer_.get(), large ? SDL_TRUE : SDL_FALSE);
-    if (texture_) SDL_SetTextureScaleMode(texture_.get(), large ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    prescaled_.reset();
-    return;
-  }
-  SDL_RenderSetLogicalSize(renderer_.get(), 0, 0);
-  SDL_RenderSetScale(renderer_.get(), 1, 1);
-  SDL_RenderSetViewport(renderer_.get(), nullptr);
-  const SDL_Point size = ow * kCanvasH <= oh * kCanvasW ? SDL_Point{ow, ow * kCanvasH / kCanvasW}
-                                                        : SDL_Point{oh * kCanvasW / kCanvasH, oh};
-  fitRect_ = SDL_Rect{(ow - size.x) / 2, (oh - size.y) / 2, size.x, size.y};
-  if (texture_) SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-  // Up by the whole number at or above the fitted size, then smoothly down
-  // to it (by less than half): only the screen pixel where two canvas pixels
-  // meet mixes them. A fitted size that is a whole multiple needs neither.
-  int prescale = (size.x + kCanvasW - 1) / kCanvasW;
-  if (maxTextureSize_ > 0) prescale = std::min(prescale, maxTextureSize_ / kCanvasW);
-  if (size.x == prescale * kCanvasW || prescale < 2) {
-    prescaled_.reset();
-    return;
-  }
-  if (prescaled_ && prescale == prescale_) return;
-  prescale_ = prescale;
-  // Drawn into by the renderer where it can; else written scaled by us.
-  prescaled_.reset(SDL_CreateTexture(renderer_.get(), texelFormat_->format,
-                                     rendersToTextures_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                                     kCanvasW * prescale, kCanvasH * prescale));
-  if (!prescaled_) return;  // then straight to the size, the pixels' edges a little softer
-  SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
-  if (!rendersToTextures_) prescaledBand_.resize(band_.size() * static_cast<std::size_t>(prescale * prescale));
-}
-
-bool SdlHost::letterboxed() const {
-  if (fitting_) {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-    return fitRect_.w < ow || fitRect_.h < oh;
-  }
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-  return static_cast<float>(kCanvasW) * sx < static_cast<float>(ow) ||
-         static_cast<float>(kCanvasH) * sy < static_cast<float>(oh);
-}
-
-SDL_Rect SdlHost::canvasRect() const {
-  // Centred as SDL centres it; its viewport query rounds the offset to whole
-  // canvas pixels, which would put the pointer a window pixel off.
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
-  int ww = 0, wh = 0, ow = 0, oh = 0;
-  SDL_GetWindowSize(window_.get(), &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-  // Renderer output pixels to window pixels (they differ on high-DPI screens).
-  const float fx = ow > 0 ? static_cast<float>(ww) / static_cast<float>(ow) : 1.0f;
-  const float fy = oh > 0 ? static_cast<float>(wh) / static_cast<float>(oh) : 1.0f;
-  if (fitting_) {
-    return SDL_Rect{
-        static_cast<int>(static_cast<float>(fitRect_.x) * fx), static_cast<int>(static_cast<float>(fitRect_.y) * fy),
-        static_cast<int>(static_cast<float>(fitRect_.w) * fx), static_cast<int>(static_cast<float>(fitRect_.h) * fy)};
-  }
-  const int w = static_cast<int>(static_cast<float>(kCanvasW) * sx);
-  const int h = static_cast<int>(static_cast<float>(kCanvasH) * sy);
-  return SDL_Rect{static_cast<int>(static_cast<float>((ow - w) / 2) * fx),
-                  static_cast<int>(static_cast<float>((oh - h) / 2) * fy), static_cast<int>(static_cast<float>(w) * fx),
-                  static_cast<int>(static_cast<float>(h) * fy)};
+               scaleMode() == ScaleMode::fit ? "fit" : "whole", video_->fullscreen() ? "on" : "off",
+               soundOn_ ? "on" : "off");
 }
 
 void SdlHost::pumpEvents(Machine& machine) {
@@ -374,18 +142,17 @@ void SdlHost::pumpEvents(Machine& machine) {
         break;
       case SDL_TEXTINPUT: keys_.onText(event.text.text, machine.keyboard); break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: mustRedraw_ = true; break;
+      case SDL_RENDER_DEVICE_RESET: video_->mustRedraw(); break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitCanvas();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          mustRedraw_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) video_->resized();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) video_->mustRedraw();
         break;
       default: break;
     }
   }
   keys_.afterEvents(machine.keyboard);
   pointer_->afterEvents(machine.pc.mouse, canvasRect());
-  if (audio_) audio_->sleepWhenSilent();
+  if (audio_) audio_->sleepWhenSilent(nowMicros());
 }
 
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
@@ -402,65 +169,7 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
   remember(key.keysym.sym);
 }
 
-void SdlHost::present(Machine& machine) {
-  const Canvas& canvas = machine.canvas;
-  if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer_->changed(machine.pc.mouse)) return;
-  std::array<std::uint32_t, 16> lut{};
-  for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(*texelFormat_, canvas.paletteEntry(i));
-  const std::uint8_t* src = canvas.pixels();
-  pointer_->beginFrame(machine.pc.mouse);
-  // Fit where the renderer cannot draw into a texture: the picture scaled up here.
-  const bool scalesHere = fitting_ && prescaled_ && !rendersToTextures_;
-  for (int top = 0; top < kCanvasH; top += kBandRows) {
-    for (std::size_t i = 0; i < band_.size(); ++i) band_[i] = lut[src[i] & 15];
-    src += band_.size();
-    pointer_->draw(band_, top, lut[0], lut[15]);
-    if (scalesHere) {
-      const int k = prescale_;
-      const auto width = static_cast<std::size_t>(kCanvasW * k);
-      for (int y = 0; y < kBandRows * k; ++y) {
-        const std::uint32_t* from = band_.data() + static_cast<std::size_t>(y / k) * kCanvasW;
-        std::uint32_t* to = prescaledBand_.data() + static_cast<std::size_t>(y) * width;
-        for (std::size_t x = 0; x < width; ++x) to[x] = from[x / static_cast<std::size_t>(k)];
-      }
-      const SDL_Rect rows{0, top * k, kCanvasW * k, kBandRows * k};
-      SDL_UpdateTexture(prescaled_.get(), &rows, prescaledBand_.data(), static_cast<int>(width) * 4);
-    } else {
-      const SDL_Rect rows{0, top, kCanvasW, kBandRows};
-      SDL_UpdateTexture(texture_.get(), &rows, band_.data(), kCanvasW * 4);
-    }
-  }
-  // Only the letterbox needs clearing; a GL renderer's back buffer holds
-  // nothing from one frame to the next, a software renderer's keeps it.
-  if (letterboxed() && (!keepsFrame_ || mustRedraw_)) {
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-  }
-  if (!fitting_) {
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-  } else if (!prescaled_) {
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &fitRect_);
-  } else {
-    if (rendersToTextures_) {
-      SDL_SetRenderTarget(renderer_.get(), prescaled_.get());
-      SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_.get(), nullptr);
-    }
-    SDL_RenderCopy(renderer_.get(), prescaled_.get(), nullptr, &fitRect_);
-  }
-  SDL_RenderPresent(renderer_.get());
-  shownGeneration_ = canvas.generation();
-  mustRedraw_ = false;
-  if (!presentedOnce_) {
-    presentedOnce_ = true;
-    traceFirstFrame(renderer_.get());
-#if defined(__GLIBC__)
-    // A software GL driver compiles its shaders for the first frame and frees
-    // the compiler's working memory, which the allocator would keep for good.
-    malloc_trim(0);
-#endif
-  }
-}
+void SdlHost::present(Machine& machine) { video_->present(machine.canvas, *pointer_, machine.pc.mouse); }
 
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   const std::uint64_t now = nowMicros();

@@ -1,8 +1,7 @@
 #pragma once
-// The desktop host: an SDL window showing the canvas, sharp at a whole
-// number of window pixels a canvas pixel or fitted to the window's size,
-// keyboard input for the key queue, and the processor given away while the
-// game waits. The window's own keys: F9 the sound, F10 the scaling, F11 and
+// The desktop host: an SDL window showing the canvas (the video part),
+// keyboard and pointer input for the game, the audio device, and the
+// processor given away while the game waits. The window's own keys: F9 the sound, F10 the scaling, F11 and
 // Alt+Enter fullscreen, F12 a screenshot.
 #include <SDL.h>
 
@@ -19,6 +18,7 @@
 #include "host/sdl/sdl_pointer.h"
 #include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
+#include "host/sdl/sdl_video.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -67,41 +67,14 @@ class SdlHost : public Host {
  private:
   // SDL started on a window system a player can see; throws otherwise.
   static std::unique_ptr<SdlLibrary> openDisplay();
-  // The window's size and the scaling a window takes when none is chosen.
-  void chooseWindow(const std::optional<ScaleSetting>& wanted);
-  // The window's size in the given mode.
-  SDL_Point windowSize(ScaleMode mode) const;
-  // The window, its renderer and the texture the canvas goes to, shown.
-  void createWindow();
   void onWindowKey(const SDL_KeyboardEvent& key, Machine& machine);
   // Keeps what the player has just changed with the key for the next start.
   void remember(SDL_Keycode key);
   void traceSettings() const;
-  // Chooses how the canvas fills the window's present size.
-  void fitCanvas();
-  // Whether the canvas leaves bands of the window uncovered.
-  bool letterboxed() const;
 
   // Declared in the order of creation: destroyed in the reverse one.
   std::unique_ptr<SdlLibrary> sdl_;
-  WindowHandle window_;
-  RendererHandle renderer_;
-  TextureHandle texture_;
-  PixelFormatHandle texelFormat_;
-  // Fit's picture scaled up by a whole number, on its way to the exact size.
-  TextureHandle prescaled_;
-  bool keepsFrame_ = false;  // the renderer's picture outlasts a present
-  bool rendersToTextures_ = false;
-  int maxTextureSize_ = 0;  // 0: no limit
-  int scale_ = 1;           // the window's whole-number factor
-  SDL_Point fitWindow_{};   // the window's size for fit
-  ScaleMode windowedDefault_ = ScaleMode::whole;
-  std::optional<ScaleSetting> chosenScale_;  // the player's choice; none: the default
-  int chosenFactor_ = 0;                     // the whole-number factor chosen, kept through fit
-  bool fitting_ = false;                     // the canvas goes to fitRect_
-  SDL_Rect fitRect_{};                       // in renderer output pixels
-  int prescale_ = 1;
-  bool fullscreen_ = false;
+  std::unique_ptr<SdlVideo> video_;
   bool soundOn_ = true;
   std::string settingsPath_;
   Settings remembered_;
@@ -109,11 +82,6 @@ class SdlHost : public Host {
   std::uint64_t counterAtStart_ = 0;
   std::int64_t timeOfDayAtStart_ = 0;
   std::chrono::year_month_day dateAtStart_{};
-  std::uint64_t shownGeneration_ = ~std::uint64_t{0};
-  bool mustRedraw_ = true;
-  bool presentedOnce_ = false;
-  std::vector<std::uint32_t> band_;           // texels of the rows on their way to the texture
-  std::vector<std::uint32_t> prescaledBand_;  // the same rows scaled up, where no texture takes drawing
   std::unique_ptr<SdlAudio> audio_;
   SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists

@@ -1,8 +1,8 @@
 #include "host/sdl/sdl_pointer.h"
 
-#include <algorithm>
 #include <string_view>
 
+#include "host/sdl/window_geometry.h"
 #include "pc/mouse_driver.h"
 
 namespace zwirbelix {
@@ -34,26 +34,22 @@ constexpr std::array<std::string_view, 18> kArrow = {
     ".......BB..",  //
 };
 
-int floorDiv(long a, long b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
-
 }  // namespace
 
 int RelativeMotion::step(int windowDelta, int canvasSize, int windowSize) {
   if (windowSize <= 0) return 0;
-  carried_ += static_cast<long>(windowDelta) * canvasSize;
-  const long whole = carried_ / windowSize;
-  carried_ -= whole * windowSize;
-  return static_cast<int>(whole);
+  return carried_.step(static_cast<long>(windowDelta) * canvasSize, windowSize);
 }
 
 void SdlPointer::beforeEvents(pc::MouseDriver& driver, const SDL_Rect& canvas) {
   moved_ = false;
-  const bool placed = driver.placements() != seenPlacements_;
-  seenPlacements_ = driver.placements();
-  const bool wasRelative = relative_;
-  if (driver.confined() != relative_) useRelativeMotion(driver.confined());
-  // Back to absolute motion, the desktop pointer goes on from where the driver's is.
-  if (!relative_ && (placed || wasRelative)) warpTo(driver, canvas);
+  const bool hold = PointerRule::wantsHold(driver);
+  if (hold != relative_) useRelativeMotion(hold);
+  const PointerRule::Pass pass = rule_.pass(driver, relative_, SDL_GetMouseFocus() == window_);
+  if (pass.holdBegins) {
+    for (RelativeMotion& axis : motion_) axis.reset();
+  }
+  if (pass.warp) warpTo(driver, canvas);
 }
 
 void SdlPointer::onEvent(const SDL_Event& event, pc::MouseDriver& driver) {
@@ -79,10 +75,10 @@ void SdlPointer::afterEvents(pc::MouseDriver& driver, const SDL_Rect& canvas) {
     SDL_GetRelativeMouseState(&dx, &dy);
     driver.moveBy(motion_[0].step(dx, kCanvasW, canvas.w), motion_[1].step(dy, kCanvasH, canvas.h));
   } else if (moved_ && canvas.w > 0 && canvas.h > 0) {
-    int wx = 0, wy = 0;
-    SDL_GetMouseState(&wx, &wy);
-    driver.moveTo(floorDiv(static_cast<long>(wx - canvas.x) * kCanvasW, canvas.w),
-                  floorDiv(static_cast<long>(wy - canvas.y) * kCanvasH, canvas.h));
+    Point window{};
+    SDL_GetMouseState(&window.x, &window.y);
+    const Point at = canvasPointAt(window, Rect{canvas.x, canvas.y, canvas.w, canvas.h});
+    driver.moveTo(at.x, at.y);
   }
 }
 
@@ -90,7 +86,6 @@ void SdlPointer::useRelativeMotion(bool relative) {
   if (relative) {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return;  // the absolute position, clamped, still serves
     SDL_GetRelativeMouseState(nullptr, nullptr);
-    for (RelativeMotion& axis : motion_) axis.reset();
     relative_ = true;
   } else {
     SDL_SetRelativeMouseMode(SDL_FALSE);
@@ -99,19 +94,8 @@ void SdlPointer::useRelativeMotion(bool relative) {
 }
 
 void SdlPointer::warpTo(const pc::MouseDriver& driver, const SDL_Rect& canvas) {
-  // A pointer that is elsewhere on the desktop is the player's, not ours.
-  if (SDL_GetMouseFocus() != window_) return;
-  // The middle of the canvas pixel, or where a pixel of the window shows
-  // less than two of the canvas's (fitted to the window) the first window
-  // pixel that starts in it: either maps back onto the same one.
-  const auto onScreen = [](int at, int size, int canvasSize) {
-    const long middle = (2L * at + 1) * size / (2L * canvasSize);
-    const long first = (static_cast<long>(at) * size + canvasSize - 1) / canvasSize;
-    return std::max(middle, first);
-  };
-  const long wx = canvas.x + onScreen(driver.x(), canvas.w, kCanvasW);
-  const long wy = canvas.y + onScreen(driver.y(), canvas.h, kCanvasH);
-  SDL_WarpMouseInWindow(window_, static_cast<int>(wx), static_cast<int>(wy));
+  const Point at = windowPointOf(Point{driver.x(), driver.y()}, Rect{canvas.x, canvas.y, canvas.w, canvas.h});
+  SDL_WarpMouseInWindow(window_, at.x, at.y);
 }
 
 bool SdlPointer::changed(const pc::MouseDriver& driver) const {

@@ -1,16 +1,18 @@
 #pragma once
-// The mouse driver's pointer on the desktop. While the game lets the pointer
-// roam the whole screen it follows the desktop pointer's absolute position,
-// so the arrow sits under the player's hand and the window can be left
-// freely; a position the game sets is carried over to the desktop pointer.
-// While the game holds the pointer in a smaller range (a carried peg) the
-// window takes the mouse and only its motion counts, scaled to canvas pixels.
-// The arrow itself is drawn into the presented frame, never into the canvas.
+// The mouse driver's pointer on the desktop, by the rule every host follows
+// (host/pointer/pointer_rule.h): free, the arrow sits under the desktop
+// pointer and the window can be left freely, and a position the game sets is
+// carried over to the desktop pointer; held (a carried peg), the window takes
+// the mouse in relative mode and only its motion counts, scaled to canvas
+// pixels. The arrow itself is drawn into the presented frame, never into the
+// canvas.
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
 #include <span>
+
+#include "host/pointer/pointer_rule.h"
 
 namespace zwirbelix {
 
@@ -26,10 +28,10 @@ class RelativeMotion {
   // The whole canvas pixels that windowDelta more window pixels make, where
   // windowSize window pixels show canvasSize canvas pixels.
   int step(int windowDelta, int canvasSize, int windowSize);
-  void reset() { carried_ = 0; }
+  void reset() { carried_.reset(); }
 
  private:
-  long carried_ = 0;  // window pixels times canvas size, not yet a whole canvas pixel
+  CarriedMotion<long> carried_;  // in window pixels times canvas size
 };
 
 class SdlPointer {
@@ -65,10 +67,10 @@ class SdlPointer {
   void warpTo(const pc::MouseDriver& driver, const SDL_Rect& canvas);
 
   SDL_Window* window_;
+  PointerRule rule_;
   bool relative_ = false;
   bool moved_ = false;
   int buttons_ = 0;
-  std::uint64_t seenPlacements_ = ~std::uint64_t{0};
   std::array<RelativeMotion, 2> motion_{};  // x and y
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};
   Drawn drawn_;

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cmath>
+#include <optional>
 
 #include "host/web/web_audio.h"
 #include "platform/machine.h"
@@ -46,8 +46,8 @@ EM_ASYNC_JS(void, zwIdle, (double ms), { await Zw.idle(ms); });
 
 // A palette value as the canvas's bytes red, green, blue, alpha (little-endian word).
 std::uint32_t rgbaOf(PaletteValue v) {
-  const auto eight = [](std::uint32_t six) { return (six & 63) * 255 / 63; };
-  return 0xFF000000u | eight(v >> 16) << 16 | eight(v >> 8) << 8 | eight(v);
+  const Rgb8 c = rgb8Of(v);
+  return 0xFF000000u | std::uint32_t{c.blue} << 16 | std::uint32_t{c.green} << 8 | c.red;
 }
 
 }  // namespace
@@ -91,44 +91,18 @@ void WebHost::pumpEvents(Machine& machine) {
 
 void WebHost::followPointer(Machine& machine) {
   pc::MouseDriver& driver = machine.pc.mouse;
-  const bool placed = driver.placements() != seenPlacements_;
-  seenPlacements_ = driver.placements();
-  if (driver.confined() != confined_) {
-    confined_ = driver.confined();
-    zwConfinePointer(confined_);
-  }
+  if (const std::optional<bool> hold = pointer_.holdToAsk(driver)) zwConfinePointer(*hold);
   std::array<double, 8> p{};
   zwTakePointer(p.data());
-  const bool moved = p[0] != 0, locked = p[3] != 0, crossed = p[7] != 0;
-  // Back to absolute motion, the desktop puts its pointer where the game's
-  // is. A page cannot move the player's pointer, so the game's goes on from
-  // its place by the hand's motion, just as the desktop's would after that
-  // move. A pointer that is elsewhere on the page is the player's, not ours.
-  if (!locked && (placed || locked_) && pageOver_) {
-    offset_[0] = driver.x() + 0.5 - pageX_;
-    offset_[1] = driver.y() + 0.5 - pageY_;
-  }
-  // Across the canvas's edge the page's pointer is the player's own again.
-  if (crossed) offset_[0] = offset_[1] = 0;
-  if (locked) {
-    if (!locked_) carried_[0] = carried_[1] = 0;
-    // Only the motion counts; what is left of a pixel waits for the next.
-    carried_[0] += p[4];
-    carried_[1] += p[5];
-    const double stepX = std::trunc(carried_[0]);
-    const double stepY = std::trunc(carried_[1]);
-    carried_[0] -= stepX;
-    carried_[1] -= stepY;
-    if (stepX != 0 || stepY != 0) driver.moveBy(static_cast<int>(stepX), static_cast<int>(stepY));
-  } else if (moved) {
-    // Free, or confined without the lock (refused, or left with Esc): the
-    // page's pointer, clamped into the game's ranges, still serves.
-    driver.moveTo(static_cast<int>(std::floor(p[1] + offset_[0])), static_cast<int>(std::floor(p[2] + offset_[1])));
-  }
-  locked_ = locked;
-  pageX_ = p[1];
-  pageY_ = p[2];
-  pageOver_ = p[6] != 0;
+  pointer_.follow(PageReading{.moved = p[0] != 0,
+                              .x = p[1],
+                              .y = p[2],
+                              .locked = p[3] != 0,
+                              .dx = p[4],
+                              .dy = p[5],
+                              .over = p[6] != 0,
+                              .crossed = p[7] != 0},
+                  driver);
 }
 
 void WebHost::present(Machine& machine) {

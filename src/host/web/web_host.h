@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/web/page_pointer.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -47,20 +48,7 @@ class WebHost : public Host {
   std::vector<std::uint32_t> rgba_;  // the frame as the page's canvas takes it
   std::unique_ptr<WebAudio> audio_;
 
-  // The pointer, followed by the desktop's rule (host/sdl/sdl_pointer.cpp):
-  // relative motion, here the page's pointer lock, exactly while the game
-  // confines the pointer; the lock may be refused or lost (Esc), so what
-  // counts is whether the page holds it.
-  bool confined_ = false;  // the page was asked to hold the pointer
-  bool locked_ = false;    // it did at the last pass
-  std::uint64_t seenPlacements_ = ~std::uint64_t{0};
-  // Where the page's pointer stood at the last pass, in canvas pixels, and
-  // whether it was over the canvas.
-  double pageX_ = 0, pageY_ = 0;
-  bool pageOver_ = false;
-  // Where the game's pointer stands from the page's since the game put it
-  // somewhere the page could not move the player's pointer to.
-  double offset_[2] = {0, 0};
+  PagePointer pointer_;
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};
   struct Drawn {
     bool visible = false;
@@ -68,7 +56,6 @@ class WebHost : public Host {
     std::uint32_t outline = 0, fill = 0;
     bool operator==(const Drawn&) const = default;
   } drawn_;
-  double carried_[2] = {0, 0};  // locked motion, in canvas pixels, not yet whole
 };
 
 }  // namespace zwirbelix

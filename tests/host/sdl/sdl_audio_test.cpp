@@ -17,11 +17,17 @@
 namespace zwirbelix::test {
 namespace {
 
+std::uint64_t steadyMicros() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
 // Calls sleepWhenSilent as the game thread does until the device sleeps or
 // ten seconds pass; returns whether it sleeps.
 bool fallsAsleep(SdlAudio& audio) {
   for (int i = 0; i < 1000 && !audio.sleeping(); ++i) {
-    audio.sleepWhenSilent();
+    audio.sleepWhenSilent(steadyMicros());
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return audio.sleeping();
@@ -53,6 +59,40 @@ TEST(SdlAudio, SleepsOnceSilentAndWakesForTheNextBlock) {
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200))
         << "asleep while the block still played, round " << round;
   }
+}
+
+// The silence period on the host's clock, told to the device rather than
+// waited for: long enough for the pause between two lines of a cue (a second
+// at most), short enough that a still game soon stops mixing silence.
+TEST(SdlAudio, SleepsOnlyOnceTheSilencePeriodHasPassed) {
+  const ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
+  auto audio = SdlAudio::open();
+  ASSERT_TRUE(audio) << "the dummy audio driver did not open";
+  constexpr std::uint64_t kSecond = 1'000'000;
+  std::uint64_t since = 7 * kSecond;  // where the host's clock happens to stand
+  audio->sleepWhenSilent(since);
+  audio->sleepWhenSilent(since + kSecond);
+  EXPECT_FALSE(audio->sleeping()) << "asleep after a second of silence";
+  audio->sleepWhenSilent(since + SdlAudio::kSleepAfterSilenceMicros - 1);
+  EXPECT_FALSE(audio->sleeping()) << "asleep before the silence period has passed";
+  audio->sleepWhenSilent(since + 10 * kSecond);
+  EXPECT_TRUE(audio->sleeping()) << "still awake after ten seconds of silence";
+
+  // Ten seconds queued keep it awake however late it is looked at; the
+  // silence counts from the moment the queue is found empty.
+  const std::vector<std::uint8_t> block(222220, 0x80);
+  audio->play(block, 22222);
+  ASSERT_FALSE(audio->sleeping()) << "a block did not wake the device";
+  audio->sleepWhenSilent(since + 20 * kSecond);
+  audio->sleepWhenSilent(since + 40 * kSecond);
+  EXPECT_FALSE(audio->sleeping()) << "asleep with a block still queued";
+  audio->stop();
+  since += 50 * kSecond;
+  audio->sleepWhenSilent(since);
+  audio->sleepWhenSilent(since + SdlAudio::kSleepAfterSilenceMicros - 1);
+  EXPECT_FALSE(audio->sleeping()) << "the silence was counted from before the queue ran empty";
+  audio->sleepWhenSilent(since + SdlAudio::kSleepAfterSilenceMicros);
+  EXPECT_TRUE(audio->sleeping()) << "awake once the silence period has passed";
 }
 
 }  // namespace
