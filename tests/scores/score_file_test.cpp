@@ -636,28 +636,67 @@ TEST_F(ScoreFile, SaveKeepsOwnerGroupAndMode) {
   EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
 }
 
-// Where the save cannot give its new file the old one's owner and group, it
-// stops and leaves the old file as it was.
-TEST_F(ScoreFile, AnOwnerThatCannotBeKeptStopsWithTheOldFileUntouched) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the test plays a second user to meet a file that is not its own";
-  const uid_t other = unusedUserId();
-  ASSERT_EQ(::chmod(".", 0777), 0);
-  writeFile(file, playedFile());
-  ASSERT_EQ(::chmod(kScoreFileName, 0666), 0);
-  loadScoreTable(play.machine, play.table());
-  play.table()(1).name = "NEW";
-  const ChildResult child = runInChild([&] { saveScoreTable(play.machine, play.table()); }, 60, other);
-  EXPECT_EQ(child.status, 1);
-  EXPECT_EQ(child.output, "quorz.dat: cannot keep owner and group: Operation not permitted\n");
-  EXPECT_EQ(readFile(file), playedFile());
-  struct stat info {};
-  ASSERT_EQ(::stat(kScoreFileName, &info), 0);
-  EXPECT_EQ(info.st_uid, 0u);
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
+// Where the save cannot give a new file the old one's owner and group, the
+// table goes into the file itself, which stays whose it was; only where it
+// cannot be written either does the save stop, with the file untouched.
+TEST_F(ScoreFile, AFileThePlayerMayWriteButNotReownIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the test plays a player meeting files of other users";
+  const uid_t player = unusedUserId();
+  uid_t other = player + 1;
+  while (::getpwuid(other) != nullptr || ::getgrgid(other) != nullptr) ++other;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner, fileOwner;
+    gid_t folderGroup, fileGroup;
+    mode_t fileMode;
+    std::string output;  // empty: saved
+  };
+  const std::vector<Case> cases{
+      {"a shared folder's table of another member", 02775, 0, other, player, player, 0664, ""},
+      {"another player's file open to all", 0777, 0, other, 0, other, 0666, ""},
+      {"the player's own file of a group not the player's", 0755, player, player, player, other, 0644, ""},
+      {"another player's file the player may only read", 0777, 0, other, 0, other, 0644,
+       "quorz.dat: cannot open: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    fs::remove(file);
+    writeFile(file, playedFile() + "tail");
+    ASSERT_EQ(::chown(kScoreFileName, c.fileOwner, c.fileGroup), 0);
+    ASSERT_EQ(::chmod(kScoreFileName, c.fileMode), 0);
+    ASSERT_EQ(::chown(".", c.folderOwner, c.folderGroup), 0);
+    ASSERT_EQ(::chmod(".", c.folderMode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(kScoreFileName, &before), 0);
+    ScoreGame run;
+    const ChildResult child = runInChild(
+        [&] {
+          loadScoreTable(run.machine, run.table());
+          run.table()(1).name = "NEW";
+          saveScoreTable(run.machine, run.table());
+        },
+        60, player);
+    ASSERT_EQ(::chown(".", 0, 0), 0);
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    EXPECT_EQ(child.output, c.output);
+    EXPECT_EQ(child.status, c.output.empty() ? 0 : 1);
+    const std::string now = readFile(file);
+    EXPECT_EQ(now.substr(0, 7), c.output.empty() ? "NEW    " : playedFile().substr(0, 7));
+    EXPECT_EQ(now.substr(25), playedFile().substr(25) + "tail");
+    struct stat after {};
+    ASSERT_EQ(::stat(kScoreFileName, &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, c.fileOwner);
+    EXPECT_EQ(after.st_gid, c.fileGroup);
+    EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
+  }
 }
 
 // A folder that takes no new file: a writable score file gets the table
-// written into it; a write-protected one still starts the game. Run as a
+// written into it; a write-protected one stops the start. Run as a
 // second user when the tests run as root (root may write anywhere).
 TEST_F(ScoreFile, AFolderThatTakesNoNewFile) {
   std::optional<uid_t> user;
@@ -676,8 +715,8 @@ TEST_F(ScoreFile, AFolderThatTakesNoNewFile) {
   const std::vector<Case> cases{
       {"a writable file takes the table", played, 0644, true, 0, "", "NEW    "},
       {"a writable short file is seeded", played.substr(0, 120), 0644, false, 0, "", defaultRecord()},
-      {"a write-protected file starts the game", played, 0444, false, 0, "", played.substr(0, 25)},
-      {"a write-protected file stops the save", played, 0444, true, 1, "quorz.dat: cannot open: Permission denied\n",
+      // Before the game is played, not at the save after it.
+      {"a write-protected file stops the start", played, 0444, false, 1, "quorz.dat: cannot open: Permission denied\n",
        played.substr(0, 25)},
   };
   for (const Case& c : cases) {
