@@ -792,6 +792,122 @@ TEST_F(ScoreFile, TheNextSaveRemovesStaleTemporariesOfItsOwnKindOnly) {
   EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
 }
 
+// The host hears of a save that reads the shared table again before it
+// locks and reads it, and after it is written and unlocked, also when it fails.
+TEST_F(ScoreFile, TheHostHearsOfTheSharedUpdateAroundLockReadAndWrite) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the rename fails" : "saved");
+    writeFile(file, playedFile());
+    FailingCalls calls;
+    if (fails) {
+      calls.failName = "rename";
+      calls.failAt = 1;
+    }
+    struct HookedHost : HeadlessHost {
+      std::vector<Call>* log = nullptr;
+      void beginSharedFileUpdate() override { log->push_back({"begin", -1, ""}); }
+      void endSharedFileUpdate() override { log->push_back({"end", -1, ""}); }
+    } host;
+    host.log = &calls.log;
+    Machine m(host);
+    ScoreTable table;
+    loadScoreTable(m, table);
+    const ScoreTable known = table;
+    std::string updated;
+    const auto [status, output] = stopOf([&] {
+      saveScoreTable(
+          m, table, known, [&](ScoreTable& now) { now(1).name = updated = "NEW"; }, calls);
+    });
+    EXPECT_EQ(status, fails ? 1 : -1) << output;
+    EXPECT_EQ(updated, "NEW");
+    std::vector<std::string> order;
+    int lockFd = -1;
+    for (const Call& c : calls.log) {
+      if (c.name == "flock" && lockFd < 0) lockFd = c.fd;
+      if (c.name == "begin" || c.name == "end" || c.name == "rename" || (c.name == "flock" && c.fd == lockFd) ||
+          (c.name == "close" && c.fd == lockFd && lockFd >= 0)) {
+        order.push_back(c.name);
+      }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"begin", "flock", "rename", "close", "end"}));
+  }
+}
+
+// A fresh temporary of a live save put at a stale one's name between the
+// tidy-up's open and its lock is that save's, not the dead one's: it stays.
+TEST_F(ScoreFile, AStaleTemporaryReplacedBeforeItsLockIsLeftAlone) {
+  writeFile(file, playedFile());
+  const std::string name = "quorz.dat.12345678";
+  writeFile(name, "a killed save's");
+  writeFile("fresh", "a running save's");
+  struct Replacing : FileCalls {
+    std::string name;
+    int candidate = -1;
+    bool replaced = false;
+    int open(const char* path, int flags, mode_t mode) override {
+      const int fd = FileCalls::open(path, flags, mode);
+      if (path == name && !(flags & O_CREAT)) candidate = fd;
+      return fd;
+    }
+    int flock(int fd, int operation) override {
+      if (fd == candidate && !replaced) {
+        replaced = true;
+        fs::rename("fresh", name);
+      }
+      return FileCalls::flock(fd, operation);
+    }
+  } calls;
+  calls.name = name;
+  loadScoreTable(play.machine, play.table());
+  play.table()(1).name = "NEW";
+  saveScoreTable(play.machine, play.table(), calls);
+  ASSERT_TRUE(calls.replaced);
+  EXPECT_EQ(readFile(name), "a running save's");
+  EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
+}
+
+// The table written into the file itself keeps the bytes it replaces: where
+// the write stops short and its retry fails, they go back, flushed, and the
+// save stops with its line. The file then holds the old table, never a mix.
+TEST_F(ScoreFile, AnInPlaceWriteThatCannotBeCompletedPutsTheOldBytesBack) {
+  struct ShortThenFull : FailingCalls {
+    int writes = 0;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+      ++writes;
+      if (writes == 1) return FailingCalls::write(fd, data, size / 2);  // a short write
+      if (writes == 2) {
+        log.push_back({"failed write", fd, ""});
+        errno = ENOSPC;  // and its retry fails
+        return -1;
+      }
+      return FailingCalls::write(fd, data, size);
+    }
+  };
+  // A full file with bytes after the table, and one of eight records that the write would lengthen.
+  for (const std::string& old : {playedFile() + "tail", playedFile().substr(0, 200)}) {
+    SCOPED_TRACE(old.size());
+    fs::remove("other.dat");
+    writeFile(file, old);
+    fs::create_hard_link(file, "other.dat");  // so the table goes into the file itself
+    ScoreGame run;
+    loadScoreTable(run.machine, run.table());
+    run.table()(1).name = "NEW";
+    ShortThenFull calls;
+    const auto [status, output] = stopOf([&] { saveScoreTable(run.machine, run.table(), calls); });
+    EXPECT_EQ(output, "quorz.dat: cannot write: No space left on device\n");
+    expectStoppedByOneLine(run.game, output, status);
+    EXPECT_EQ(readFile(file), old);
+    const auto failed =
+        std::find_if(calls.log.begin(), calls.log.end(), [](const Call& c) { return c.name == "failed write"; });
+    ASSERT_NE(failed, calls.log.end());
+    const int failedAt = static_cast<int>(failed - calls.log.begin());
+    const int fd = calls.log[static_cast<std::size_t>(failedAt)].fd;
+    const int restored = findCall(calls.log, "write", fd, failedAt);
+    ASSERT_GE(restored, 0) << "the old bytes were not written back";
+    EXPECT_GE(findCall(calls.log, "fsync", fd, restored), 0) << "the old bytes were not flushed";
+  }
+}
+
 // Saves run in a child that is killed at random moments. Each time the file
 // is the old table or the new one whole, and after the next save no
 // temporary file is left. ZW_KILLED_SAVES sets how many (default 300).
