@@ -410,10 +410,12 @@ FileError lockFile(FileCalls& calls, const std::string& path, FileLock& lock) {
   return {};
 }
 
-FileError createFileWhole(FileCalls& calls, const std::string& path, std::string_view bytes, mode_t mode) {
+FileError createFileWhole(FileCalls& calls, const std::string& path, std::string_view bytes, mode_t mode,
+                          const std::string& temporaryOf) {
+  const std::string& family = temporaryOf.empty() ? path : temporaryOf;
   std::string temporary;
   bool refused = false;
-  const int fd = createTemporary(calls, path, mode, temporary, refused);
+  const int fd = createTemporary(calls, family, mode, temporary, refused);
   if (fd < 0) return fileError("write", errno);
   Descriptor made(calls, fd);
   const auto fail = [&](std::string action) {
@@ -428,7 +430,7 @@ FileError createFileWhole(FileCalls& calls, const std::string& path, std::string
   calls.unlink(temporary.c_str());
   calls.close(made.release());
   flushFolder(calls, path);
-  removeStaleTemporaries(calls, path);
+  removeStaleTemporaries(calls, family);
   return {};
 }
 

@@ -112,6 +112,9 @@ FileError lockFile(FileCalls& calls, const std::string& path, FileLock& lock);
 
 // Makes a new file at path holding bytes, whole or not at all, and never in
 // place of one: error EEXIST when the name is taken, even at the last moment.
-FileError createFileWhole(FileCalls& calls, const std::string& path, std::string_view bytes, mode_t mode);
+// Its temporary is named after temporaryOf (path when empty), so a family of
+// files (numbered pictures) shares one kind of temporary and one tidy-up.
+FileError createFileWhole(FileCalls& calls, const std::string& path, std::string_view bytes, mode_t mode,
+                          const std::string& temporaryOf = "");
 
 }  // namespace zwirbelix
