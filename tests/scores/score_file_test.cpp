@@ -793,16 +793,23 @@ TEST_F(ScoreFile, TheNextSaveRemovesStaleTemporariesOfItsOwnKindOnly) {
 }
 
 // The host hears of a save that reads the shared table again before it
-// locks and reads it, and after it is written and unlocked, also when it fails.
+// locks and reads it, and after it is written and unlocked, also when it
+// fails. Where the file takes no lock, the table is saved as this game has it.
 TEST_F(ScoreFile, TheHostHearsOfTheSharedUpdateAroundLockReadAndWrite) {
-  for (const bool fails : {false, true}) {
-    SCOPED_TRACE(fails ? "the rename fails" : "saved");
+  struct Case {
+    const char* what;
+    const char* failing;  // its first call fails
+    int status;
+    std::vector<std::string> order;
+  };
+  for (const Case& c : {Case{"saved", "", -1, {"begin", "flock", "rename", "close", "end"}},
+                        Case{"the rename fails", "rename", 1, {"begin", "flock", "rename", "close", "end"}},
+                        Case{"no locking", "flock", -1, {"begin", "flock", "close", "rename", "end"}}}) {
+    SCOPED_TRACE(c.what);
     writeFile(file, playedFile());
     FailingCalls calls;
-    if (fails) {
-      calls.failName = "rename";
-      calls.failAt = 1;
-    }
+    calls.failName = c.failing;
+    calls.failAt = *c.failing ? 1 : 0;
     struct HookedHost : HeadlessHost {
       std::vector<Call>* log = nullptr;
       void beginSharedFileUpdate() override { log->push_back({"begin", -1, ""}); }
@@ -813,23 +820,33 @@ TEST_F(ScoreFile, TheHostHearsOfTheSharedUpdateAroundLockReadAndWrite) {
     ScoreTable table;
     loadScoreTable(m, table);
     const ScoreTable known = table;
-    std::string updated;
+    table(1).name = "MINE";
     const auto [status, output] = stopOf([&] {
       saveScoreTable(
-          m, table, known, [&](ScoreTable& now) { now(1).name = updated = "NEW"; }, calls);
+          m, table, known, [&](ScoreTable& now) { now(2).name = "SECOND"; }, calls);
     });
-    EXPECT_EQ(status, fails ? 1 : -1) << output;
-    EXPECT_EQ(updated, "NEW");
+    EXPECT_EQ(status, c.status) << output;
+    if (status == -1) {
+      const bool locked = std::string(c.failing) != "flock";
+      EXPECT_EQ(readFile(file).substr(0, 50), locked
+                                                  ? playedFile().substr(0, 25) + "SECOND " + playedFile().substr(32, 18)
+                                                  : "MINE   " + playedFile().substr(7, 43));
+    }
     std::vector<std::string> order;
     int lockFd = -1;
-    for (const Call& c : calls.log) {
-      if (c.name == "flock" && lockFd < 0) lockFd = c.fd;
-      if (c.name == "begin" || c.name == "end" || c.name == "rename" || (c.name == "flock" && c.fd == lockFd) ||
-          (c.name == "close" && c.fd == lockFd && lockFd >= 0)) {
-        order.push_back(c.name);
+    bool lockClosed = false;  // its number may be a later file's
+    for (const Call& call : calls.log) {
+      if (call.name == "flock" && lockFd < 0) {
+        lockFd = call.fd;
+        order.push_back(call.name);
       }
+      if (call.name == "close" && call.fd == lockFd && !lockClosed) {
+        lockClosed = true;
+        order.push_back(call.name);
+      }
+      if (call.name == "begin" || call.name == "end" || call.name == "rename") order.push_back(call.name);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"begin", "flock", "rename", "close", "end"}));
+    EXPECT_EQ(order, c.order);
   }
 }
 
