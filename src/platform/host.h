@@ -31,6 +31,15 @@ class Host {
   virtual void idleUntil(Machine& machine, std::uint64_t deadlineMicros) = 0;
   // Where the sound card's output goes; none means silence at the same pace.
   virtual pc::AudioSink* audioSink() { return nullptr; }
+  // Around a save that reads a file other games share and writes it back:
+  // begin comes before the file is locked and read, end after it is written
+  // and unlocked (or the save failed), always in pairs, never nested. A host
+  // whose files are a copy of a store that other instances write (the
+  // browser's) takes that store's own lock in begin and brings the copy up
+  // to date, then writes the copy back and lets go in end. The desktop's
+  // files are the real ones: nothing to do.
+  virtual void beginSharedFileUpdate() {}
+  virtual void endSharedFileUpdate() {}
 };
 
 }  // namespace zwirbelix

@@ -17,6 +17,12 @@ constexpr int kLostRow = 8;  // currentRow after the seventh wrong row
 constexpr int kNotPlacedPauseSeconds = 1;
 constexpr const char* kNotPlacedClip = "leiderzu.wav";
 
+// Moves the entries from place down one, the last one dropped.
+void makeRoomAt(ScoreTable& table, int place) {
+  const auto k = static_cast<std::size_t>(place);
+  for (std::size_t j = ScoreTable::size(); j > k; --j) table(j) = table(j - 1);
+}
+
 }  // namespace
 
 std::string gameTimeText(int minutes, int seconds) {
@@ -48,17 +54,25 @@ void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const Finishe
     playClip(m, sound, kNotPlacedClip);
     return;
   }
-  const auto k = static_cast<std::size_t>(place);
-  for (std::size_t j = ScoreTable::size(); j > k; --j) table(j) = table(j - 1);
+  const ScoreTable before = table;
+  makeRoomAt(table, place);
   std::string name = enterName();
-  table(k) = ScoreEntry{
+  const ScoreEntry made{
       .name = std::move(name),
       .date = todayDate(m),
       .time = time,
       .attempts = numberText(game.won ? game.currentRow : game.currentRow - 1),
       .outcome = game.won ? "1" : numberText(0),
   };
-  saveScoreTable(m, table);
+  table(static_cast<std::size_t>(place)) = made;
+  // Another game may have saved since this one read the table: the game is
+  // ranked again, by the same rule, into the table as the file holds it now.
+  saveScoreTable(m, table, before, [&](ScoreTable& now) {
+    const int placeNow = rankingPlace(now, time, game.won, game.currentRow);
+    if (placeNow == 0) return;  // ten better games were saved meanwhile
+    makeRoomAt(now, placeNow);
+    now(static_cast<std::size_t>(placeNow)) = made;
+  });
   // The window was closed during the name entry: the game is saved, now the program ends.
   if (m.quitRequested) throw ProgramExit{0};
 }

@@ -1,15 +1,12 @@
 #pragma once
 // The score file "quorz.dat": ten 25-byte records, read at start-up and
 // replaced whole after a placed game.
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/machine.h"
+#include "platform/replace_file.h"
 #include "scores/score_table.h"
 
 namespace zwirbelix {
@@ -18,34 +15,19 @@ inline constexpr int kScoreRecords = 10;
 inline constexpr int kScoreRecordBytes = 25;
 inline constexpr int kScoreFileBytes = kScoreRecords * kScoreRecordBytes;
 
-// The system calls behind the score file. The plain one goes straight to the
-// system; a test derives from it to make any single call fail, to watch the
-// file between calls or to record their order.
-class FileCalls {
- public:
-  virtual ~FileCalls() = default;
-  virtual int open(const char* path, int flags, mode_t mode);
-  virtual ssize_t read(int fd, void* data, std::size_t size);
-  virtual ssize_t write(int fd, const void* data, std::size_t size);
-  virtual off_t lseek(int fd, off_t offset, int whence);
-  virtual int ftruncate(int fd, off_t size);
-  virtual int stat(const char* path, struct stat& info);
-  virtual int lstat(const char* path, struct stat& info);
-  virtual int fstat(int fd, struct stat& info);
-  virtual ssize_t readlink(const char* path, char* text, std::size_t size);
-  virtual int fchown(int fd, uid_t owner, gid_t group);
-  virtual int fchmod(int fd, mode_t mode);
-  virtual int flock(int fd, int operation);
-  virtual int fsync(int fd);
-  virtual int close(int fd);
-  virtual int rename(const char* from, const char* to);
-  virtual int unlink(const char* path);
-  // The names in a folder, "." and ".." left out; none when it cannot be read.
-  virtual std::vector<std::string> listDirectory(const char* path);
-};
-
 void loadScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);
+// Writes the table as it is.
 void saveScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);
+// What a save does to the table the file holds when the save begins.
+using ScoreTableUpdate = std::function<void(ScoreTable& now)>;
+// Under a lock every such save honours, reads the table the file holds now
+// (another game may have saved since this one read known, the table as it
+// was then), applies the update to it and writes it; table becomes what was
+// written. Where the file cannot be locked, table is written as it is. The
+// host hears of it before and after.
+void saveScoreTable(Machine& m, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update,
+                    FileCalls& calls);
+void saveScoreTable(Machine& m, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update);
 
 // The numeric value of a text: the decimal number after leading spaces, 0 when there is none.
 int numericValue(std::string_view text);

@@ -1,6 +1,8 @@
 #include "scores/ranking.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -142,9 +144,71 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
 TEST(GameTimeText, KeepsTheFiveCharacterOrder) {
-  const std::vector<std::tuple<int, int, std::string>> cases{{0, 0, " 0 00"},  {3, 7, " 3 07"},  {9, 5, " 9 05"},
-                                                             {9, 50, " 9 50"}, {10, 5, "10 05"}, {10, 25, "10 25"}};
+  const std::vector<std::tuple<int, int, std::string>> cases{
+      {0, 0, " 0 00"},  {3, 7, " 3 07"},   {9, 5, " 9 05"},   {9, 50, " 9 50"},
+      {10, 5, "10 05"}, {10, 25, "10 25"}, {100, 5, "99 05"}, {250, 30, "99 30"},  // the field holds two digits
+  };
   for (const auto& [m, s, text] : cases) EXPECT_EQ(gameTimeText(m, s), text) << m << ':' << s;
+}
+
+// Eight games read the table at their start, are won at the same moment and
+// save at once in one folder: each save ranks its game into the table as the
+// others left it, so all eight keep their places, in the order of their times.
+TEST(SharedTable, EightGamesSavingAtOnceAllKeepTheirPlaces) {
+  constexpr int kGames = 8;
+  ScratchDirectory dir;
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> games;
+  for (int i = 0; i < kGames; ++i) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      ScoreGame run;
+      loadScoreTable(run.machine, run.table());
+      char byte = 'r';
+      ::write(ready[1], &byte, 1);
+      ::read(go[0], &byte, 1);  // returns when the last game is ready
+      // A slower game of each: 1:00, 1:01, ... so that their order is known.
+      const FinishedGame game{.minutes = 1, .seconds = i, .won = true, .currentRow = 3};
+      try {
+        rankFinishedGame(run.machine, run.game.sound, run.table(), game,
+                         [i] { return "GAME" + std::to_string(i + 1); });
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    games.push_back(pid);
+  }
+  ::close(ready[1]);
+  ::close(go[0]);
+  for (int i = 0; i < kGames; ++i) {
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  }
+  ::close(go[1]);
+  ::close(ready[0]);
+  for (const pid_t pid : games) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::string expected;
+  for (int i = 0; i < kGames; ++i) {
+    expected += record("GAME" + std::to_string(i + 1) + "  ", kToday, " 1 0" + std::to_string(i), " 3", "1");
+  }
+  expected += repeat(defaultRecord(), 10 - kGames);
+  const std::string saved = readFile(kScoreFileName);
+  int kept = 0;
+  for (int i = 0; i < kGames; ++i) kept += saved.find("GAME" + std::to_string(i + 1)) != std::string::npos;
+  std::printf("games saved at once: %d, entries kept: %d\n", kGames, kept);
+  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
 }
 
 }  // namespace

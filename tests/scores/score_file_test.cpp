@@ -636,28 +636,67 @@ TEST_F(ScoreFile, SaveKeepsOwnerGroupAndMode) {
   EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
 }
 
-// Where the save cannot give its new file the old one's owner and group, it
-// stops and leaves the old file as it was.
-TEST_F(ScoreFile, AnOwnerThatCannotBeKeptStopsWithTheOldFileUntouched) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the test plays a second user to meet a file that is not its own";
-  const uid_t other = unusedUserId();
-  ASSERT_EQ(::chmod(".", 0777), 0);
-  writeFile(file, playedFile());
-  ASSERT_EQ(::chmod(kScoreFileName, 0666), 0);
-  loadScoreTable(play.machine, play.table());
-  play.table()(1).name = "NEW";
-  const ChildResult child = runInChild([&] { saveScoreTable(play.machine, play.table()); }, 60, other);
-  EXPECT_EQ(child.status, 1);
-  EXPECT_EQ(child.output, "quorz.dat: cannot keep owner and group: Operation not permitted\n");
-  EXPECT_EQ(readFile(file), playedFile());
-  struct stat info {};
-  ASSERT_EQ(::stat(kScoreFileName, &info), 0);
-  EXPECT_EQ(info.st_uid, 0u);
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
+// Where the save cannot give a new file the old one's owner and group, the
+// table goes into the file itself, which stays whose it was; only where it
+// cannot be written either does the save stop, with the file untouched.
+TEST_F(ScoreFile, AFileThePlayerMayWriteButNotReownIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the test plays a player meeting files of other users";
+  const uid_t player = unusedUserId();
+  uid_t other = player + 1;
+  while (::getpwuid(other) != nullptr || ::getgrgid(other) != nullptr) ++other;
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    uid_t folderOwner, fileOwner;
+    gid_t folderGroup, fileGroup;
+    mode_t fileMode;
+    std::string output;  // empty: saved
+  };
+  const std::vector<Case> cases{
+      {"a shared folder's table of another member", 02775, 0, other, player, player, 0664, ""},
+      {"another player's file open to all", 0777, 0, other, 0, other, 0666, ""},
+      {"the player's own file of a group not the player's", 0755, player, player, player, other, 0644, ""},
+      {"another player's file the player may only read", 0777, 0, other, 0, other, 0644,
+       "quorz.dat: cannot open: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    fs::remove(file);
+    writeFile(file, playedFile() + "tail");
+    ASSERT_EQ(::chown(kScoreFileName, c.fileOwner, c.fileGroup), 0);
+    ASSERT_EQ(::chmod(kScoreFileName, c.fileMode), 0);
+    ASSERT_EQ(::chown(".", c.folderOwner, c.folderGroup), 0);
+    ASSERT_EQ(::chmod(".", c.folderMode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(kScoreFileName, &before), 0);
+    ScoreGame run;
+    const ChildResult child = runInChild(
+        [&] {
+          loadScoreTable(run.machine, run.table());
+          run.table()(1).name = "NEW";
+          saveScoreTable(run.machine, run.table());
+        },
+        60, player);
+    ASSERT_EQ(::chown(".", 0, 0), 0);
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    EXPECT_EQ(child.output, c.output);
+    EXPECT_EQ(child.status, c.output.empty() ? 0 : 1);
+    const std::string now = readFile(file);
+    EXPECT_EQ(now.substr(0, 7), c.output.empty() ? "NEW    " : playedFile().substr(0, 7));
+    EXPECT_EQ(now.substr(25), playedFile().substr(25) + "tail");
+    struct stat after {};
+    ASSERT_EQ(::stat(kScoreFileName, &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, c.fileOwner);
+    EXPECT_EQ(after.st_gid, c.fileGroup);
+    EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
+  }
 }
 
 // A folder that takes no new file: a writable score file gets the table
-// written into it; a write-protected one still starts the game. Run as a
+// written into it; a write-protected one stops the start. Run as a
 // second user when the tests run as root (root may write anywhere).
 TEST_F(ScoreFile, AFolderThatTakesNoNewFile) {
   std::optional<uid_t> user;
@@ -676,8 +715,8 @@ TEST_F(ScoreFile, AFolderThatTakesNoNewFile) {
   const std::vector<Case> cases{
       {"a writable file takes the table", played, 0644, true, 0, "", "NEW    "},
       {"a writable short file is seeded", played.substr(0, 120), 0644, false, 0, "", defaultRecord()},
-      {"a write-protected file starts the game", played, 0444, false, 0, "", played.substr(0, 25)},
-      {"a write-protected file stops the save", played, 0444, true, 1, "quorz.dat: cannot open: Permission denied\n",
+      // Before the game is played, not at the save after it.
+      {"a write-protected file stops the start", played, 0444, false, 1, "quorz.dat: cannot open: Permission denied\n",
        played.substr(0, 25)},
   };
   for (const Case& c : cases) {
@@ -751,6 +790,139 @@ TEST_F(ScoreFile, TheNextSaveRemovesStaleTemporariesOfItsOwnKindOnly) {
   EXPECT_EQ(dir.entries(), expected);
   EXPECT_EQ(readFile("victim"), "keep me");
   EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
+}
+
+// The host hears of a save that reads the shared table again before it
+// locks and reads it, and after it is written and unlocked, also when it
+// fails. Where the file takes no lock, the table is saved as this game has it.
+TEST_F(ScoreFile, TheHostHearsOfTheSharedUpdateAroundLockReadAndWrite) {
+  struct Case {
+    const char* what;
+    const char* failing;  // its first call fails
+    int status;
+    std::vector<std::string> order;
+  };
+  for (const Case& c : {Case{"saved", "", -1, {"begin", "flock", "rename", "close", "end"}},
+                        Case{"the rename fails", "rename", 1, {"begin", "flock", "rename", "close", "end"}},
+                        Case{"no locking", "flock", -1, {"begin", "flock", "close", "rename", "end"}}}) {
+    SCOPED_TRACE(c.what);
+    writeFile(file, playedFile());
+    FailingCalls calls;
+    calls.failName = c.failing;
+    calls.failAt = *c.failing ? 1 : 0;
+    struct HookedHost : HeadlessHost {
+      std::vector<Call>* log = nullptr;
+      void beginSharedFileUpdate() override { log->push_back({"begin", -1, ""}); }
+      void endSharedFileUpdate() override { log->push_back({"end", -1, ""}); }
+    } host;
+    host.log = &calls.log;
+    Machine m(host);
+    ScoreTable table;
+    loadScoreTable(m, table);
+    const ScoreTable known = table;
+    table(1).name = "MINE";
+    const auto [status, output] = stopOf([&] {
+      saveScoreTable(
+          m, table, known, [&](ScoreTable& now) { now(2).name = "SECOND"; }, calls);
+    });
+    EXPECT_EQ(status, c.status) << output;
+    if (status == -1) {
+      const bool locked = std::string(c.failing) != "flock";
+      EXPECT_EQ(readFile(file).substr(0, 50), locked
+                                                  ? playedFile().substr(0, 25) + "SECOND " + playedFile().substr(32, 18)
+                                                  : "MINE   " + playedFile().substr(7, 43));
+    }
+    std::vector<std::string> order;
+    int lockFd = -1;
+    bool lockClosed = false;  // its number may be a later file's
+    for (const Call& call : calls.log) {
+      if (call.name == "flock" && lockFd < 0) {
+        lockFd = call.fd;
+        order.push_back(call.name);
+      }
+      if (call.name == "close" && call.fd == lockFd && !lockClosed) {
+        lockClosed = true;
+        order.push_back(call.name);
+      }
+      if (call.name == "begin" || call.name == "end" || call.name == "rename") order.push_back(call.name);
+    }
+    EXPECT_EQ(order, c.order);
+  }
+}
+
+// A fresh temporary of a live save put at a stale one's name between the
+// tidy-up's open and its lock is that save's, not the dead one's: it stays.
+TEST_F(ScoreFile, AStaleTemporaryReplacedBeforeItsLockIsLeftAlone) {
+  writeFile(file, playedFile());
+  const std::string name = "quorz.dat.12345678";
+  writeFile(name, "a killed save's");
+  writeFile("fresh", "a running save's");
+  struct Replacing : FileCalls {
+    std::string name;
+    int candidate = -1;
+    bool replaced = false;
+    int open(const char* path, int flags, mode_t mode) override {
+      const int fd = FileCalls::open(path, flags, mode);
+      if (path == name && !(flags & O_CREAT)) candidate = fd;
+      return fd;
+    }
+    int flock(int fd, int operation) override {
+      if (fd == candidate && !replaced) {
+        replaced = true;
+        fs::rename("fresh", name);
+      }
+      return FileCalls::flock(fd, operation);
+    }
+  } calls;
+  calls.name = name;
+  loadScoreTable(play.machine, play.table());
+  play.table()(1).name = "NEW";
+  saveScoreTable(play.machine, play.table(), calls);
+  ASSERT_TRUE(calls.replaced);
+  EXPECT_EQ(readFile(name), "a running save's");
+  EXPECT_EQ(readFile(file).substr(0, 7), "NEW    ");
+}
+
+// The table written into the file itself keeps the bytes it replaces: where
+// the write stops short and its retry fails, they go back, flushed, and the
+// save stops with its line. The file then holds the old table, never a mix.
+TEST_F(ScoreFile, AnInPlaceWriteThatCannotBeCompletedPutsTheOldBytesBack) {
+  struct ShortThenFull : FailingCalls {
+    int writes = 0;
+    ssize_t write(int fd, const void* data, std::size_t size) override {
+      ++writes;
+      if (writes == 1) return FailingCalls::write(fd, data, size / 2);  // a short write
+      if (writes == 2) {
+        log.push_back({"failed write", fd, ""});
+        errno = ENOSPC;  // and its retry fails
+        return -1;
+      }
+      return FailingCalls::write(fd, data, size);
+    }
+  };
+  // A full file with bytes after the table, and one of eight records that the write would lengthen.
+  for (const std::string& old : {playedFile() + "tail", playedFile().substr(0, 200)}) {
+    SCOPED_TRACE(old.size());
+    fs::remove("other.dat");
+    writeFile(file, old);
+    fs::create_hard_link(file, "other.dat");  // so the table goes into the file itself
+    ScoreGame run;
+    loadScoreTable(run.machine, run.table());
+    run.table()(1).name = "NEW";
+    ShortThenFull calls;
+    const auto [status, output] = stopOf([&] { saveScoreTable(run.machine, run.table(), calls); });
+    EXPECT_EQ(output, "quorz.dat: cannot write: No space left on device\n");
+    expectStoppedByOneLine(run.game, output, status);
+    EXPECT_EQ(readFile(file), old);
+    const auto failed =
+        std::find_if(calls.log.begin(), calls.log.end(), [](const Call& c) { return c.name == "failed write"; });
+    ASSERT_NE(failed, calls.log.end());
+    const int failedAt = static_cast<int>(failed - calls.log.begin());
+    const int fd = calls.log[static_cast<std::size_t>(failedAt)].fd;
+    const int restored = findCall(calls.log, "write", fd, failedAt);
+    ASSERT_GE(restored, 0) << "the old bytes were not written back";
+    EXPECT_GE(findCall(calls.log, "fsync", fd, restored), 0) << "the old bytes were not flushed";
+  }
 }
 
 // Saves run in a child that is killed at random moments. Each time the file

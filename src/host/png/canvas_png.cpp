@@ -1,13 +1,14 @@
 #include "host/png/canvas_png.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "platform/canvas.h"
+#include "platform/replace_file.h"
 
 namespace zwirbelix {
 
@@ -87,33 +88,30 @@ bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices,
 std::optional<std::string> writeNumberedCanvasPng(const Canvas& canvas, const std::string& folder,
                                                   const std::string& prefix) {
   constexpr int kLastNumber = 9999;
+  // The picture of this moment, made once, whichever number it gets.
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&data, &size);
+  if (!memory) return std::nullopt;
+  const bool encoded = writeCanvasPng(canvas, memory);
+  const bool closed = std::fclose(memory) == 0;
+  const std::unique_ptr<char, decltype(&std::free)> bytes(data, &std::free);
+  if (!encoded || !closed) {
+    errno = ENOMEM;
+    return std::nullopt;
+  }
+  FileCalls calls;
+  // One kind of temporary for all the numbers, so that what a killed one left goes with the next.
+  const std::string family = (folder.empty() ? std::string() : folder + "/") + prefix + ".png";
   for (int number = 1; number <= kLastNumber; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "-%04d.png", number);
     const std::string path = (folder.empty() ? std::string() : folder + "/") + prefix + name;
-    // Created here or not at all: a file of that name, however new, is someone's.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return std::nullopt;
-    }
-    File file(fdopen(fd, "wb"));
-    if (!file) {
-      const int error = errno;
-      close(fd);
-      unlink(path.c_str());
-      errno = error;
-      return std::nullopt;
-    }
-    const bool written = writeCanvasPng(canvas, file.get());
-    const int error = errno;
-    if (std::fclose(file.release()) != 0 || !written) {
-      // No half a picture left behind.
-      unlink(path.c_str());
-      errno = error != 0 ? error : EIO;
-      return std::nullopt;
-    }
-    return path;
+    // The whole picture or none, and never over a file of that name, however new: it is someone's.
+    const FileError e = createFileWhole(calls, path, std::string_view(bytes.get(), size), 0666, family);
+    if (!e) return path;
+    errno = e.error != 0 ? e.error : EIO;
+    if (e.error != EEXIST) return std::nullopt;
   }
   errno = EEXIST;
   return std::nullopt;

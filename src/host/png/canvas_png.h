@@ -21,8 +21,8 @@ bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices, 
 
 // Writes the canvas as prefix-NNNN.png in folder, NNNN the first number from
 // 0001 on that no file has yet; an existing file is never written over, not
-// even one that appears while we look. The file's path, or none (errno says
-// why) when nothing could be written.
+// even one that appears while we look, and the picture appears whole or not
+// at all. The file's path, or none (errno says why) when nothing could be written.
 std::optional<std::string> writeNumberedCanvasPng(const Canvas& canvas, const std::string& folder,
                                                   const std::string& prefix);
 

@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/replace_file.h"
 
 namespace zwirbelix {
 
@@ -138,20 +139,19 @@ std::string settingsPath() {
 Settings loadSettings(const std::string& path, std::string& complaint) {
   complaint.clear();
   if (path.empty()) return {};
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) complaint = failure("cannot read the settings file", path) + ": settings ignored";
+  FileCalls calls;
+  int fd = -1;
+  struct stat info {};
+  // Anything but a regular file is not ours to read, and a FIFO must not hold up the start.
+  if (const FileError e = openRegular(calls, path, O_RDONLY, fd, info)) {
+    complaint = "cannot read the settings file " + path + ": " + e.reason + ": settings ignored";
     return {};
   }
+  if (fd < 0) return {};
   // A few short lines; anything much longer is not ours.
   constexpr std::size_t kLargestBytes = 64 * 1024;
   std::string text;
-  struct stat info {};
-  bool ok = fstat(fd, &info) == 0;
-  if (ok && !S_ISREG(info.st_mode)) {
-    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ok = false;
-  }
+  bool ok = true;
   for (char buffer[4096]; ok && text.size() <= kLargestBytes;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
@@ -182,31 +182,14 @@ Settings loadSettings(const std::string& path, std::string& complaint) {
 
 std::string saveSettings(const std::string& path, const Settings& settings) {
   if (path.empty()) return "no folder for the settings file (HOME is not set)";
-  // A link stays a link: the file it points to is the one replaced.
-  std::string target = path;
-  if (char resolved[PATH_MAX]; realpath(path.c_str(), resolved) != nullptr) target = resolved;
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   if (!makeFolders(folder)) return failure("cannot create the folder", folder);
-  struct stat old {};
-  const bool existed = stat(target.c_str(), &old) == 0;
-  std::string temporary = target + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return failure("cannot write the settings file", target);
   const std::string text = formatSettings(settings);
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  // The file keeps its mode, and its owner where we may give it.
-  if (ok) ok = fchmod(fd, existed ? old.st_mode & 07777 : 0644) == 0;
-  if (ok && existed && old.st_uid != geteuid()) [[maybe_unused]]
-    const int ignored = fchown(fd, old.st_uid, old.st_gid);
-  if (ok) ok = fsync(fd) == 0;
-  const int error = errno;
-  if (close(fd) != 0 && ok) ok = false;
-  if (ok && rename(temporary.c_str(), target.c_str()) == 0) return {};
-  const std::string message = ok ? failure("cannot write the settings file", target)
-                                 : "cannot write the settings file " + target + ": " + std::strerror(error);
-  unlink(temporary.c_str());
-  return message;
+  FileCalls calls;
+  const FileError e = replaceFile(calls, path, Replacement{.head = text, .keepTail = false, .newFileMode = 0644});
+  if (!e) return {};
+  return "cannot write the settings file " + path + ": " + e.reason;
 }
 
 }  // namespace zwirbelix

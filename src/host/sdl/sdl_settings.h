@@ -54,10 +54,12 @@ Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine
 std::string settingsPath();
 
 // The file's settings; nothing when there is no file. A file that cannot be
-// read or understood gives nothing and a complaint of one line.
+// read or understood, or anything but a regular file, gives nothing and a
+// complaint of one line.
 Settings loadSettings(const std::string& path, std::string& complaint);
-// Writes the file whole or not at all (a temporary file renamed over it),
-// making its folder when missing. Empty, or what went wrong.
+// Writes the file whole or not at all, as every file of the game is
+// replaced (platform/replace_file.h), making its folder when missing. Empty,
+// or what went wrong.
 std::string saveSettings(const std::string& path, const Settings& settings);
 
 }  // namespace zwirbelix

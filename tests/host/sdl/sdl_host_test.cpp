@@ -5,14 +5,21 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/png/canvas_png.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -114,6 +121,65 @@ TEST_F(SdlScreenshot, AFolderThatTakesNoFileIsReportedInOneLineAndTheGameGoesOn)
             "zwirbelix: cannot write a screenshot: No such file or directory\n");
   EXPECT_TRUE(scratch.entries().empty());
   EXPECT_EQ(pollKey(*machine), "");
+}
+
+// Screenshots written in a child that is killed at random moments: every
+// numbered file there is is a whole picture, and what a killed one left goes
+// when the next screenshot takes its number. ZW_KILLED_SCREENSHOTS sets how
+// many (default 100).
+TEST(NumberedScreenshots, KilledAtRandomMomentsLeaveWholePicturesOnly) {
+  const char* wanted = std::getenv("ZW_KILLED_SCREENSHOTS");
+  const int rounds = wanted ? std::max(1, std::atoi(wanted)) : 100;
+  ScratchDirectory scratch;
+  HeadlessHost headless;
+  Machine machine(headless);
+  drawPicture(machine.canvas);
+  ASSERT_TRUE(writeCanvasPng(machine.canvas, "whole.png"));
+  const std::vector<std::uint8_t> whole = readBytes("whole.png");
+  std::filesystem::remove("whole.png");
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kTimed = 10;
+  for (int i = 0; i < kTimed; ++i) ASSERT_TRUE(writeNumberedCanvasPng(machine.canvas, "", "timed"));
+  const auto shotMicros = std::max<long>(
+      50,
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / kTimed);
+  for (const auto& e : scratch.entries()) std::filesystem::remove(e);
+
+  std::mt19937 random(2468);
+  int torn = 0, stray = 0, leftTemporary = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (;;) writeNumberedCanvasPng(machine.canvas, "", "zwirbelix");
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(3 * shotMicros)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    // The files that are not numbered pictures; the torn pictures counted once, after the kill.
+    const auto pictures = [&](bool afterKill) {
+      int others = 0;
+      for (const std::string& name : scratch.entries()) {
+        if (name.size() == 18 && name.ends_with(".png")) {
+          torn += afterKill && readBytes(name) != whole;
+        } else {
+          ++others;
+        }
+      }
+      return others;
+    };
+    leftTemporary += pictures(true) > 0;
+    // The next screenshot takes the number the killed one did not get, and what it left.
+    ASSERT_TRUE(writeNumberedCanvasPng(machine.canvas, "", "zwirbelix"));
+    stray += pictures(false) > 0;
+    for (const auto& e : scratch.entries()) std::filesystem::remove(e);
+  }
+  std::printf("screenshots killed: %d, of them left a temporary: %d, torn pictures: %d, stray files: %d\n", rounds,
+              leftTemporary, torn, stray);
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(stray, 0);
+  EXPECT_GT(leftTemporary, 0) << "no kill landed while a picture was written: the test proves nothing";
 }
 
 }  // namespace

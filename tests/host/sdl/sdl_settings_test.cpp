@@ -3,15 +3,24 @@
 #include "host/sdl/sdl_settings.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
+#include <thread>
 
+#include "support/child_process.h"
 #include "support/environment.h"
 #include "support/files.h"
 
@@ -157,6 +166,91 @@ TEST(SettingsFile, ThatCannotBeUnderstoodIsOneComplaintAndNoSettings) {
   EXPECT_NE(saveSettings("folder.conf", Settings{true, std::nullopt, std::nullopt}), "");
   EXPECT_TRUE(std::filesystem::is_directory("folder.conf"));
   EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"folder.conf", "zwirbelix.conf"}));
+}
+
+// What is not a regular file is one line and no settings at the start, and
+// stays as it was at a save: a FIFO never holds up the start. A link that
+// leads nowhere yet gets its file at its end and stays a link.
+TEST(SettingsFile, AnythingButARegularFileIsOneComplaintAndNeverWaitedFor) {
+  ScratchDirectory scratch;
+  ASSERT_EQ(::mkfifo("zwirbelix.conf", 0666), 0);
+  std::string complaint;
+  const ChildResult child = runInChild(
+      [&] {
+        std::string said;
+        const bool none = loadSettings("zwirbelix.conf", said) == Settings{};
+        std::fprintf(stderr, "%s", said.c_str());
+        if (!none) throw ProgramExit{2};
+      },
+      30);
+  EXPECT_FALSE(child.overTime) << "the start waited for the FIFO";
+  EXPECT_EQ(child.status, 0);
+  EXPECT_EQ(child.output, "cannot read the settings file zwirbelix.conf: Not a regular file: settings ignored");
+  EXPECT_EQ(saveSettings("zwirbelix.conf", Settings{true, std::nullopt, std::nullopt}),
+            "cannot write the settings file zwirbelix.conf: Not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo("zwirbelix.conf"));
+
+  std::filesystem::create_symlink("kept.conf", "link.conf");
+  ASSERT_EQ(saveSettings("link.conf", Settings{true, std::nullopt, std::nullopt}), "");
+  EXPECT_TRUE(std::filesystem::is_symlink("link.conf"));
+  EXPECT_EQ(loadSettings("kept.conf", complaint), (Settings{true, std::nullopt, std::nullopt}));
+  EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"kept.conf", "link.conf", "zwirbelix.conf"}));
+}
+
+// Rewrites run in a child that is killed at random moments. Each time the
+// file holds the old settings or the new ones whole, and after the next
+// rewrite no temporary file is left. ZW_KILLED_SETTINGS_SAVES sets how many
+// (default 300).
+TEST(SettingsFile, RewritesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
+  const char* wanted = std::getenv("ZW_KILLED_SETTINGS_SAVES");
+  const int rounds = wanted ? std::max(1, std::atoi(wanted)) : 300;
+  ScratchDirectory scratch;
+  const std::string path = (scratch.path() / "zwirbelix.conf").string();
+  const std::array<Settings, 2> settings{Settings{true, kFit, false}, Settings{false, whole(3), true}};
+  const std::array<std::string, 2> contents{formatSettings(settings[0]), formatSettings(settings[1])};
+  ASSERT_EQ(saveSettings(path, settings[0]), "");
+  // How long one rewrite takes here, so the kills spread over a whole one.
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kTimed = 20;
+  for (int i = 0; i < kTimed; ++i) ASSERT_EQ(saveSettings(path, settings[i % 2]), "");
+  const auto saveMicros = std::max<long>(
+      50,
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / kTimed);
+
+  std::mt19937 random(54321);
+  int killed = 0, leftTemporary = 0, broken = 0, stray = 0;
+  for (int round = 0; round < rounds; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(ready[0]);
+      ::write(ready[1], "r", 1);
+      for (int i = 0;; ++i) saveSettings(path, settings[i % 2]);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(3 * saveMicros)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriting child ended by itself";
+    ++killed;
+    const std::string now = readFile(path);
+    if (now != contents[0] && now != contents[1]) ++broken;
+    if (scratch.entries().size() > 1) ++leftTemporary;
+    // The next rewrite clears what the killed one left.
+    ASSERT_EQ(saveSettings(path, settings[round % 2]), "");
+    if (scratch.entries() != std::vector<std::string>{"zwirbelix.conf"}) ++stray;
+  }
+  std::printf("settings rewrites killed: %d, of them left a temporary: %d, torn files: %d, stray files: %d\n", killed,
+              leftTemporary, broken, stray);
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(stray, 0);
+  EXPECT_GT(leftTemporary, 0) << "no kill landed between the new file and its rename: the test proves nothing";
 }
 
 }  // namespace
