@@ -7,6 +7,7 @@
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 #include "presentation/colours.h"
+#include "presentation/peg_symbols.h"
 #include "presentation/presentation.h"
 #include "sound/sound.h"
 
@@ -93,6 +94,7 @@ void inputLoop(Game& g) {
       hideMousePointer(g.machine, g.mouse);
       throw GameOver{Ending::GaveUpEsc};
     }
+    followPegSymbols(m, g.mouse, g.pictures, g.layout);
     watchIdle(g, IdleLoop::Input);
     pollCheckpoint(m);
   }

@@ -6,6 +6,7 @@
 #include "mouse/mausmodl.h"
 #include "platform/clock.h"
 #include "presentation/colours.h"
+#include "presentation/peg_symbols.h"
 #include "sound/cues.h"
 #include "sound/sound.h"
 
@@ -88,6 +89,7 @@ void submitRow(Game& g) {
   playStep(g, "beep.wav");
   waitSeconds(m, kScoringPauseSeconds);
   const RowScore score = scoreRow(g.canvas, g.layout, s.secretCode, s.currentRow);
+  shapeFeedback(g.canvas, g.layout, s.currentRow, g.pictures.pegSymbols);
   eventCheckpoint(m);
   setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
   if (const std::string_view clip = kColourMatchClips[static_cast<std::size_t>(score.colours)]; !clip.empty()) {

@@ -22,13 +22,14 @@ namespace zwirbelix {
 // The game's pictures, decoded from the built-in blocks.
 struct Pictures {
   OneBased<Image, 7> pegImages;  // by colour
+  bool pegSymbols = false;       // the pegs carry their symbols
   Image leftStandImage, rightStandImage, tickImage, exitDoorImage;
 };
 
 // Pictures and tables.
 Image decodePictureBlock(const std::vector<std::uint16_t>& words);
-// Sets the game's palette and decodes its pictures.
-Pictures loadGameGraphics(Canvas& canvas);
+// Sets the game's palette and decodes its pictures, the pegs with their symbols or without.
+Pictures loadGameGraphics(Canvas& canvas, bool pegSymbols = false);
 std::vector<std::pair<int, std::string>> instructionLines();
 
 // Lettering.
