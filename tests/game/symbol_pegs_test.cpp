@@ -61,7 +61,8 @@ Row threeAndOne(const Row& code) {
 std::array<bool, 16> squareInside(const Canvas& canvas, const FeedbackSpot& spot, int colour) {
   std::array<bool, 16> lit{};
   for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) lit[static_cast<std::size_t>(4 * j + i)] = canvas.getPixel(spot.x + i, spot.y + j) == colour;
+    for (int i = 0; i < 4; ++i)
+      lit[static_cast<std::size_t>(4 * j + i)] = canvas.getPixel(spot.x + i, spot.y + j) == colour;
   return lit;
 }
 
@@ -93,7 +94,8 @@ TEST(SymbolPegs, EveryPegTheGameDrawsCarriesItsSymbol) {
   play.pressKey("\x1b").runUntil([&] { return play.codeShown(); });
   for (int i = 1; i <= 4; ++i) {
     const Hole& top = layout.board(7, i);
-    EXPECT_TRUE(showsPeg(play.canvas(), top.x, top.y - kLiftAboveTopRow, symbolPeg(code[static_cast<std::size_t>(i - 1)])))
+    EXPECT_TRUE(
+        showsPeg(play.canvas(), top.x, top.y - kLiftAboveTopRow, symbolPeg(code[static_cast<std::size_t>(i - 1)])))
         << "revealed " << i;
   }
 }

@@ -100,6 +100,7 @@ SdlHost::SdlHost(const SdlOptions& options)
       chosenScale_(options.scale),
       fullscreen_(options.fullscreen),
       soundOn_(!options.mute),
+      pegSymbols_(options.pegSymbols),
       settingsPath_(options.settingsPath),
       remembered_(options.remembered),
       screenshotFolder_(options.screenshotFolder) {
@@ -256,6 +257,7 @@ void SdlHost::toggleSound() {
 void SdlHost::remember(SDL_Keycode key) {
   // Only what the key changed: a --mute or --fullscreen of this start stays this start's.
   switch (key) {
+    case SDLK_F7: remembered_.pegSymbols = pegSymbols_; break;
     case SDLK_F9: remembered_.sound = soundOn_; break;
     case SDLK_F10: remembered_.scale = chosenScale_; break;
     default: remembered_.fullscreen = fullscreen_; break;
@@ -362,6 +364,7 @@ SDL_Rect SdlHost::canvasRect() const {
 
 void SdlHost::pumpEvents(Machine& machine) {
   pointer_->beforeEvents(machine.pc.mouse, canvasRect());
+  machine.pegSymbols = pegSymbols_;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     pointer_->onEvent(event, machine.pc.mouse);
@@ -391,6 +394,8 @@ void SdlHost::pumpEvents(Machine& machine) {
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
   if (key.repeat) return;
   switch (key.keysym.sym) {
+    // The game redraws its pegs when it next can.
+    case SDLK_F7: machine.pegSymbols = pegSymbols_ = !pegSymbols_; break;
     case SDLK_F9: toggleSound(); break;
     case SDLK_F10: toggleScaleMode(); break;
     case SDLK_F11:

@@ -2,7 +2,7 @@
 // The desktop host: an SDL window showing the canvas, sharp at a whole
 // number of window pixels a canvas pixel or fitted to the window's size,
 // keyboard input for the key queue, and the processor given away while the
-// game waits. The window's own keys: F9 the sound, F10 the scaling, F11 and
+// game waits. The window's own keys: F7 the pegs' symbols, F9 the sound, F10 the scaling, F11 and
 // Alt+Enter fullscreen, F12 a screenshot.
 #include <SDL.h>
 
@@ -31,6 +31,7 @@ struct SdlOptions {
   // takes the largest that fits.
   std::optional<ScaleSetting> scale;
   bool mute = false;
+  bool pegSymbols = false;  // the pegs carry symbols (the machine learns it from the host)
   // Where the settings the keys change are kept (empty: nowhere), and what
   // that file held at start, which the keys' changes update.
   std::string settingsPath;
@@ -103,6 +104,7 @@ class SdlHost : public Host {
   int prescale_ = 1;
   bool fullscreen_ = false;
   bool soundOn_ = true;
+  bool pegSymbols_ = false;
   std::string settingsPath_;
   Settings remembered_;
   std::string screenshotFolder_;
