@@ -68,12 +68,17 @@ std::array<bool, 16> squareInside(const Canvas& canvas, const FeedbackSpot& spot
 
 TEST(SymbolPegs, EveryPegTheGameDrawsCarriesItsSymbol) {
   Scenario play;
-  intoGame(play, true);
+  play.startAt("14:00:00");
+  play.machine().pegSymbols = true;
+  // Already while the greeting plays, before the board takes a move.
+  play.pressKey(" ").runUntil([&] { return !play.clipsSince(0).empty(); });
+  ASSERT_EQ(play.where(), Where::Elsewhere);
   const BoardLayout& layout = play.game().layout;
   for (int colour = 1; colour <= 7; ++colour) {
     const ColourButton& button = layout.colourButtons(colour);
     EXPECT_TRUE(showsPeg(play.canvas(), button.x, button.y, symbolPeg(colour))) << "tray " << colour;
   }
+  play.untilInputLoop();
   play.place(5, 2);
   play.pickColour(3).carryTo(2);
   EXPECT_TRUE(showsPeg(play.canvas(), layout.board(7, 2).x, kCarrierY, symbolPeg(3))) << "carried";
