@@ -18,7 +18,7 @@ using SymbolRows = std::array<std::string_view, kSymbolSize>;
 
 struct SymbolEntry {
   std::string_view name;
-  int ink;  // black on the light bodies, white on the dark ones
+  int ink;  // black or white, whichever stands out more from the body
   SymbolRows rows;
 };
 

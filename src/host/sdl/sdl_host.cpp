@@ -364,7 +364,7 @@ SDL_Rect SdlHost::canvasRect() const {
 
 void SdlHost::pumpEvents(Machine& machine) {
   pointer_->beforeEvents(machine.pc.mouse, canvasRect());
-  machine.pegSymbols = pegSymbols_;
+  machine.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     pointer_->onEvent(event, machine.pc.mouse);

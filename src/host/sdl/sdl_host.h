@@ -2,8 +2,8 @@
 // The desktop host: an SDL window showing the canvas, sharp at a whole
 // number of window pixels a canvas pixel or fitted to the window's size,
 // keyboard input for the key queue, and the processor given away while the
-// game waits. The window's own keys: F7 the pegs' symbols, F9 the sound, F10 the scaling, F11 and
-// Alt+Enter fullscreen, F12 a screenshot.
+// game waits. The window's own keys: F7 the pegs' symbols, F9 the sound,
+// F10 the scaling, F11 and Alt+Enter fullscreen, F12 a screenshot.
 #include <SDL.h>
 
 #include <array>
