@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
   options.fullscreen = settings.fullscreen.value_or(false);
   options.scale = settings.scale;
   options.mute = !settings.sound.value_or(true);
+  options.pegSymbols = settings.pegSymbols.value_or(false);
 
   try {
     zwirbelix::SdlHost host(options);

@@ -11,6 +11,7 @@
 #include "presentation/board_layout.h"
 #include "presentation/colours.h"
 #include "presentation/peg_animation.h"
+#include "presentation/peg_symbols.h"
 #include "sound/clip_player.h"
 
 namespace zwirbelix {
@@ -96,6 +97,7 @@ void inputLoop(Game& g) {
       hideMousePointer(g.machine, g.mouse);
       throw GameOver{Ending::GaveUpEsc};
     }
+    followPegSymbols(m, g.mouse, g.pictures, g.layout);
     watchIdle(g, IdleLoop::Input);
     pollCheckpoint(m);
   }

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "presentation/board_layout.h"
 #include "presentation/colours.h"
+#include "presentation/peg_symbols.h"
 #include "sound/clip_player.h"
 #include "sound/cues.h"
 
@@ -91,6 +92,7 @@ void submitRow(Game& g) {
   playStep(g, "beep.wav");
   waitSeconds(m, kScoringPauseSeconds);
   const RowScore score = scoreRow(g.canvas, g.layout, s.secretCode, s.currentRow);
+  shapeFeedback(g.canvas, g.layout, s.currentRow, g.pictures.pegSymbols);
   eventCheckpoint(m);
   setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);
   if (const std::string_view clip = kColourMatchClips[static_cast<std::size_t>(score.colours)]; !clip.empty()) {

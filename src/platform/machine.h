@@ -53,6 +53,7 @@ class Machine {
   // Tests read the log; the program keeps none, or it would grow for as long as it runs.
   bool logClips = true;
   bool quitRequested = false;  // set by the host when the window is closed
+  bool pegSymbols = false;     // set by the host: the player's pegs carry symbols
   std::uint64_t lastPresentMicros = 0;
 
   std::uint64_t nowMicros() const { return host.nowMicros(); }

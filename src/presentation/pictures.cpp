@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "presentation/peg_symbols.h"
+
 namespace zwirbelix {
 
 namespace {
@@ -341,7 +343,7 @@ PictureBlock rightStandBlock() { return encodePictureBlock(mirrored(imageFromRow
 
 PictureBlock exitDoorBlock() { return encodePictureBlock(imageFromRows(kExitDoor), kDoorSlotWords); }
 
-Pictures loadGameGraphics(Canvas& canvas) {
+Pictures loadGameGraphics(Canvas& canvas, bool pegSymbols) {
   struct Entry {
     int index;
     PaletteValue value;
@@ -357,8 +359,9 @@ Pictures loadGameGraphics(Canvas& canvas) {
 
   Pictures pictures;
   for (int colour = 1; colour <= 7; ++colour) {
-    pictures.pegImages(static_cast<std::size_t>(colour)) = decodePictureBlock(pegBlock(colour));
+    pictures.pegImages(static_cast<std::size_t>(colour)) = pegImage(colour, pegSymbols);
   }
+  pictures.pegSymbols = pegSymbols;
   pictures.tickImage = decodePictureBlock(tickBlock());
   pictures.leftStandImage = decodePictureBlock(leftStandBlock());
   pictures.rightStandImage = decodePictureBlock(rightStandBlock());

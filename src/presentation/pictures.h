@@ -15,12 +15,13 @@ using PictureBlock = std::vector<std::uint16_t>;
 
 struct Pictures {
   OneBased<Image, 7> pegImages;  // by colour
+  bool pegSymbols = false;       // the pegs carry their symbols
   Image leftStandImage, rightStandImage, tickImage, exitDoorImage;
 };
 
 Image decodePictureBlock(const std::vector<std::uint16_t>& words);
-// Sets the game's palette and decodes its pictures.
-Pictures loadGameGraphics(Canvas& canvas);
+// Sets the game's palette and decodes its pictures, the pegs with their symbols or without.
+Pictures loadGameGraphics(Canvas& canvas, bool pegSymbols = false);
 
 inline constexpr std::size_t kPegSlotWords = 241;
 inline constexpr std::size_t kTickSlotWords = 81;

@@ -217,8 +217,9 @@ Scenario::Feedback Scenario::feedback(int row) {
   const BoardLayout& s = game().layout;
   Feedback lit;
   for (int k = 1; k <= 4; ++k) {
-    lit.colours += canvas().getPixel(s.colourFeedback(row, k).x + 1, s.colourFeedback(row, k).y + 1) == 12;
-    lit.places += canvas().getPixel(s.positionFeedback(row, k).x + 1, s.positionFeedback(row, k).y + 1) == 10;
+    // At the point scoring fills from: a hollow square shows its colour there too.
+    lit.colours += canvas().getPixel(s.colourFeedback(row, k).x, s.colourFeedback(row, k).y) == 12;
+    lit.places += canvas().getPixel(s.positionFeedback(row, k).x, s.positionFeedback(row, k).y) == 10;
   }
   return lit;
 }

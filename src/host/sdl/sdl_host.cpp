@@ -37,6 +37,7 @@ bool isSet(const char* name) {
 SdlHost::SdlHost(const SdlOptions& options)
     : sdl_(openDisplay()),
       soundOn_(!options.mute),
+      pegSymbols_(options.pegSymbols),
       settingsPath_(options.settingsPath),
       remembered_(options.remembered),
       screenshotFolder_(options.screenshotFolder) {
@@ -102,6 +103,7 @@ void SdlHost::toggleSound() {
 void SdlHost::remember(SDL_Keycode key) {
   // Only what the key changed: a --mute or --fullscreen of this start stays this start's.
   switch (key) {
+    case SDLK_F7: remembered_.pegSymbols = pegSymbols_; break;
     case SDLK_F9: remembered_.sound = soundOn_; break;
     case SDLK_F10: remembered_.scale = video_->chosenScale(); break;
     default: remembered_.fullscreen = video_->fullscreen(); break;
@@ -130,6 +132,7 @@ void SdlHost::traceSettings() const {
 
 void SdlHost::pumpEvents(Machine& machine) {
   pointer_->beforeEvents(machine.pc.mouse, canvasRect());
+  machine.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     pointer_->onEvent(event, machine.pc.mouse);
@@ -158,6 +161,8 @@ void SdlHost::pumpEvents(Machine& machine) {
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
   if (key.repeat) return;
   switch (key.keysym.sym) {
+    // The game redraws its pegs when it next can.
+    case SDLK_F7: machine.pegSymbols = pegSymbols_ = !pegSymbols_; break;
     case SDLK_F9: toggleSound(); break;
     case SDLK_F10: toggleScaleMode(); break;
     case SDLK_F11:

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop host: an SDL window showing the canvas (the video part),
 // keyboard and pointer input for the game, the audio device, and the
-// processor given away while the game waits. The window's own keys: F9 the sound, F10 the scaling, F11 and
-// Alt+Enter fullscreen, F12 a screenshot.
+// processor given away while the game waits. The window's own keys: F7 the pegs' symbols, F9 the sound, F10 the
+// scaling, F11 and Alt+Enter fullscreen, F12 a screenshot.
 #include <SDL.h>
 
 #include <array>
@@ -31,6 +31,7 @@ struct SdlOptions {
   // takes the largest that fits.
   std::optional<ScaleSetting> scale;
   bool mute = false;
+  bool pegSymbols = false;  // the pegs carry symbols (the machine learns it from the host)
   // Where the settings the keys change are kept (empty: nowhere), and what
   // that file held at start, which the keys' changes update.
   std::string settingsPath;
@@ -76,6 +77,7 @@ class SdlHost : public Host {
   std::unique_ptr<SdlLibrary> sdl_;
   std::unique_ptr<SdlVideo> video_;
   bool soundOn_ = true;
+  bool pegSymbols_ = false;
   std::string settingsPath_;
   Settings remembered_;
   std::string screenshotFolder_;

@@ -25,7 +25,7 @@ class SdlKeys {
  public:
   enum class Owner { game, window };
 
-  // Queues what the press gives the game; window keys (F9 and F10 alone,
+  // Queues what the press gives the game; window keys (F7, F9 and F10 alone,
   // F11, F12, Alt+Enter) queue nothing and are left to the caller.
   Owner onKeyDown(const SDL_Keysym& key, Keyboard& keyboard);
   void onText(const char* utf8, Keyboard& keyboard);

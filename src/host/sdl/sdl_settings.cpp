@@ -32,6 +32,13 @@ std::optional<bool> parseOnOff(std::string_view text) {
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
 
+// Whether the pegs carry symbols.
+std::optional<bool> parsePegs(std::string_view text) {
+  if (text == "symbols") return true;
+  if (text == "plain") return false;
+  return std::nullopt;
+}
+
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
   if (absolute(home)) return home;
@@ -94,6 +101,9 @@ ParsedSettings parseSettings(std::string_view text) {
     } else if (key == "sound") {
       parsed.settings.sound = parseOnOff(value);
       if (!parsed.settings.sound) return bad("sound is on or off, not '" + std::string(value) + "'");
+    } else if (key == "pegs") {
+      parsed.settings.pegSymbols = parsePegs(value);
+      if (!parsed.settings.pegSymbols) return bad("pegs is plain or symbols, not '" + std::string(value) + "'");
     } else {
       return bad("unknown setting '" + std::string(key) + "'");
     }
@@ -102,7 +112,7 @@ ParsedSettings parseSettings(std::string_view text) {
 }
 
 std::string formatSettings(const Settings& settings) {
-  std::string text = "# Zwirbelix keeps the settings changed with F9, F10 and F11 here; see zwirbelix(6).\n";
+  std::string text = "# Zwirbelix keeps the settings changed with F7, F9, F10 and F11 here; see zwirbelix(6).\n";
   if (settings.fullscreen) text += std::string("fullscreen = ") + onOff(*settings.fullscreen) + "\n";
   if (settings.scale) {
     const ScaleSetting& s = *settings.scale;
@@ -113,13 +123,15 @@ std::string formatSettings(const Settings& settings) {
             "\n";
   }
   if (settings.sound) text += std::string("sound = ") + onOff(*settings.sound) + "\n";
+  if (settings.pegSymbols) text += std::string("pegs = ") + (*settings.pegSymbols ? "symbols" : "plain") + "\n";
   return text;
 }
 
 Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine) {
   return Settings{fromCommandLine.fullscreen ? fromCommandLine.fullscreen : fromFile.fullscreen,
                   fromCommandLine.scale ? fromCommandLine.scale : fromFile.scale,
-                  fromCommandLine.sound ? fromCommandLine.sound : fromFile.sound};
+                  fromCommandLine.sound ? fromCommandLine.sound : fromFile.sound,
+                  fromCommandLine.pegSymbols ? fromCommandLine.pegSymbols : fromFile.pegSymbols};
 }
 
 std::string settingsPath() {

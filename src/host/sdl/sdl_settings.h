@@ -6,6 +6,7 @@
 //   fullscreen = on | off
 //   scale = whole | fit | N       (N from 1 to 16: whole-number at N)
 //   sound = on | off
+//   pegs = plain | symbols        (symbols: every colour has its own shape too)
 //
 // '#' starts a comment line; blank lines and spaces around the '=' do not
 // matter. What the command line says wins over the file.
@@ -28,6 +29,8 @@ struct Settings {
   std::optional<bool> fullscreen;
   std::optional<ScaleSetting> scale;
   std::optional<bool> sound;
+  // pegs = symbols; given its default so that a list of the first three stays complete.
+  std::optional<bool> pegSymbols = std::nullopt;
   bool operator==(const Settings&) const = default;
 };
 

@@ -77,7 +77,8 @@ Point windowPointOf(Point canvasPixel, Rect canvas) {
     const long first = (static_cast<long>(at) * size + canvasSize - 1) / canvasSize;
     return static_cast<int>(std::max(middle, first));
   };
-  return {canvas.x + onScreen(canvasPixel.x, canvas.w, kCanvasW), canvas.y + onScreen(canvasPixel.y, canvas.h, kCanvasH)};
+  return {canvas.x + onScreen(canvasPixel.x, canvas.w, kCanvasW),
+          canvas.y + onScreen(canvasPixel.y, canvas.h, kCanvasH)};
 }
 
 }  // namespace zwirbelix

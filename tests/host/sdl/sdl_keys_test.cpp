@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ShiftF1", SDLK_F1, KMOD_RSHIFT, nullptr, ext(0x54)},
         KeyCase{"CtrlF2", SDLK_F2, KMOD_LCTRL, nullptr, ext(0x5F)},
         KeyCase{"AltF10", SDLK_F10, KMOD_LALT, nullptr, ext(0x71)},
+        KeyCase{"ShiftF7", SDLK_F7, KMOD_LSHIFT, nullptr, ext(0x5A)},
         KeyCase{"SpaceWithItsText", SDLK_SPACE, kNone, " ", " "},
         // Typing keys: the text decides, with Shift, Caps Lock, AltGr and the layout.
         KeyCase{"LetterWithItsText", SDLK_y, kNone, "y", "y"},
@@ -159,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Alt", SDLK_LALT, KMOD_LALT, nullptr, ""}, KeyCase{"AltGr", SDLK_RALT, KMOD_RALT, nullptr, ""},
         KeyCase{"CapsLock", SDLK_CAPSLOCK, KMOD_CAPS, nullptr, ""},
         KeyCase{"NumLock", SDLK_NUMLOCKCLEAR, KMOD_NUM, nullptr, ""}, KeyCase{"F9", SDLK_F9, kNone, nullptr, ""},
-        KeyCase{"F10", SDLK_F10, kNone, nullptr, ""}, KeyCase{"F11", SDLK_F11, kNone, nullptr, ""},
-        KeyCase{"F12", SDLK_F12, kNone, nullptr, ""}, KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, nullptr, ""}),
+        KeyCase{"F7", SDLK_F7, kNone, nullptr, ""}, KeyCase{"F10", SDLK_F10, kNone, nullptr, ""},
+        KeyCase{"F11", SDLK_F11, kNone, nullptr, ""}, KeyCase{"F12", SDLK_F12, kNone, nullptr, ""},
+        KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, nullptr, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SdlKeyPresses : public SdlKeysFixture, public ::testing::Test {

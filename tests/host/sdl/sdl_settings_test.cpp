@@ -30,6 +30,8 @@ namespace {
 constexpr ScaleSetting kFit{ScaleMode::fit, 0};
 constexpr ScaleSetting kWhole{ScaleMode::whole, 0};
 ScaleSetting whole(int n) { return {ScaleMode::whole, n}; }
+const Settings kSymbolPegs{std::nullopt, std::nullopt, std::nullopt, true};
+const Settings kPlainPegsMuted{std::nullopt, std::nullopt, false, false};
 
 struct LinesCase {
   const char* name;
@@ -69,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr},
         LinesCase{"CrLf", "fullscreen = on\r\nscale = 2\r\n\r\n# x\r\n", {true, whole(2), std::nullopt}, nullptr},
         LinesCase{"TheLastOfTwoWins", "sound = on\nsound = off\n", {std::nullopt, std::nullopt, false}, nullptr},
+        LinesCase{"PegsWithSymbols", "pegs = symbols\n", kSymbolPegs, nullptr},
+        LinesCase{"PlainPegs", "sound = on\npegs=plain\n", {std::nullopt, std::nullopt, true, false}, nullptr},
+        LinesCase{"BadPegs", "pegs = on\n", {}, "line 1: pegs is plain or symbols, not 'on'"},
+        LinesCase{"ABadPegsAfterAGoodOne", "pegs = symbols\npegs = Symbols\n", {}, "line 2: pegs is plain or symbols"},
         LinesCase{"UnknownKey", "sound = on\nvolume = 7\n", {}, "line 2: unknown setting 'volume'"},
         LinesCase{"KeysAreCaseSensitive", "Sound = on\n", {}, "line 1: unknown setting 'Sound'"},
         LinesCase{"NoEquals", "\n\nfullscreen on\n", {}, "line 3: no '='"},
@@ -86,13 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingsText, WhatIsWrittenReadsBackAsTheSame) {
   for (const Settings& s : {Settings{}, Settings{true, kFit, false}, Settings{false, whole(3), true},
-                            Settings{std::nullopt, kWhole, std::nullopt}}) {
+                            Settings{std::nullopt, kWhole, std::nullopt}, kSymbolPegs, kPlainPegsMuted}) {
     const ParsedSettings back = parseSettings(formatSettings(s));
     EXPECT_EQ(back.error, "");
     EXPECT_EQ(back.settings, s) << formatSettings(s);
   }
   EXPECT_EQ(formatSettings(Settings{true, whole(2), false}).substr(formatSettings({}).size()),
             "fullscreen = on\nscale = 2\nsound = off\n");
+  EXPECT_EQ(formatSettings(kSymbolPegs).substr(formatSettings({}).size()), "pegs = symbols\n");
 }
 
 TEST(SettingsPrecedence, TheCommandLineWinsEachSettingItSets) {
@@ -103,6 +110,7 @@ TEST(SettingsPrecedence, TheCommandLineWinsEachSettingItSets) {
   EXPECT_EQ(mergeSettings(file, Settings{std::nullopt, std::nullopt, true}), (Settings{true, kFit, true}));
   EXPECT_EQ(mergeSettings(Settings{false, std::nullopt, true}, Settings{true, std::nullopt, false}),
             (Settings{true, std::nullopt, false}));
+  EXPECT_EQ(mergeSettings(kSymbolPegs, file), (Settings{true, kFit, false, true}));
   EXPECT_EQ(parseScale("fit"), kFit);
   EXPECT_EQ(parseScale("whole"), kWhole);
   EXPECT_EQ(parseScale("4"), whole(4));
