@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,6 +31,22 @@ std::optional<bool> parseOnOff(std::string_view text) {
 }
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
+
+// A piece of the file as the complaint quotes it, so that the complaint stays
+// one short line whatever the file holds: bytes other than printable ASCII
+// written as \xNN, and no more than about 60 characters.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kLongestQuote = 60;
+  std::string quote = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    char escaped[5] = {c, '\0'};
+    if (byte < 0x20 || byte >= 0x7F) std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    if (quote.size() - 1 + std::strlen(escaped) > kLongestQuote) return quote + "'...";
+    quote += escaped;
+  }
+  return quote + "'";
+}
 
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
@@ -79,22 +96,22 @@ ParsedSettings parseSettings(std::string_view text) {
       return ParsedSettings{{}, "line " + std::to_string(lineNumber) + ": " + why};
     };
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return bad("no '=' in '" + std::string(line) + "'");
+    if (equals == std::string_view::npos) return bad("no '=' in " + quoted(line));
     const std::string_view key = trimmed(line.substr(0, equals));
     const std::string_view value = trimmed(line.substr(equals + 1));
     if (key == "fullscreen") {
       parsed.settings.fullscreen = parseOnOff(value);
-      if (!parsed.settings.fullscreen) return bad("fullscreen is on or off, not '" + std::string(value) + "'");
+      if (!parsed.settings.fullscreen) return bad("fullscreen is on or off, not " + quoted(value));
     } else if (key == "scale") {
       parsed.settings.scale = parseScale(value);
       if (!parsed.settings.scale) {
-        return bad("scale is whole, fit or a number from 1 to 16, not '" + std::string(value) + "'");
+        return bad("scale is whole, fit or a number from 1 to 16, not " + quoted(value));
       }
     } else if (key == "sound") {
       parsed.settings.sound = parseOnOff(value);
-      if (!parsed.settings.sound) return bad("sound is on or off, not '" + std::string(value) + "'");
+      if (!parsed.settings.sound) return bad("sound is on or off, not " + quoted(value));
     } else {
-      return bad("unknown setting '" + std::string(key) + "'");
+      return bad("unknown setting " + quoted(key));
     }
   }
   return parsed;
