@@ -154,7 +154,11 @@ std::string settingsPath() {
 
 Settings loadSettings(const std::string& path, std::string& complaint) {
   complaint.clear();
-  if (path.empty()) return {};
+  if (path.empty()) {
+    // Said once, at the start: the keys that change a setting still work, for this start.
+    complaint = "no home folder (HOME is not set, the account names none): settings are not remembered";
+    return {};
+  }
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) complaint = failure("cannot read the settings file", path) + ": settings ignored";

@@ -54,7 +54,8 @@ Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine
 std::string settingsPath();
 
 // The file's settings; nothing when there is no file. A file that cannot be
-// read or understood gives nothing and a complaint of one line.
+// read or understood gives nothing and a complaint of one line, and so does
+// an empty path: no home, so nothing is remembered.
 Settings loadSettings(const std::string& path, std::string& complaint);
 // Writes the file whole or not at all (a temporary file renamed over it),
 // making its folder when missing. Empty, or what went wrong.

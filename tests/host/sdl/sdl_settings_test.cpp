@@ -178,6 +178,9 @@ TEST(SettingsFile, ThatCannotBeUnderstoodIsOneComplaintAndNoSettings) {
   EXPECT_EQ(complaint,
             "the settings file zwirbelix.conf, line 2: scale is whole, fit or a number from 1 to 16, not 'huge': "
             "settings ignored");
+  // No home to keep the file in: said, once, by the start that loads it.
+  EXPECT_EQ(loadSettings("", complaint), Settings{});
+  EXPECT_EQ(complaint, "no home folder (HOME is not set, the account names none): settings are not remembered");
   // A folder where the file should be cannot be read.
   std::filesystem::create_directory("folder.conf");
   EXPECT_EQ(loadSettings("folder.conf", complaint), Settings{});
