@@ -1,9 +1,11 @@
 // The desktop program: reads the host's options, opens the window and runs
 // the game on it.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,10 +123,28 @@ void openClosedStandardStreams() {
   }
 }
 
+// A hang-up (the terminal closed, a logout) ends the game as SIGTERM does,
+// through the handler the window's library keeps for it, so a placed game is
+// saved; whoever started us to ignore hang-ups keeps that. A write to a
+// closed pipe (the screenshot line on a closed output) fails that write only.
+void hangUp(int) { raise(SIGTERM); }
+
+void handleHangUpAndBrokenPipes() {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+    struct sigaction asTerminate {};
+    asTerminate.sa_handler = hangUp;
+    sigemptyset(&asTerminate.sa_mask);
+    sigaction(SIGHUP, &asTerminate, nullptr);
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   openClosedStandardStreams();
+  handleHangUpAndBrokenPipes();
   // What the command line says; the settings file fills in the rest.
   zwirbelix::Settings commandLine;
   // Developer options, left out of the usage on purpose: the colour bars and

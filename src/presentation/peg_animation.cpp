@@ -28,6 +28,10 @@ constexpr float kLeftEdgeX = 10.0f;
 constexpr float kRightShare = 0.6f;
 constexpr float kSideSpeed = 3.5f;
 constexpr float kFallGrowth = 0.15f;
+// Where a move taken back leaves the pointer: beside the code area, on the
+// board's bare blue. Home lies over the fourth slot of the code the ending
+// reveals, where the pointer would pass for a peg.
+constexpr int kBesideCodeX = 320, kBesideCodeY = 150;
 
 struct Fragment {
   Image image;
@@ -146,12 +150,20 @@ void takeMovePicture(Canvas& canvas, MoveInFlight& move, double x, double y, con
   if (it != shown.end()) shown.erase(it);
 }
 
-void releasePointer(Machine& m, Mouse& mouse, MoveInFlight& move) {
+namespace {
+
+void releasePointerAt(Machine& m, Mouse& mouse, MoveInFlight& move, int x, int y) {
   setMouseRangeX(m, mouse, 0, Canvas::kWidth - 1);
   setMouseRangeY(m, mouse, 0, Canvas::kHeight - 1);
-  setMousePosition(m, mouse, kPointerHomeX, kPointerHomeY);
+  setMousePosition(m, mouse, x, y);
   showMousePointer(m, mouse);
   move.pointerHeld = false;
+}
+
+}  // namespace
+
+void releasePointer(Machine& m, Mouse& mouse, MoveInFlight& move) {
+  releasePointerAt(m, mouse, move, kPointerHomeX, kPointerHomeY);
 }
 
 void takeBackMove(Machine& m, Mouse& mouse, const Pictures& pictures, const BoardLayout& layout, MoveInFlight& move) {
@@ -165,7 +177,7 @@ void takeBackMove(Machine& m, Mouse& mouse, const Pictures& pictures, const Boar
     if (hole.colour > 0) canvas.xorBlit(hole.x, hole.y, pictures.pegImages(hole.colour));
     move.clearedRow = 0;
   }
-  if (move.pointerHeld) releasePointer(m, mouse, move);
+  if (move.pointerHeld) releasePointerAt(m, mouse, move, kBesideCodeX, kBesideCodeY);
 }
 
 }  // namespace zwirbelix

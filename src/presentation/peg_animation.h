@@ -33,7 +33,8 @@ void takeMovePicture(Canvas& canvas, MoveInFlight& move, double x, double y, con
 // The pointer as a move leaves it: free on the whole screen, at home, shown.
 void releasePointer(Machine& m, Mouse& mouse, MoveInFlight& move);
 // Removes what an abandoned move still shows, redraws a hole it cleared as the
-// board holds it and releases the pointer it holds. Nothing without a move.
+// board holds it and releases the pointer it holds, beside the code area.
+// Nothing without a move.
 void takeBackMove(Machine& m, Mouse& mouse, const Pictures& pictures, const BoardLayout& layout, MoveInFlight& move);
 
 // The carried peg of the given colour falls down its column to the given row

@@ -1,5 +1,6 @@
 // The clock's last tick in the middle of a peg move: the move is abandoned,
-// and the ending must show the board as its holes hold it and the code alone.
+// and the ending must show the board as its holes hold it and the code alone,
+// with no pointer over the code.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "host/headless/headless_host.h"
+#include "pc/mouse_driver.h"
 #include "support/golden.h"
 #include "support/scenario.h"
 
@@ -39,6 +41,15 @@ Canvas revealedPicture(Scenario& play, std::size_t mark) {
 }
 
 std::string picturePath(const std::string& name) { return std::string(ZW_BINARY_DIR) + "/time-over/" + name + ".png"; }
+
+// The desktop's pointer, drawn from its hot spot down and to the right, lies
+// over one of the revealed code's slots. Pointers are up to 32 pixels square.
+bool pointerOverCodeSlot(const pc::MouseDriver& pointer, int slot) {
+  constexpr int kPointerSize = 32, kPegSize = 29;
+  const int slotX = 162 + 34 * (slot - 1), slotY = 145;
+  return pointer.x() < slotX + kPegSize && pointer.x() + kPointerSize > slotX && pointer.y() < slotY + kPegSize &&
+         pointer.y() + kPointerSize > slotY;
+}
 
 int clicks(const Scenario::Clips& clips) {
   return static_cast<int>(std::count(clips.begin(), clips.end(), "click.wav"));
@@ -101,6 +112,9 @@ TEST(TimeOverMidMove, TheRevealShowsTheBoardAsItsHolesHoldItAndFreesThePointer) 
     EXPECT_TRUE(play.timeShown(10, 30));
     EXPECT_TRUE(play.machine().pc.mouse.visible());
     EXPECT_FALSE(play.machine().pc.mouse.confined());
+    for (int slot = 1; slot <= 4; ++slot) {
+      EXPECT_FALSE(pointerOverCodeSlot(play.machine().pc.mouse, slot)) << "code slot " << slot;
+    }
   }
 }
 

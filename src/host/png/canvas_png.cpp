@@ -18,6 +18,11 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// libpng tells of a fault through these, never on standard error: the caller
+// says in its one line what failed, and errno keeps why.
+[[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarned(png_structp, png_const_charp) {}
+
 std::uint32_t to6(png_byte eight) { return static_cast<std::uint32_t>((eight * 63 + 127) / 255); }
 }  // namespace
 
@@ -29,7 +34,7 @@ bool writeCanvasPng(const Canvas& canvas, const std::string& path) {
 }
 
 bool writeCanvasPng(const Canvas& canvas, std::FILE* file) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
@@ -57,7 +62,7 @@ bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices,
                    std::array<std::uint32_t, 16>& palette) {
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);

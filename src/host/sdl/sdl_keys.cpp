@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/machine.h"
 
@@ -91,11 +92,25 @@ constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
 
 bool isLetter(SDL_Keycode key) { return key >= SDLK_a && key <= SDLK_z; }
 
+// The other keys Ctrl gives a control character with, as on the PC.
+struct CtrlKey {
+  SDL_Keycode key;
+  char code;
+};
+constexpr std::array<CtrlKey, 5> kCtrlPunctuation = {{
+    {SDLK_LEFTBRACKET, '\x1b'},
+    {SDLK_BACKSLASH, '\x1c'},
+    {SDLK_RIGHTBRACKET, '\x1d'},
+    {SDLK_6, '\x1e'},
+    {SDLK_MINUS, '\x1f'},
+}};
+
 // What a press gives: a key to queue at once, a character that waits for the
-// press's text, or nothing.
+// press's text, Right Alt with a typing key (its text tells Alt from AltGr),
+// or nothing.
 struct Press {
-  enum class Kind { nothing, key, typing } kind = Kind::nothing;
-  std::string key;  // the key, or the typing key's fallback
+  enum class Kind { nothing, key, typing, rightAlt } kind = Kind::nothing;
+  std::string key;  // the key, or the typing key's fallback, or the key as Alt gives it
 };
 
 Press now(std::string key) { return {Press::Kind::key, std::move(key)}; }
@@ -105,13 +120,18 @@ Press typing(SDL_Keycode key) {
   return {Press::Kind::typing, c ? std::string(1, *c) : std::string()};
 }
 
-Press pressOf(const SDL_Keysym& k) {
+// A key whose keycode is the character it types.
+bool typesItself(SDL_Keycode key) { return key >= SDLK_SPACE && (key & SDLK_SCANCODE_MASK) == 0; }
+
+Press pressOf(const SDL_Keysym& k, bool rightAltIsAlt) {
   const SDL_Keycode key = k.sym;
   const Uint16 mod = k.mod;
-  // AltGr types characters; some systems report it as Ctrl and Alt together.
-  const bool altGr = (mod & (KMOD_RALT | KMOD_MODE)) != 0;
+  // AltGr types characters. A layout with a mode switch key says so; Right
+  // Alt is AltGr only where the layout makes it type (some systems report it
+  // as Ctrl and Alt together): Alt, unless the press's text says otherwise.
+  const bool altGr = (mod & KMOD_MODE) != 0 || (!rightAltIsAlt && (mod & KMOD_RALT) != 0);
   const bool ctrl = !altGr && (mod & KMOD_CTRL) != 0;
-  const bool alt = !altGr && (mod & KMOD_LALT) != 0;
+  const bool alt = !altGr && (mod & KMOD_ALT) != 0;
   const bool shift = (mod & KMOD_SHIFT) != 0;
 
   if (key >= SDLK_F1 && key <= SDLK_F10) {
@@ -144,6 +164,9 @@ Press pressOf(const SDL_Keysym& k) {
   }
   if (ctrl) {
     if (isLetter(key)) return now(std::string(1, static_cast<char>(key - SDLK_a + 1)));
+    for (const auto& [withCtrl, code] : kCtrlPunctuation) {
+      if (withCtrl == key) return now(std::string(1, code));
+    }
     return {};  // the PC has no code for Ctrl with the other typing keys
   }
   if (alt) {
@@ -152,8 +175,18 @@ Press pressOf(const SDL_Keysym& k) {
     if (key == SDLK_0) return now(extended(0x81));
   }
   // Keycodes below the scan code range are the characters the keys type.
-  if (key >= SDLK_SPACE && (key & SDLK_SCANCODE_MASK) == 0) return typing(key);
+  if (typesItself(key)) return typing(key);
   return {};
+}
+
+Press pressOf(const SDL_Keysym& k) {
+  const bool rightAlt = (k.mod & KMOD_RALT) != 0 && (k.mod & KMOD_MODE) == 0;
+  if (!rightAlt) return pressOf(k, false);
+  // Right Alt as Alt; a typing key waits for its text, which is its own
+  // character where Right Alt is Alt and another one where it is AltGr.
+  Press asAlt = pressOf(k, true);
+  if (asAlt.kind == Press::Kind::key && typesItself(k.sym)) asAlt.kind = Press::Kind::rightAlt;
+  return asAlt;
 }
 
 // Decodes one UTF-8 sequence from p on; an invalid byte counts as itself.
@@ -199,8 +232,10 @@ SdlKeys::Owner SdlKeys::onKeyDown(const SDL_Keysym& key, Keyboard& keyboard) {
       dropText_ = true;
       break;
     case Press::Kind::typing:
+    case Press::Kind::rightAlt:
       waiting_ = true;
       fallback_ = std::move(press.key);
+      if (press.kind == Press::Kind::rightAlt) altOwn_ = static_cast<char32_t>(key.sym);
       break;
   }
   return Owner::game;
@@ -212,6 +247,17 @@ void SdlKeys::onText(const char* utf8, Keyboard& keyboard) {
     return;
   }
   waiting_ = false;
+  const char32_t own = std::exchange(altOwn_, 0);
+  if (own != 0) {
+    // Right Alt typed the key's own character (in either case): it is Alt there.
+    const char* p = utf8;
+    const char32_t c = nextCodePoint(p);
+    const bool itself = c == own || (isLetter(static_cast<SDL_Keycode>(own)) && c == own - U'a' + U'A');
+    if (*p == '\0' && itself) {
+      keyboard.press(std::exchange(fallback_, {}));
+      return;
+    }
+  }
   for (const char* p = utf8; *p;) {
     if (const std::optional<char> c = cp437Of(nextCodePoint(p))) keyboard.press(std::string(1, *c));
   }
@@ -227,6 +273,7 @@ void SdlKeys::afterEvents(Keyboard& keyboard) {
 void SdlKeys::settleWaiting(Keyboard& keyboard) {
   if (!waiting_) return;
   waiting_ = false;
+  altOwn_ = 0;
   if (!fallback_.empty()) keyboard.press(fallback_);
 }
 

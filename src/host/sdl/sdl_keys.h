@@ -8,7 +8,9 @@
 // Ctrl and Alt with a letter) are queued from the key-down and their text, if
 // any, is dropped; a typing key waits for its text and falls back on the key's
 // own character when none comes with it. Dead keys and keys that only change
-// state (Shift, Ctrl, Alt, Caps Lock, Num Lock) queue nothing.
+// state (Shift, Ctrl, Alt, Caps Lock, Num Lock) queue nothing. Right Alt is
+// Alt unless the layout makes it AltGr: a mode switch key, or a typing key
+// whose text with it is not the key's own character.
 #include <SDL.h>
 
 #include <optional>
@@ -38,6 +40,7 @@ class SdlKeys {
 
   bool waiting_ = false;   // the last press types; its text decides
   std::string fallback_;   // what it gives when no text comes
+  char32_t altOwn_ = 0;    // with Right Alt: the key's own character, which tells Alt
   bool dropText_ = false;  // the last press is queued; its text is not another key
 };
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,6 +39,22 @@ std::optional<bool> parsePegs(std::string_view text) {
   if (text == "symbols") return true;
   if (text == "plain") return false;
   return std::nullopt;
+}
+
+// A piece of the file as the complaint quotes it, so that the complaint stays
+// one short line whatever the file holds: bytes other than printable ASCII
+// written as \xNN, and no more than about 60 characters.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kLongestQuote = 60;
+  std::string quote = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    char escaped[5] = {c, '\0'};
+    if (byte < 0x20 || byte >= 0x7F) std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    if (quote.size() - 1 + std::strlen(escaped) > kLongestQuote) return quote + "'...";
+    quote += escaped;
+  }
+  return quote + "'";
 }
 
 std::string homeFolder() {
@@ -87,25 +105,25 @@ ParsedSettings parseSettings(std::string_view text) {
       return ParsedSettings{{}, "line " + std::to_string(lineNumber) + ": " + why};
     };
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return bad("no '=' in '" + std::string(line) + "'");
+    if (equals == std::string_view::npos) return bad("no '=' in " + quoted(line));
     const std::string_view key = trimmed(line.substr(0, equals));
     const std::string_view value = trimmed(line.substr(equals + 1));
     if (key == "fullscreen") {
       parsed.settings.fullscreen = parseOnOff(value);
-      if (!parsed.settings.fullscreen) return bad("fullscreen is on or off, not '" + std::string(value) + "'");
+      if (!parsed.settings.fullscreen) return bad("fullscreen is on or off, not " + quoted(value));
     } else if (key == "scale") {
       parsed.settings.scale = parseScale(value);
       if (!parsed.settings.scale) {
-        return bad("scale is whole, fit or a number from 1 to 16, not '" + std::string(value) + "'");
+        return bad("scale is whole, fit or a number from 1 to 16, not " + quoted(value));
       }
     } else if (key == "sound") {
       parsed.settings.sound = parseOnOff(value);
-      if (!parsed.settings.sound) return bad("sound is on or off, not '" + std::string(value) + "'");
+      if (!parsed.settings.sound) return bad("sound is on or off, not " + quoted(value));
     } else if (key == "pegs") {
       parsed.settings.pegSymbols = parsePegs(value);
-      if (!parsed.settings.pegSymbols) return bad("pegs is plain or symbols, not '" + std::string(value) + "'");
+      if (!parsed.settings.pegSymbols) return bad("pegs is plain or symbols, not " + quoted(value));
     } else {
-      return bad("unknown setting '" + std::string(key) + "'");
+      return bad("unknown setting " + quoted(key));
     }
   }
   return parsed;
@@ -150,7 +168,11 @@ std::string settingsPath() {
 
 Settings loadSettings(const std::string& path, std::string& complaint) {
   complaint.clear();
-  if (path.empty()) return {};
+  if (path.empty()) {
+    // Said once, at the start: the keys that change a setting still work, for this start.
+    complaint = "no home folder (HOME is not set, the account names none): settings are not remembered";
+    return {};
+  }
   FileCalls calls;
   int fd = -1;
   struct stat info {};

@@ -58,7 +58,8 @@ std::string settingsPath();
 
 // The file's settings; nothing when there is no file. A file that cannot be
 // read or understood, or anything but a regular file, gives nothing and a
-// complaint of one line.
+// complaint of one line, and so does an empty path: no home, so nothing is
+// remembered.
 Settings loadSettings(const std::string& path, std::string& complaint);
 // Writes the file whole or not at all, as every file of the game is
 // replaced (platform/replace_file.h), making its folder when missing. Empty,

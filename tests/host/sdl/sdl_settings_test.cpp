@@ -90,6 +90,36 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"BinaryGarbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}, "line 1: no '='"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SettingsComplaint, QuotesTheLineShortAndPrintable) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a very long line", std::string(60000, 'x'), "line 1: no '=' in '" + std::string(60, 'x') + "'..."},
+      {"control bytes and a NUL", std::string("sound = o\0n\x1b[31m\n", 16),
+       "line 1: sound is on or off, not 'o\\x00n\\x1B[31m'"},
+      {"bytes above ASCII", "scale = gro\xc3\x9f\n",
+       "line 1: scale is whole, fit or a number from 1 to 16, not 'gro\\xC3\\x9F'"},
+      {"an escape that would pass the limit", std::string(59, 'a') + "\x01 = on\n",
+       "line 1: unknown setting '" + std::string(59, 'a') + "'..."},
+      {"sixty characters exactly", std::string(60, 'k') + " = on\n",
+       "line 1: unknown setting '" + std::string(60, 'k') + "'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parseSettings(c.text).error, c.error) << c.what;
+  }
+  // The whole complaint, binary and long as the file may be, is one line of text.
+  ScratchDirectory scratch;
+  writeFile("zwirbelix.conf", std::string("fullscreen = \0\0\0") + std::string(60000, '\x7f') + "\n");
+  std::string complaint;
+  EXPECT_EQ(loadSettings("zwirbelix.conf", complaint), Settings{});
+  EXPECT_LT(complaint.size(), 160u) << complaint;
+  EXPECT_EQ(complaint.find_first_of(std::string("\0\n\x7f", 3)), std::string::npos) << complaint;
+  EXPECT_TRUE(complaint.ends_with("...: settings ignored")) << complaint;
+}
+
 TEST(SettingsText, WhatIsWrittenReadsBackAsTheSame) {
   for (const Settings& s : {Settings{}, Settings{true, kFit, false}, Settings{false, whole(3), true},
                             Settings{std::nullopt, kWhole, std::nullopt}, kSymbolPegs, kPlainPegsMuted}) {
@@ -165,6 +195,9 @@ TEST(SettingsFile, ThatCannotBeUnderstoodIsOneComplaintAndNoSettings) {
   EXPECT_EQ(complaint,
             "the settings file zwirbelix.conf, line 2: scale is whole, fit or a number from 1 to 16, not 'huge': "
             "settings ignored");
+  // No home to keep the file in: said, once, by the start that loads it.
+  EXPECT_EQ(loadSettings("", complaint), Settings{});
+  EXPECT_EQ(complaint, "no home folder (HOME is not set, the account names none): settings are not remembered");
   // A folder where the file should be cannot be read.
   std::filesystem::create_directory("folder.conf");
   EXPECT_EQ(loadSettings("folder.conf", complaint), Settings{});
