@@ -3,6 +3,7 @@
 // implement it; nothing in the game sees it.
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
 namespace zwirbelix {
 
@@ -29,6 +30,8 @@ class Host {
   virtual void idleUntil(Machine& machine, std::uint64_t deadlineMicros) = 0;
   // Where the sound card's output goes; none means silence at the same pace.
   virtual pc::AudioSink* audioSink() { return nullptr; }
+  // A clip has begun to sound, for lengthMicros: a host that shows its words takes it up.
+  virtual void clipStarted(Machine&, std::string_view /*name*/, std::uint64_t /*lengthMicros*/) {}
 };
 
 }  // namespace zwirbelix
