@@ -67,7 +67,9 @@ TEST(Captions, FollowTheClipsAndJoinARowsAnswerIntoOneSentence) {
   const std::vector<Case> cases = {
       {"nothing played", {}, 0, std::nullopt},
       {"one line, while it plays", {{"naechste.wav", 100, 800}}, 500, CaptionLines{"Nächste Reihe", "Next row"}},
-      {"one line, a moment after", {{"naechste.wav", 100, 800}}, 900 + kLinger - 1,
+      {"one line, a moment after",
+       {{"naechste.wav", 100, 800}},
+       900 + kLinger - 1,
        CaptionLines{"Nächste Reihe", "Next row"}},
       {"one line, gone after its moment", {{"naechste.wav", 100, 800}}, 900 + kLinger, std::nullopt},
       {"an answer joined",

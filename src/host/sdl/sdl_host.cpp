@@ -58,6 +58,18 @@ Uint32 textureFormatFor(SDL_Renderer* renderer, SDL_Window* window) {
   return first != SDL_PIXELFORMAT_UNKNOWN ? first : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
 }
 
+// The picture's place in the renderer's output pixels.
+OverlayRect pictureInOutput(SDL_Renderer* renderer, bool fitting, const SDL_Rect& fitRect) {
+  if (fitting) return {fitRect.x, fitRect.y, fitRect.w, fitRect.h};
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  const int w = static_cast<int>(static_cast<float>(kCanvasW) * sx);
+  const int h = static_cast<int>(static_cast<float>(kCanvasH) * sy);
+  return {(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
 }  // namespace
 
 namespace {
@@ -102,7 +114,8 @@ SdlHost::SdlHost(const SdlOptions& options)
       soundOn_(!options.mute),
       settingsPath_(options.settingsPath),
       remembered_(options.remembered),
-      screenshotFolder_(options.screenshotFolder) {
+      screenshotFolder_(options.screenshotFolder),
+      overlay_(desktopLanguage([](const char* name) { return std::getenv(name); }), options.captions) {
   counterAtStart_ = SDL_GetPerformanceCounter();
   readWallClock(timeOfDayAtStart_, dateAtStart_);
   chooseWindow(options.scale);
@@ -116,6 +129,10 @@ SdlHost::SdlHost(const SdlOptions& options)
     if (!audio_) std::fputs("zwirbelix: no audio device: playing silent\n", stderr);
   }
   traceSettings();
+  if (options.firstStartHint) {
+    overlay_.showHint(nowMicros());
+    remember(SDLK_F1);
+  }
 }
 
 SdlHost::~SdlHost() = default;
@@ -220,7 +237,9 @@ void SdlHost::createWindow() {
   SDL_ShowWindow(window_.get());
 }
 
-std::uint64_t SdlHost::nowMicros() { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
+std::uint64_t SdlHost::realMicros() const { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
+
+std::uint64_t SdlHost::nowMicros() { return hold_.gameMicros(realMicros()); }
 
 void SdlHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
@@ -258,6 +277,8 @@ void SdlHost::remember(SDL_Keycode key) {
   switch (key) {
     case SDLK_F9: remembered_.sound = soundOn_; break;
     case SDLK_F10: remembered_.scale = chosenScale_; break;
+    case SDLK_F8: remembered_.captions = overlay_.captionsOn(); break;
+    case SDLK_F1: remembered_.hint = false; break;  // the first start's hint has been shown
     default: remembered_.fullscreen = fullscreen_; break;
   }
   if (settingsPath_.empty()) return;
@@ -364,6 +385,11 @@ void SdlHost::pumpEvents(Machine& machine) {
   pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (const SdlOverlay::Taken taken = overlay_.takeEvent(event); taken != SdlOverlay::Taken::no) {
+      if (taken == SdlOverlay::Taken::captionsToggled) remember(SDLK_F8);
+      hold_.hold(overlay_.helpShown(), realMicros());
+      continue;
+    }
     pointer_->onEvent(event, machine.pc.mouse);
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
@@ -384,7 +410,11 @@ void SdlHost::pumpEvents(Machine& machine) {
     }
   }
   keys_.afterEvents(machine.keyboard);
-  pointer_->afterEvents(machine.pc.mouse, canvasRect());
+  if (overlay_.helpShown()) {
+    SDL_GetRelativeMouseState(nullptr, nullptr);  // the pointer stands still under the help
+  } else {
+    pointer_->afterEvents(machine.pc.mouse, canvasRect());
+  }
   if (audio_) audio_->sleepWhenSilent();
 }
 
@@ -404,6 +434,10 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
 
 void SdlHost::present(Machine& machine) {
   const Canvas& canvas = machine.canvas;
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &outputW, &outputH);
+  const OverlayRect picture = pictureInOutput(renderer_.get(), fitting_, fitRect_);
+  if (overlay_.changed(nowMicros(), outputW, outputH, picture)) mustRedraw_ = true;
   if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer_->changed(machine.pc.mouse)) return;
   std::array<std::uint32_t, 16> lut{};
   for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(*texelFormat_, canvas.paletteEntry(i));
@@ -448,6 +482,7 @@ void SdlHost::present(Machine& machine) {
     }
     SDL_RenderCopy(renderer_.get(), prescaled_.get(), nullptr, &fitRect_);
   }
+  overlay_.draw(renderer_.get(), nowMicros(), picture);
   SDL_RenderPresent(renderer_.get());
   shownGeneration_ = canvas.generation();
   mustRedraw_ = false;
@@ -463,7 +498,13 @@ void SdlHost::present(Machine& machine) {
 }
 
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
+  // Held, no deadline of the game's comes: only the player ends the hold.
+  if (hold_.held()) {
+    SDL_WaitEventTimeout(nullptr, 1000);
+    return;
+  }
   const std::uint64_t now = nowMicros();
+  if (const auto overlay = overlay_.nextChangeMicros(now)) deadlineMicros = std::min(deadlineMicros, *overlay);
   if (deadlineMicros <= now) return;
   const auto ms = static_cast<int>(std::min<std::uint64_t>((deadlineMicros - now + 999) / 1000, 1000));
   SDL_WaitEventTimeout(nullptr, ms);

@@ -93,6 +93,10 @@ ParsedSettings parseSettings(std::string_view text) {
     } else if (key == "sound") {
       parsed.settings.sound = parseOnOff(value);
       if (!parsed.settings.sound) return bad("sound is on or off, not '" + std::string(value) + "'");
+    } else if (key == "captions" || key == "hint") {
+      std::optional<bool>& setting = key == "captions" ? parsed.settings.captions : parsed.settings.hint;
+      setting = parseOnOff(value);
+      if (!setting) return bad(std::string(key) + " is on or off, not '" + std::string(value) + "'");
     } else {
       return bad("unknown setting '" + std::string(key) + "'");
     }
@@ -101,7 +105,7 @@ ParsedSettings parseSettings(std::string_view text) {
 }
 
 std::string formatSettings(const Settings& settings) {
-  std::string text = "# Zwirbelix keeps the settings changed with F9, F10 and F11 here; see zwirbelix(6).\n";
+  std::string text = "# Zwirbelix keeps the settings changed with F8, F9, F10 and F11 here; see zwirbelix(6).\n";
   if (settings.fullscreen) text += std::string("fullscreen = ") + onOff(*settings.fullscreen) + "\n";
   if (settings.scale) {
     const ScaleSetting& s = *settings.scale;
@@ -112,13 +116,17 @@ std::string formatSettings(const Settings& settings) {
             "\n";
   }
   if (settings.sound) text += std::string("sound = ") + onOff(*settings.sound) + "\n";
+  if (settings.captions) text += std::string("captions = ") + onOff(*settings.captions) + "\n";
+  if (settings.hint) text += std::string("hint = ") + onOff(*settings.hint) + "\n";
   return text;
 }
 
 Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine) {
   return Settings{fromCommandLine.fullscreen ? fromCommandLine.fullscreen : fromFile.fullscreen,
                   fromCommandLine.scale ? fromCommandLine.scale : fromFile.scale,
-                  fromCommandLine.sound ? fromCommandLine.sound : fromFile.sound};
+                  fromCommandLine.sound ? fromCommandLine.sound : fromFile.sound,
+                  fromCommandLine.captions ? fromCommandLine.captions : fromFile.captions,
+                  fromCommandLine.hint ? fromCommandLine.hint : fromFile.hint};
 }
 
 std::string settingsPath() {

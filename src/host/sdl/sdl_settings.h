@@ -6,6 +6,8 @@
 //   fullscreen = on | off
 //   scale = whole | fit | N       (N from 1 to 16: whole-number at N)
 //   sound = on | off
+//   captions = on | off           (F8: the voice clips' words on screen)
+//   hint = on | off               (the first start's one-line hint; off once shown)
 //
 // '#' starts a comment line; blank lines and spaces around the '=' do not
 // matter. What the command line says wins over the file.
@@ -28,6 +30,8 @@ struct Settings {
   std::optional<bool> fullscreen;
   std::optional<ScaleSetting> scale;
   std::optional<bool> sound;
+  std::optional<bool> captions = std::nullopt;
+  std::optional<bool> hint = std::nullopt;
   bool operator==(const Settings&) const = default;
 };
 
