@@ -152,7 +152,10 @@ TEST(ClipAnnouncements, AScriptedRowAnnouncesExactlyTheClipsItPlays) {
     std::ofstream empty(play.directory() / "naechste.wav", std::ios::binary);
     empty << std::string(44, 'H');
   }
-  play.startAt("14:00:00").pressKey(" ").untilInputLoop();
+  play.startAt("14:00:00");
+  play.host().recordClipStarts();
+  const std::size_t firstMark = play.mark();
+  play.pressKey(" ").untilInputLoop();
   const Row code{play.state().secretCode(1), play.state().secretCode(2), play.state().secretCode(3),
                  play.state().secretCode(4)};
   play.fillRow(twoRightOneInPlace(code));
@@ -163,8 +166,8 @@ TEST(ClipAnnouncements, AScriptedRowAnnouncesExactlyTheClipsItPlays) {
 
   EXPECT_EQ(play.clipsSince(logMark), (Scenario::Clips{"beep.wav", "2richti.wav", "eineamri.wav", "naechste.wav"}));
   EXPECT_EQ(announcedSince(play, announceMark), (std::vector<std::string>{"beep.wav", "2richti.wav", "eineamri.wav"}));
-  // From the first clip of the run on: every clip played was announced, and only those.
-  EXPECT_EQ(announcedSince(play, 0), playedSince(play, 0));
+  // From the title screen on: every clip played was announced, and only those.
+  EXPECT_EQ(announcedSince(play, 0), playedSince(play, firstMark));
   EXPECT_GT(play.host().clipStarts().size(), 10u);  // the greeting and the pegs' clicks too
 
   const auto& starts = play.host().clipStarts();

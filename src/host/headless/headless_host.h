@@ -28,7 +28,7 @@ class HeadlessHost : public Host {
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   pc::AudioSink* audioSink() override { return audioSink_; }
   void clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) override {
-    clipStarts_.push_back({std::string(name), now_, lengthMicros});
+    if (recordClipStarts_) clipStarts_.push_back({std::string(name), now_, lengthMicros});
   }
 
   // Runs action at the first checkpoint at or after atMicros (virtual time).
@@ -46,7 +46,9 @@ class HeadlessHost : public Host {
   void setIdleHook(std::function<void(Machine&)> hook) { idleHook_ = std::move(hook); }
 
   int presents() const { return presents_; }
-  // Every clip the machine said had started, in order.
+  // Every clip the machine said had started from now on, in order; a long
+  // run that does not ask keeps none.
+  void recordClipStarts() { recordClipStarts_ = true; }
   struct ClipStart {
     std::string name;
     std::uint64_t atMicros = 0, lengthMicros = 0;
@@ -64,6 +66,7 @@ class HeadlessHost : public Host {
   pc::AudioSink* audioSink_ = nullptr;
   std::function<void(Machine&)> idleHook_;
   int presents_ = 0;
+  bool recordClipStarts_ = false;
   std::vector<ClipStart> clipStarts_;
   std::uint64_t idles_ = 0;
 };

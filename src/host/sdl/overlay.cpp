@@ -197,7 +197,8 @@ OverlayBox layoutHelp(const HelpPage& page, int outputW, int outputH) {
     const int margin = 4 * size.scale;
     const int padding = size.glyphHeight * size.scale / 2;
     const int columns = std::min(kMostColumns, (outputW - 2 * margin - 2 * padding) / (kGlyphWidth * size.scale));
-    const int rows = (outputH - 2 * margin - 2 * padding + size.lineGap) / (size.glyphHeight * size.scale + size.lineGap);
+    const int rows =
+        (outputH - 2 * margin - 2 * padding + size.lineGap) / (size.glyphHeight * size.scale + size.lineGap);
     if (columns < 1 || rows < 1) continue;
     box.lines = helpLines(page, columns);
     box.glyphHeight = size.glyphHeight;

@@ -27,11 +27,11 @@ struct OverlaySpan {
 using OverlayLine = std::vector<OverlaySpan>;
 
 struct OverlayBox {
-  OverlayRect rect;        // in output pixels
-  int glyphHeight = 16;    // the 8 x 16 font, or 8 for the 8 x 8 one
-  int textScale = 1;       // output pixels a font pixel, both ways
-  int paddingPixels = 0;   // between the box's edge and its text
-  int lineGapPixels = 0;   // between two lines
+  OverlayRect rect;       // in output pixels
+  int glyphHeight = 16;   // the 8 x 16 font, or 8 for the 8 x 8 one
+  int textScale = 1;      // output pixels a font pixel, both ways
+  int paddingPixels = 0;  // between the box's edge and its text
+  int lineGapPixels = 0;  // between two lines
   std::uint32_t backgroundRgb = 0;
   std::uint8_t backgroundAlpha = 255;  // 255: opaque
   std::vector<OverlayLine> lines;
@@ -64,7 +64,8 @@ OverlayBox layoutHelp(const HelpPage& page, int outputW, int outputH);
 
 // Lines at the bottom: in the band below the picture when it is tall
 // enough, else over the picture's lowest strip.
-OverlayBox layoutBottomLines(const std::vector<OverlayLine>& lines, int outputW, int outputH, const OverlayRect& picture);
+OverlayBox layoutBottomLines(const std::vector<OverlayLine>& lines, int outputW, int outputH,
+                             const OverlayRect& picture);
 // A caption's lines: the German over the English one.
 std::vector<OverlayLine> captionLines(std::string_view germanUtf8, std::string_view englishUtf8);
 // A notice's line.

@@ -32,8 +32,9 @@ bool inside(const OverlayRect& inner, const OverlayRect& outer) {
 }
 
 TEST(OverlayText, Cp437AndWrapping) {
-  EXPECT_EQ(cp437Text("Nächste Reihe"), "N\x84"
-                                        "chste Reihe");
+  EXPECT_EQ(cp437Text("Nächste Reihe"),
+            "N\x84"
+            "chste Reihe");
   EXPECT_EQ(cp437Text("Lösung · schließt"), "L\x94sung \xFA schlie\xE1t");
   EXPECT_EQ(cp437Text("5 €"), "5 ?");
   struct Case {
@@ -105,15 +106,14 @@ TEST(Help, IsTheLargestTextThatFitsTheWindowWhole) {
                 box.rect.h)
           << where;
       // Whole: down to the closing line's last word.
-      EXPECT_TRUE(textOf(box.lines.back()).ends_with(language == Language::english ? "meanwhile." : "lange."))
-          << where;
+      EXPECT_TRUE(textOf(box.lines.back()).ends_with(language == Language::english ? "meanwhile." : "lange.")) << where;
     }
   }
 }
 
 TEST(BottomLines, InTheLetterboxWhereItIsTallEnoughElseOverThePicturesLowestStrip) {
-  const std::vector<OverlayLine> lines = captionLines("Zwei richtige, eine am richtigen Platz",
-                                                      "Two right colours, one in the right place");
+  const std::vector<OverlayLine> lines =
+      captionLines("Zwei richtige, eine am richtigen Platz", "Two right colours, one in the right place");
   struct Case {
     const char* what;
     int w, h;
