@@ -199,6 +199,9 @@ int main(int argc, char** argv) {
   options.scale = settings.scale;
   options.mute = !settings.sound.value_or(true);
   options.pegSymbols = settings.pegSymbols.value_or(false);
+  options.captions = settings.captions.value_or(false);
+  // The game's first start only; the developer's cards are no start of the game.
+  options.firstStartHint = !testCard && !pointerTest && settings.hint.value_or(true);
 
   try {
     zwirbelix::SdlHost host(options);

@@ -5,6 +5,7 @@
 // the game sees it.
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
 namespace zwirbelix {
 
@@ -40,6 +41,8 @@ class Host {
   // files are the real ones: nothing to do.
   virtual void beginSharedFileUpdate() {}
   virtual void endSharedFileUpdate() {}
+  // A clip has begun to sound, for lengthMicros: a host that shows its words takes it up.
+  virtual void clipStarted(Machine&, std::string_view /*name*/, std::uint64_t /*lengthMicros*/) {}
 };
 
 }  // namespace zwirbelix

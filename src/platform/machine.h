@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/pc.h"
@@ -57,6 +58,8 @@ class Machine {
   std::uint64_t lastPresentMicros = 0;
 
   std::uint64_t nowMicros() const { return host.nowMicros(); }
+  // Tells the host which clip now sounds and for how long, as it is told to present a frame.
+  void clipStarted(std::string_view name, std::uint64_t lengthMicros) { host.clipStarted(*this, name, lengthMicros); }
   // Clock ticks since midnight of the first day, never wrapping. A day holds
   // kTicksPerDay of them and each midnight begins a tick, as the BIOS counter
   // restarts there.

@@ -84,6 +84,7 @@ void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
   const auto offset = static_cast<std::int32_t>(sound.bufferAddress & 0x0F);
   if (!startDmaBlock(m, sound.card, segment, offset, length, kClipSamplesPerSecond)) return;
   if (m.logClips) m.clipLog[record].played = true;
+  m.clipStarted(file, static_cast<std::uint64_t>(length) * kMicrosPerSample);
   if (wait == ClipWait::No) return;
 
   const PeriodicHold hold(m.periodic);

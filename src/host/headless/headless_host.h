@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/png/canvas_png.h"  // the screen written to PNG
 #include "platform/host.h"
@@ -25,6 +27,9 @@ class HeadlessHost : public Host {
   void present(Machine&) override { ++presents_; }
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   pc::AudioSink* audioSink() override { return audioSink_; }
+  void clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) override {
+    if (recordClipStarts_) clipStarts_.push_back({std::string(name), now_, lengthMicros});
+  }
 
   // Runs action at the first checkpoint at or after atMicros (virtual time).
   void at(std::uint64_t atMicros, std::function<void(Machine&)> action);
@@ -41,6 +46,15 @@ class HeadlessHost : public Host {
   void setIdleHook(std::function<void(Machine&)> hook) { idleHook_ = std::move(hook); }
 
   int presents() const { return presents_; }
+  // Every clip the machine said had started from now on, in order; a long
+  // run that does not ask keeps none.
+  void recordClipStarts() { recordClipStarts_ = true; }
+  struct ClipStart {
+    std::string name;
+    std::uint64_t atMicros = 0, lengthMicros = 0;
+    bool operator==(const ClipStart&) const = default;
+  };
+  const std::vector<ClipStart>& clipStarts() const { return clipStarts_; }
   std::uint64_t idles() const { return idles_; }
 
  private:
@@ -52,6 +66,8 @@ class HeadlessHost : public Host {
   pc::AudioSink* audioSink_ = nullptr;
   std::function<void(Machine&)> idleHook_;
   int presents_ = 0;
+  bool recordClipStarts_ = false;
+  std::vector<ClipStart> clipStarts_;
   std::uint64_t idles_ = 0;
 };
 

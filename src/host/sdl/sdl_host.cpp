@@ -40,7 +40,8 @@ SdlHost::SdlHost(const SdlOptions& options)
       pegSymbols_(options.pegSymbols),
       settingsPath_(options.settingsPath),
       remembered_(options.remembered),
-      screenshotFolder_(options.screenshotFolder) {
+      screenshotFolder_(options.screenshotFolder),
+      overlay_(desktopLanguage([](const char* name) { return std::getenv(name); }), options.captions) {
   counterAtStart_ = SDL_GetPerformanceCounter();
   readWallClock(timeOfDayAtStart_, dateAtStart_);
   video_ = std::make_unique<SdlVideo>(options.scale, options.fullscreen);
@@ -53,6 +54,10 @@ SdlHost::SdlHost(const SdlOptions& options)
     if (!audio_) std::fputs("zwirbelix: no audio device: playing silent\n", stderr);
   }
   traceSettings();
+  if (options.firstStartHint) {
+    overlay_.showHint(nowMicros());
+    remember(SDLK_F1);
+  }
 }
 
 SdlHost::~SdlHost() = default;
@@ -79,7 +84,9 @@ std::unique_ptr<SdlLibrary> SdlHost::openDisplay() {
   return sdl;
 }
 
-std::uint64_t SdlHost::nowMicros() { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
+std::uint64_t SdlHost::realMicros() const { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
+
+std::uint64_t SdlHost::nowMicros() { return hold_.gameMicros(realMicros()); }
 
 void SdlHost::toggleFullscreen() { video_->toggleFullscreen(); }
 
@@ -106,6 +113,8 @@ void SdlHost::remember(SDL_Keycode key) {
     case SDLK_F7: remembered_.pegSymbols = pegSymbols_; break;
     case SDLK_F9: remembered_.sound = soundOn_; break;
     case SDLK_F10: remembered_.scale = video_->chosenScale(); break;
+    case SDLK_F8: remembered_.captions = overlay_.captionsOn(); break;
+    case SDLK_F1: remembered_.hint = false; break;  // the first start's hint has been shown
     default: remembered_.fullscreen = video_->fullscreen(); break;
   }
   if (settingsPath_.empty()) return;
@@ -135,6 +144,11 @@ void SdlHost::pumpEvents(Machine& machine) {
   machine.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (const SdlOverlay::Taken taken = overlay_.takeEvent(event); taken != SdlOverlay::Taken::no) {
+      if (taken == SdlOverlay::Taken::captionsToggled) remember(SDLK_F8);
+      hold_.hold(overlay_.helpShown(), realMicros());
+      continue;
+    }
     pointer_->onEvent(event, machine.pc.mouse);
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
@@ -154,7 +168,11 @@ void SdlHost::pumpEvents(Machine& machine) {
     }
   }
   keys_.afterEvents(machine.keyboard);
-  pointer_->afterEvents(machine.pc.mouse, canvasRect());
+  if (overlay_.helpShown()) {
+    SDL_GetRelativeMouseState(nullptr, nullptr);  // the pointer stands still under the help
+  } else {
+    pointer_->afterEvents(machine.pc.mouse, canvasRect());
+  }
   if (audio_) audio_->sleepWhenSilent(nowMicros());
 }
 
@@ -174,10 +192,18 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
   remember(key.keysym.sym);
 }
 
-void SdlHost::present(Machine& machine) { video_->present(machine.canvas, *pointer_, machine.pc.mouse); }
+void SdlHost::present(Machine& machine) {
+  video_->present(machine.canvas, *pointer_, machine.pc.mouse, &overlay_, nowMicros());
+}
 
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
+  // Held, no deadline of the game's comes: only the player ends the hold.
+  if (hold_.held()) {
+    SDL_WaitEventTimeout(nullptr, 1000);
+    return;
+  }
   const std::uint64_t now = nowMicros();
+  if (const auto overlay = overlay_.nextChangeMicros(now)) deadlineMicros = std::min(deadlineMicros, *overlay);
   if (deadlineMicros <= now) return;
   const auto ms = static_cast<int>(std::min<std::uint64_t>((deadlineMicros - now + 999) / 1000, 1000));
   SDL_WaitEventTimeout(nullptr, ms);

@@ -1,8 +1,10 @@
 #pragma once
 // The desktop host: an SDL window showing the canvas (the video part),
-// keyboard and pointer input for the game, the audio device, and the
-// processor given away while the game waits. The window's own keys: F7 the pegs' symbols, F9 the sound, F10 the
-// scaling, F11 and Alt+Enter fullscreen, F12 a screenshot.
+// keyboard and pointer input for the game, the audio device, help and
+// captions over the picture, and the processor given away while the game
+// waits. The window's own keys: F1 the help, F7 the pegs' symbols, F8
+// captions, F9 the sound, F10 the scaling, F11 and Alt+Enter fullscreen, F12
+// a screenshot.
 #include <SDL.h>
 
 #include <array>
@@ -11,14 +13,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/sdl_overlay.h"
 #include "host/sdl/sdl_pointer.h"
 #include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
 #include "host/sdl/sdl_video.h"
+#include "host/sdl/time_hold.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -37,6 +42,8 @@ struct SdlOptions {
   std::string settingsPath;
   Settings remembered;
   std::string screenshotFolder;  // empty: the working folder
+  bool captions = false;
+  bool firstStartHint = false;  // "F1 help, F8 captions" for a few seconds, remembered as shown
 };
 
 class SdlHost : public Host {
@@ -55,6 +62,9 @@ class SdlHost : public Host {
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   // The audio device; none when muted or when there is no device.
   pc::AudioSink* audioSink() override { return audio_.get(); }
+  void clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) override {
+    overlay_.clipStarted(name, nowMicros(), lengthMicros);
+  }
 
   void toggleFullscreen();
   void toggleScaleMode();
@@ -68,6 +78,8 @@ class SdlHost : public Host {
  private:
   // SDL started on a window system a player can see; throws otherwise.
   static std::unique_ptr<SdlLibrary> openDisplay();
+  // The counter's time, which goes on while the game's stands still.
+  std::uint64_t realMicros() const;
   void onWindowKey(const SDL_KeyboardEvent& key, Machine& machine);
   // Keeps what the player has just changed with the key for the next start.
   void remember(SDL_Keycode key);
@@ -87,6 +99,8 @@ class SdlHost : public Host {
   std::unique_ptr<SdlAudio> audio_;
   SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists
+  TimeHold hold_;                      // held while the help is up
+  SdlOverlay overlay_;                 // its textures go before the renderer
 };
 
 }  // namespace zwirbelix

@@ -122,6 +122,10 @@ ParsedSettings parseSettings(std::string_view text) {
     } else if (key == "pegs") {
       parsed.settings.pegSymbols = parsePegs(value);
       if (!parsed.settings.pegSymbols) return bad("pegs is plain or symbols, not " + quoted(value));
+    } else if (key == "captions" || key == "hint") {
+      std::optional<bool>& setting = key == "captions" ? parsed.settings.captions : parsed.settings.hint;
+      setting = parseOnOff(value);
+      if (!setting) return bad(std::string(key) + " is on or off, not " + quoted(value));
     } else {
       return bad("unknown setting " + quoted(key));
     }
@@ -130,7 +134,7 @@ ParsedSettings parseSettings(std::string_view text) {
 }
 
 std::string formatSettings(const Settings& settings) {
-  std::string text = "# Zwirbelix keeps the settings changed with F7, F9, F10 and F11 here; see zwirbelix(6).\n";
+  std::string text = "# Zwirbelix keeps the settings changed with F7, F8, F9, F10 and F11 here; see zwirbelix(6).\n";
   if (settings.fullscreen) text += std::string("fullscreen = ") + onOff(*settings.fullscreen) + "\n";
   if (settings.scale) {
     const ScaleSetting& s = *settings.scale;
@@ -142,6 +146,8 @@ std::string formatSettings(const Settings& settings) {
   }
   if (settings.sound) text += std::string("sound = ") + onOff(*settings.sound) + "\n";
   if (settings.pegSymbols) text += std::string("pegs = ") + (*settings.pegSymbols ? "symbols" : "plain") + "\n";
+  if (settings.captions) text += std::string("captions = ") + onOff(*settings.captions) + "\n";
+  if (settings.hint) text += std::string("hint = ") + onOff(*settings.hint) + "\n";
   return text;
 }
 
@@ -149,7 +155,9 @@ Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine
   return Settings{fromCommandLine.fullscreen ? fromCommandLine.fullscreen : fromFile.fullscreen,
                   fromCommandLine.scale ? fromCommandLine.scale : fromFile.scale,
                   fromCommandLine.sound ? fromCommandLine.sound : fromFile.sound,
-                  fromCommandLine.pegSymbols ? fromCommandLine.pegSymbols : fromFile.pegSymbols};
+                  fromCommandLine.pegSymbols ? fromCommandLine.pegSymbols : fromFile.pegSymbols,
+                  fromCommandLine.captions ? fromCommandLine.captions : fromFile.captions,
+                  fromCommandLine.hint ? fromCommandLine.hint : fromFile.hint};
 }
 
 std::string settingsPath() {

@@ -7,6 +7,8 @@
 //   scale = whole | fit | N       (N from 1 to 16: whole-number at N)
 //   sound = on | off
 //   pegs = plain | symbols        (symbols: every colour has its own shape too)
+//   captions = on | off           (F8: the voice clips' words on screen)
+//   hint = on | off               (the first start's one-line hint; off once shown)
 //
 // '#' starts a comment line; blank lines and spaces around the '=' do not
 // matter. What the command line says wins over the file.
@@ -31,6 +33,8 @@ struct Settings {
   std::optional<bool> sound;
   // pegs = symbols; given its default so that a list of the first three stays complete.
   std::optional<bool> pegSymbols = std::nullopt;
+  std::optional<bool> captions = std::nullopt;
+  std::optional<bool> hint = std::nullopt;
   bool operator==(const Settings&) const = default;
 };
 

@@ -15,6 +15,7 @@
 #endif
 
 #include "host/sdl/presenting_path.h"
+#include "host/sdl/sdl_overlay.h"
 #include "host/sdl/sdl_pointer.h"
 #include "host/sdl/window_geometry.h"
 #include "host/sdl/x11_errors.h"
@@ -245,7 +246,13 @@ SDL_Rect SdlVideo::canvasRect() const {
   return toSdl(outputToWindow(toRect(outputRect()), Size{output.x, output.y}, Size{ww, wh}));
 }
 
-void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse) {
+void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse, SdlOverlay* overlay,
+                       std::uint64_t nowMicros) {
+  const SDL_Point output = outputSize();
+  const SDL_Rect canvasInOutput = outputRect();
+  const OverlayRect picture{canvasInOutput.x, canvasInOutput.y, canvasInOutput.w, canvasInOutput.h};
+  // A box that comes or goes leaves the picture or the letterbox under it to draw again.
+  if (overlay && overlay->changed(nowMicros, output.x, output.y, picture)) mustRedraw_ = true;
   if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer.changed(mouse)) return;
   std::array<std::uint32_t, 16> lut{};
   for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(*texelFormat_, canvas.paletteEntry(i));
@@ -274,8 +281,7 @@ void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::Mous
   }
   // Only the letterbox needs clearing; a GL renderer's back buffer holds
   // nothing from one frame to the next, a software renderer's keeps it.
-  const SDL_Point output = outputSize();
-  if (letterboxed(toRect(outputRect()), Size{output.x, output.y}) && (!keepsFrame_ || mustRedraw_)) {
+  if (letterboxed(toRect(canvasInOutput), Size{output.x, output.y}) && (!keepsFrame_ || mustRedraw_)) {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
   }
@@ -291,6 +297,7 @@ void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::Mous
     }
     SDL_RenderCopy(renderer_.get(), prescaled_.get(), nullptr, &fitRect_);
   }
+  if (overlay) overlay->draw(renderer_.get(), nowMicros, picture);
   SDL_RenderPresent(renderer_.get());
   shownGeneration_ = canvas.generation();
   mustRedraw_ = false;

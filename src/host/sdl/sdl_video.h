@@ -16,6 +16,7 @@
 namespace zwirbelix {
 
 class Canvas;
+class SdlOverlay;
 class SdlPointer;
 namespace pc {
 class MouseDriver;
@@ -41,9 +42,10 @@ class SdlVideo {
   void mustRedraw() { mustRedraw_ = true; }
   // The canvas rectangle inside the window, in window pixels.
   SDL_Rect canvasRect() const;
-  // Shows the canvas with the pointer's arrow over it, unless neither has
-  // changed since the last frame.
-  void present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse);
+  // Shows the canvas with the pointer's arrow and the overlay's boxes over it,
+  // unless none of them has changed since the last frame.
+  void present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse, SdlOverlay* overlay,
+               std::uint64_t nowMicros);
 
  private:
   // The window's size and the scaling a window takes when none is chosen.

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlEnd", SDLK_END, KMOD_RCTRL, nullptr, ext(0x75)},
         KeyCase{"CtrlPageUp", SDLK_PAGEUP, KMOD_LCTRL, nullptr, ext(0x84)},
         KeyCase{"CtrlPageDown", SDLK_PAGEDOWN, KMOD_RCTRL, nullptr, ext(0x76)},
-        KeyCase{"F1", SDLK_F1, kNone, nullptr, ext(0x3B)}, KeyCase{"ShiftF9", SDLK_F9, KMOD_LSHIFT, nullptr, ext(0x5C)},
+        KeyCase{"F2", SDLK_F2, kNone, nullptr, ext(0x3C)}, KeyCase{"ShiftF9", SDLK_F9, KMOD_LSHIFT, nullptr, ext(0x5C)},
         KeyCase{"CtrlF10", SDLK_F10, KMOD_RCTRL, nullptr, ext(0x67)},
         KeyCase{"ShiftF1", SDLK_F1, KMOD_RSHIFT, nullptr, ext(0x54)},
         KeyCase{"CtrlF2", SDLK_F2, KMOD_LCTRL, nullptr, ext(0x5F)},
@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"NumLock", SDLK_NUMLOCKCLEAR, KMOD_NUM, nullptr, ""}, KeyCase{"F9", SDLK_F9, kNone, nullptr, ""},
         KeyCase{"F7", SDLK_F7, kNone, nullptr, ""}, KeyCase{"F10", SDLK_F10, kNone, nullptr, ""},
         KeyCase{"F11", SDLK_F11, kNone, nullptr, ""}, KeyCase{"F12", SDLK_F12, kNone, nullptr, ""},
-        KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, nullptr, ""}),
+        KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, nullptr, ""}, KeyCase{"F1", SDLK_F1, kNone, nullptr, ""},
+        KeyCase{"F8", SDLK_F8, kNone, nullptr, ""}, KeyCase{"ShiftF8", SDLK_F8, KMOD_LSHIFT, nullptr, ext(0x5B)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SdlKeyPresses : public SdlKeysFixture, public ::testing::Test {
@@ -188,6 +189,58 @@ class SdlKeyPresses : public SdlKeysFixture, public ::testing::Test {
   void SetUp() override { start(); }
   void TearDown() override { stop(); }
 };
+
+void pushButton(Uint32 type, Uint8 button) {
+  SDL_Event click{};
+  click.type = type;
+  click.button.button = button;
+  click.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  ASSERT_EQ(SDL_PushEvent(&click), 1) << SDL_GetError();
+}
+
+TEST_F(SdlKeyPresses, WhileTheHelpIsUpKeysAndClicksOnlyCloseItAndTheGameTimeStandsStill) {
+  const auto timeStandsStill = [&] {
+    const std::uint64_t before = host->nowMicros();
+    SDL_Delay(5);
+    return host->nowMicros() == before;
+  };
+  EXPECT_FALSE(timeStandsStill());
+  pushKey(SDLK_F1, KMOD_NONE);
+  EXPECT_EQ(pollKey(*machine), "");
+  EXPECT_TRUE(timeStandsStill());
+  // Holding F1, or pressing Shift, leaves it up.
+  pushKey(SDLK_F1, KMOD_NONE, true);
+  pushKey(SDLK_LSHIFT, KMOD_LSHIFT);
+  EXPECT_EQ(pollKey(*machine), "");
+  EXPECT_TRUE(timeStandsStill());
+  // The key that closes it, its text and its repeats are the help's.
+  pushKey(SDLK_a, KMOD_NONE);
+  pushText("a");
+  pushKey(SDLK_a, KMOD_NONE, true);
+  EXPECT_EQ(pollKey(*machine), "");
+  EXPECT_FALSE(timeStandsStill());
+  pushKey(SDLK_b, KMOD_NONE);
+  pushText("b");
+  EXPECT_EQ(pollKey(*machine), "b");
+
+  // A click closes it and reaches no button.
+  pushKey(SDLK_F1, KMOD_NONE);
+  pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  EXPECT_EQ(pollKey(*machine), "");
+  EXPECT_EQ(machine->pc.mouse.buttons(), 0);
+  EXPECT_FALSE(timeStandsStill());
+  pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  EXPECT_EQ(pollKey(*machine), "");
+  EXPECT_EQ(machine->pc.mouse.buttons(), 1);
+
+  // Esc closes it too, and does not give the game up.
+  pushKey(SDLK_F1, KMOD_NONE);
+  pushKey(SDLK_ESCAPE, KMOD_NONE);
+  EXPECT_EQ(pollKey(*machine), "");
+  pushKey(SDLK_ESCAPE, KMOD_NONE);
+  EXPECT_EQ(pollKey(*machine), "\x1b");
+}
 
 TEST_F(SdlKeyPresses, EachPressQueuesOnceWhereverItsTextComes) {
   // A typing key whose text never came, then one whose text did.

@@ -1,0 +1,105 @@
+#include "host/sdl/help_text.h"
+
+#include <array>
+#include <string>
+
+namespace zwirbelix {
+
+namespace {
+
+using Kind = HelpParagraph::Kind;
+
+constexpr std::array<HelpParagraph, 11> kEnglish = {{
+    {Kind::title, "ZWIRBELIX - HELP"},
+    {Kind::heading, "The game"},
+    {Kind::text,
+     "The computer hides a code of four different colours out of seven. You have seven rows and 10 min 30 s "
+     "to find it; the bar beside the board fills up with the time."},
+    {Kind::text,
+     "Red squares count every colour of your row that is in the code, those in their right place included. "
+     "Green squares count the pegs in their right place. So 3 red and 1 green: three colours found, one of "
+     "them in place. Four green win."},
+    {Kind::text, "The EXIT door or Esc gives up and shows the code."},
+    {Kind::heading, "Controls"},
+    {Kind::text,
+     "Title: any key. Board: left-click a colour of the tray, move the mouse to carry the peg over a hole, "
+     "right-click to drop it; left-click the row's check button to have the row scored."},
+    {Kind::text,
+     "Name entry: move the mouse left or right to choose a letter, left-click to take it, right-click or Ok "
+     "to finish. Score board: any key. Play again: Y or N (Esc: N)."},
+    {Kind::heading, "Window keys"},
+    {Kind::keys, ""},
+    {Kind::closing, "Any key or click closes this help. The game waits meanwhile."},
+}};
+
+constexpr std::array<HelpKey, 10> kEnglishKeys = {{
+    {"F1", "this help"},
+    {"F6", "keyboard play"},
+    {"F7", "colour-safe pegs"},
+    {"F8", "captions"},
+    {"F9", "sound on/off"},
+    {"F10", "sharp or fitted"},
+    {"F11", "fullscreen"},
+    {"Alt+Enter", "fullscreen"},
+    {"F12", "screenshot"},
+    {"Pause", "pause"},
+}};
+
+constexpr std::array<HelpParagraph, 11> kGerman = {{
+    {Kind::title, "ZWIRBELIX - HILFE"},
+    {Kind::heading, "Das Spiel"},
+    {Kind::text,
+     "Der Computer versteckt einen Code aus vier verschiedenen von sieben Farben. Du hast sieben Reihen und "
+     "10 min 30 s, ihn zu finden; der Balken neben dem Brett füllt sich mit der Zeit."},
+    {Kind::text,
+     "Rote Quadrate zählen jede Farbe deiner Reihe, die im Code vorkommt, auch die am richtigen Platz. Grüne "
+     "Quadrate zählen die Stifte am richtigen Platz. Also 3 rot und 1 grün: drei Farben gefunden, eine davon "
+     "am richtigen Platz. Vier grün gewinnen."},
+    {Kind::text, "Die Tür EXIT oder Esc gibt auf und zeigt den Code."},
+    {Kind::heading, "Bedienung"},
+    {Kind::text,
+     "Titelbild: eine Taste. Brett: eine Farbe der Leiste links anklicken, den Stift mit der Maus über ein "
+     "Loch tragen, rechts klicken, um ihn fallen zu lassen; den Prüfknopf der Reihe links anklicken, um sie "
+     "werten zu lassen."},
+    {Kind::text,
+     "Namenseingabe: die Maus nach links oder rechts wählt einen Buchstaben, links klicken nimmt ihn, rechts "
+     "klicken oder Ok beendet. Bestenliste: eine Taste. Noch ein Spiel: Y oder N (Esc: N)."},
+    {Kind::heading, "Fenstertasten"},
+    {Kind::keys, ""},
+    {Kind::closing, "Eine Taste oder ein Klick schließt diese Hilfe. Das Spiel wartet so lange."},
+}};
+
+constexpr std::array<HelpKey, 10> kGermanKeys = {{
+    {"F1", "diese Hilfe"},
+    {"F6", "Spielen mit Tasten"},
+    {"F7", "farbsichere Stifte"},
+    {"F8", "Untertitel"},
+    {"F9", "Ton an/aus"},
+    {"F10", "scharf oder eingepasst"},
+    {"F11", "Vollbild"},
+    {"Alt+Enter", "Vollbild"},
+    {"F12", "Bildschirmfoto"},
+    {"Pause", "Pause"},
+}};
+
+}  // namespace
+
+Language desktopLanguage(const std::function<const char*(const char*)>& lookup) {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = lookup(name);
+    if (!value || !*value) continue;
+    return std::string_view(value).starts_with("de") ? Language::german : Language::english;
+  }
+  return Language::english;
+}
+
+HelpPage helpPage(Language language) {
+  if (language == Language::german) return {kGerman, kGermanKeys};
+  return {kEnglish, kEnglishKeys};
+}
+
+std::string_view firstStartHint(Language language) {
+  return language == Language::german ? "F1 Hilfe · F8 Untertitel" : "F1 help · F8 captions";
+}
+
+}  // namespace zwirbelix

@@ -1,0 +1,150 @@
+#include "host/sdl/sdl_overlay.h"
+
+namespace zwirbelix {
+
+namespace {
+
+bool isModifier(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+SdlOverlay::Taken SdlOverlay::takeEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& key = event.key.keysym;
+      if (event.key.repeat && key.sym == closingKey_) return Taken::yes;
+      closingKey_ = SDLK_UNKNOWN;
+      dropText_ = false;
+      if (helpShown_) {
+        // Holding a key, or Shift on its way to another one, closes nothing.
+        if (event.key.repeat || isModifier(key.sym)) return Taken::yes;
+        helpShown_ = false;
+        closingKey_ = key.sym;
+        dropText_ = true;
+        return Taken::helpToggled;
+      }
+      // Alone, as F9 and F10; with Shift, Ctrl or Alt they stay the game's keys.
+      const bool plain = (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0;
+      if (!plain || event.key.repeat) return Taken::no;
+      if (key.sym == SDLK_F1) {
+        helpShown_ = true;
+        hintUntilMicros_ = 0;
+        closingKey_ = key.sym;
+        return Taken::helpToggled;
+      }
+      if (key.sym == SDLK_F8) {
+        captionsOn_ = !captionsOn_;
+        hintUntilMicros_ = 0;
+        closingKey_ = key.sym;
+        return Taken::captionsToggled;
+      }
+      return Taken::no;
+    }
+    case SDL_KEYUP:
+      if (event.key.keysym.sym == closingKey_) closingKey_ = SDLK_UNKNOWN;
+      return helpShown_ ? Taken::yes : Taken::no;
+    case SDL_TEXTINPUT:
+      if (helpShown_ || dropText_) {
+        dropText_ = false;
+        return Taken::yes;
+      }
+      return Taken::no;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!helpShown_) return Taken::no;
+      helpShown_ = false;
+      return Taken::helpToggled;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL: return helpShown_ ? Taken::yes : Taken::no;
+    default: return Taken::no;
+  }
+}
+
+std::vector<OverlayBox> SdlOverlay::boxes(std::uint64_t nowMicros, int outputW, int outputH,
+                                          const OverlayRect& picture) const {
+  std::vector<OverlayBox> boxes;
+  if (helpShown_) {
+    boxes.push_back(layoutHelp(helpPage(language_), outputW, outputH));
+    return boxes;
+  }
+  std::vector<OverlayLine> lines;
+  if (nowMicros < hintUntilMicros_) lines.push_back(noticeLine(firstStartHint(language_)));
+  if (captionsOn_) {
+    if (const auto caption = captions_.at(nowMicros)) {
+      for (OverlayLine& line : captionLines(caption->german, caption->english)) lines.push_back(std::move(line));
+    }
+  }
+  if (!lines.empty()) boxes.push_back(layoutBottomLines(lines, outputW, outputH, picture));
+  return boxes;
+}
+
+std::optional<std::uint64_t> SdlOverlay::nextChangeMicros(std::uint64_t nowMicros) const {
+  std::optional<std::uint64_t> next;
+  if (nowMicros < hintUntilMicros_) next = hintUntilMicros_;
+  if (captionsOn_) {
+    if (const auto end = captions_.nextChangeMicros(nowMicros); end && (!next || *end < *next)) next = end;
+  }
+  return next;
+}
+
+void SdlOverlay::draw(SDL_Renderer* renderer, std::uint64_t nowMicros, const OverlayRect& picture) {
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
+  std::vector<OverlayBox> now = boxes(nowMicros, outputW, outputH, picture);
+  if (now != drawn_) {
+    drawn_ = std::move(now);
+    textures_.clear();
+    std::vector<std::uint32_t> pixels;
+    for (const OverlayBox& box : drawn_) {
+      pixels.assign(static_cast<std::size_t>(box.rect.w) * static_cast<std::size_t>(box.rect.h), 0);
+      paintBox(box, PixelTarget{pixels.data(), box.rect.w, box.rect});
+      TextureHandle texture(
+          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.rect.w, box.rect.h));
+      if (texture) {
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), box.rect.w * 4);
+      }
+      textures_.push_back(std::move(texture));
+    }
+  }
+  if (drawn_.empty()) return;
+  // In output pixels, whatever logical size the picture was drawn at.
+  int logicalW = 0, logicalH = 0;
+  SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+  const SDL_bool integer = SDL_RenderGetIntegerScale(renderer);
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer, &viewport);
+  SDL_RenderSetLogicalSize(renderer, 0, 0);
+  for (std::size_t i = 0; i < drawn_.size(); ++i) {
+    if (!textures_[i]) continue;
+    const OverlayRect& r = drawn_[i].rect;
+    const SDL_Rect to{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer, textures_[i].get(), nullptr, &to);
+  }
+  if (logicalW > 0 && logicalH > 0) {
+    SDL_RenderSetLogicalSize(renderer, logicalW, logicalH);
+    SDL_RenderSetIntegerScale(renderer, integer);
+  } else {
+    SDL_RenderSetViewport(renderer, &viewport);
+    SDL_RenderSetScale(renderer, scaleX, scaleY);
+  }
+}
+
+}  // namespace zwirbelix

@@ -1,0 +1,64 @@
+#pragma once
+// The window's help (F1), captions (F8) and the first start's hint, over
+// the presented picture. F1 and F8 alone are the window's; while the help is
+// up every key and click only closes it and reaches nothing else.
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "host/sdl/help_text.h"
+#include "host/sdl/overlay.h"
+#include "host/sdl/sdl_support.h"
+#include "platform/captions.h"
+
+namespace zwirbelix {
+
+class SdlOverlay {
+ public:
+  // How long the first start's hint stays.
+  static constexpr std::uint64_t kHintMicros = 6'000'000;
+
+  SdlOverlay(Language language, bool captionsOn) : language_(language), captionsOn_(captionsOn) {}
+
+  enum class Taken { no, yes, helpToggled, captionsToggled };
+  // Whether the event is the overlay's, and what it changed; an event taken
+  // reaches neither the game nor the window's other keys.
+  Taken takeEvent(const SDL_Event& event);
+
+  bool helpShown() const { return helpShown_; }
+  bool captionsOn() const { return captionsOn_; }
+  void showHint(std::uint64_t nowMicros) { hintUntilMicros_ = nowMicros + kHintMicros; }
+  void clipStarted(std::string_view clip, std::uint64_t nowMicros, std::uint64_t lengthMicros) {
+    captions_.clipStarted(clip, nowMicros, lengthMicros);
+  }
+
+  // What stands over a picture at picture (in output pixels) of an output
+  // outputW x outputH at nowMicros.
+  std::vector<OverlayBox> boxes(std::uint64_t nowMicros, int outputW, int outputH, const OverlayRect& picture) const;
+  // Whether that differs from what was drawn last.
+  bool changed(std::uint64_t nowMicros, int outputW, int outputH, const OverlayRect& picture) const {
+    return boxes(nowMicros, outputW, outputH, picture) != drawn_;
+  }
+  // The next moment at which the boxes change by themselves.
+  std::optional<std::uint64_t> nextChangeMicros(std::uint64_t nowMicros) const;
+
+  // Draws the boxes over what the renderer holds, in its output pixels,
+  // and leaves its logical size and scale as they were.
+  void draw(SDL_Renderer* renderer, std::uint64_t nowMicros, const OverlayRect& picture);
+
+ private:
+  Language language_;
+  bool captionsOn_;
+  bool helpShown_ = false;
+  SDL_Keycode closingKey_ = SDLK_UNKNOWN;  // its repeats and its text are the help's too
+  bool dropText_ = false;
+  std::uint64_t hintUntilMicros_ = 0;
+  Captions captions_;
+  std::vector<OverlayBox> drawn_;
+  std::vector<TextureHandle> textures_;  // one a box drawn
+};
+
+}  // namespace zwirbelix

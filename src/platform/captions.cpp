@@ -1,0 +1,80 @@
+#include "platform/captions.h"
+
+#include <array>
+
+namespace zwirbelix {
+
+namespace {
+
+constexpr std::array<ClipWords, 21> kClipWords = {{
+    {"zwirbeli.wav", "Zwirbelix!", "Zwirbelix!"},
+    {"vonmir.wav", "von mir", "by me"},
+    {"1richti.wav", "Eine richtige", "One right colour", WordsKind::colourCount},
+    {"2richti.wav", "Zwei richtige", "Two right colours", WordsKind::colourCount},
+    {"3richti.wav", "Drei richtige", "Three right colours", WordsKind::colourCount},
+    {"4richti.wav", "Vier richtige", "Four right colours", WordsKind::colourCount},
+    {"aberkein.wav", "aber keine am richtigen Platz", "but none in the right place", WordsKind::placeCount},
+    {"eineamri.wav", "eine am richtigen Platz", "one in the right place", WordsKind::placeCount},
+    {"zweiamri.wav", "zwei am richtigen Platz", "two in the right place", WordsKind::placeCount},
+    {"dreiamri.wav", "drei am richtigen Platz", "three in the right place", WordsKind::placeCount},
+    {"alleamri.wav", "alle am richtigen Platz", "all in the right place", WordsKind::placeCount},
+    {"gewonnen.wav", "Gewonnen!", "You won!"},
+    {"naechste.wav", "Nächste Reihe", "Next row"},
+    {"schade.wav", "Schade!", "Too bad!"},
+    {"einemin.wav", "Noch eine Minute!", "One minute left!"},
+    {"torauf.wav", "Tor auf!", "Door open!"},
+    {"hierdie.wav", "Hier die Lösung.", "Here is the solution."},
+    {"leiderzu.wav", "Leider zu langsam.", "Sorry, too slow."},
+    {"einneues.wav", "Ein neues Spiel?", "A new game?"},
+    {"aufgehts.wav", "Auf geht's!", "Here we go!"},
+    {"okay.wav", "Okay.", "Okay."},
+}};
+
+constexpr std::array<std::string_view, 3> kWordlessClips = {"click.wav", "blip.wav", "beep.wav"};
+
+// A line that begins the caption begins with a capital.
+std::string opening(std::string_view words) {
+  std::string text(words);
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+std::span<const ClipWords> clipWordsTable() { return kClipWords; }
+
+std::span<const std::string_view> wordlessClips() { return kWordlessClips; }
+
+const ClipWords* clipWords(std::string_view clip) {
+  for (const ClipWords& words : kClipWords) {
+    if (words.clip == clip) return &words;
+  }
+  return nullptr;
+}
+
+void Captions::clipStarted(std::string_view clip, std::uint64_t nowMicros, std::uint64_t lengthMicros) {
+  const ClipWords* words = clipWords(clip);
+  if (!words) return;  // an effect: the words of the clip before stay their moment
+  const bool continues =
+      words->kind == WordsKind::placeCount && lastKind_ == WordsKind::colourCount && nowMicros < untilMicros_;
+  if (continues) {
+    lines_.german += ", " + std::string(words->german);
+    lines_.english += ", " + std::string(words->english);
+  } else {
+    lines_ = {opening(words->german), opening(words->english)};
+  }
+  lastKind_ = words->kind;
+  untilMicros_ = nowMicros + lengthMicros + kLingerMicros;
+}
+
+std::optional<CaptionLines> Captions::at(std::uint64_t nowMicros) const {
+  if (nowMicros >= untilMicros_) return std::nullopt;
+  return lines_;
+}
+
+std::optional<std::uint64_t> Captions::nextChangeMicros(std::uint64_t nowMicros) const {
+  if (nowMicros >= untilMicros_) return std::nullopt;
+  return untilMicros_;
+}
+
+}  // namespace zwirbelix
