@@ -126,6 +126,9 @@ const at = async ({ x, y }) => {
 const stat = (name) => page.evaluate((n) => Zw.stats[n], name);
 const waitStat = (name, value, seconds = 20) =>
   page.waitForFunction(([n, v]) => Zw.stats[n] === v, [name, value], { timeout: seconds * 1000 });
+// The title's colours turn a frame every tick, so two polls can miss the
+// count of frames being 1; the first frame is kept by the page while testing.
+const firstFrameShown = () => page.waitForFunction(() => Zw.firstFrame() !== null, null, { timeout: 20000 });
 // Where the test last put the page's pointer, in page coordinates.
 let lastMouse = { x: 0, y: 0 };
 const moveMouse = async (x, y) => {
@@ -192,7 +195,7 @@ try {
   const opened = Date.now();
   await step('the page loads and shows the title', async () => {
     await page.goto(`${url}?start=${start}`);
-    await waitStat('frames', 1);
+    await firstFrameShown();
     const first = await difference(golden('goldens/title.png'), [], true);
     assert.equal(first.count, 0, `the first frame differs from the title in ${first.count} pixels within ${first.box}`);
     const title = await difference(golden('../goldens/title_screen.png'), [], true);
@@ -227,7 +230,7 @@ try {
 
   await step('a new page, the code placed: a win', async () => {
     await page.goto(`${url}?start=${start}`);
-    await waitStat('frames', 1);
+    await firstFrameShown();
     await page.keyboard.press('Space');
     await shows('goldens/board.png');
     await waitStat('arrowVisible', true);
@@ -255,7 +258,7 @@ try {
   });
   await step('after a reload the entry is the best one on the board', async () => {
     await page.reload();
-    await waitStat('frames', 1);
+    await firstFrameShown();
     await page.keyboard.press('Space');
     await shows('goldens/board-after-win.png', { masks: [bestTimeBox] });
   });
@@ -286,7 +289,7 @@ try {
     await new Promise((resolve) => server.close(resolve));
     await context.setOffline(true);
     await page.reload();
-    await waitStat('frames', 1);
+    await firstFrameShown();
     const first = await difference(golden('goldens/title.png'), [], true);
     assert.equal(first.count, 0, `offline, the first frame differs from the title in ${first.count} pixels`);
     await page.keyboard.press('Space');
