@@ -247,12 +247,13 @@ const Zw = (() => {
     };
     request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
-    request.onblocked = () => reject(new Error('the database is held by an older page'));
   }));
   // One transaction: a tab closed during it keeps the old table or the new one.
   const transact = async (mode, body) => {
     const t = (await openDatabase()).transaction(database.store, mode);
     const result = body(t.objectStore(database.store));
+    // An abort rejects both; the transaction's error is the one reported.
+    if (result instanceof Promise) result.catch(() => {});
     await new Promise((resolve, reject) => {
       t.oncomplete = resolve;
       t.onabort = () => reject(t.error ?? new Error('the transaction was aborted'));
@@ -266,6 +267,7 @@ const Zw = (() => {
     if (notice) return;
     notice = text;
     status.textContent = text;
+    layout();  // the header may have grown
   };
   const noScoresKept = () => tell('High scores cannot be saved: this browser\'s storage for the page is full or ' +
     'turned off. Play on; the scores of this visit are lost when the page is closed.');
