@@ -1,6 +1,5 @@
-// The browser program: the page (web/zwirbelix.js) has mounted the browser's
-// own storage on /zw and loaded it; the game runs there, so the score file is
-// kept by the browser.
+// The browser program: the page (web/zwirbelix.js) puts the score file the
+// browser kept into /zw and keeps it again after every save; the game runs there.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -17,19 +16,9 @@ namespace {
 
 // clang-format off
 EM_JS(void, zwProgramEnded, (int status), { Zw.programEnded(status); });
-// The score file's folder, loaded from the browser's storage before the game starts.
-EM_ASYNC_JS(int, zwMountStorage, (), {
-  try {
-    FS.mkdir('/zw');
-    FS.mount(IDBFS, {}, '/zw');
-    await new Promise((resolve, reject) => FS.syncfs(true, (error) => (error ? reject(error) : resolve())));
-    Zw.keepScores(FS);
-    return 1;
-  } catch (error) {
-    console.error('zwirbelix: the browser keeps no scores here:', error);
-    return 0;
-  }
-});
+// The score file's folder, with the table the browser kept, before the game
+// starts; where the browser keeps none the game plays on and the page says so.
+EM_ASYNC_JS(void, zwLoadScores, (), { await Zw.keepScores(FS); });
 // clang-format on
 
 // "HH:MM:SS" with optional fractions; -1 when it is not one.
@@ -70,8 +59,8 @@ int main(int argc, char** argv) {
       if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &mo, &d) == 3) options.date = std::chrono::year{y} / mo / d;
     }
   }
-  // Without the browser's storage the game still runs, its scores kept until the tab closes.
-  if (zwMountStorage() == 0 || chdir("/zw") != 0) std::fprintf(stderr, "zwirbelix: scores are not kept\n");
+  zwLoadScores();
+  if (chdir("/zw") != 0) std::perror("zwirbelix: /zw");
   zwirbelix::WebHost host(options);
   zwirbelix::Machine machine(host);
   zwirbelix::RunWatch watch;

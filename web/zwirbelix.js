@@ -2,8 +2,8 @@
 // The page's half of the browser host (src/host/web): it keeps the player's
 // keys, buttons and motion until the game's next checkpoint takes them, shows
 // the frames the game presents, draws the pointer on its own layer, plays the
-// sound card's blocks through WebAudio and keeps the score file's folder in
-// the browser's storage.
+// sound card's blocks through WebAudio and keeps the score file in the
+// browser's storage.
 //
 // Test-only page parameters: ?start=HH:MM:SS[.fff]&date=YYYY-MM-DD start the
 // game's clock at that time of day instead of now, so the hidden code is known.
@@ -226,16 +226,86 @@ const Zw = (() => {
   ];
   const cssColour = (rgba) => `rgb(${rgba & 255},${(rgba >>> 8) & 255},${(rgba >>> 16) & 255})`;
 
-  // The score file's folder lives in IndexedDB; every rename (the last step
-  // of a save) is written through in one transaction, so a tab closed during
-  // a save keeps the old table or the new one.
+  // The score file is kept in IndexedDB, one record for it in the layout
+  // Emscripten's IDBFS gave it (database /zw, store FILE_DATA, the path as
+  // the key), so that a table kept by earlier builds of the page is read.
+  // The page keeps it itself so that a store that fails (a full quota, a
+  // refused database) ends in an error it sees, never in a wait without end.
+  const scoreFolder = '/zw', scoreFile = '/zw/quorz.dat';
+  const database = { name: '/zw', version: 21, store: 'FILE_DATA' };
+  const storeRequest = (request) => new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+  let opened = null;
+  const openDatabase = () => (opened ??= new Promise((resolve, reject) => {
+    const request = indexedDB.open(database.name, database.version);
+    request.onupgradeneeded = () => {
+      const store = request.result.objectStoreNames.contains(database.store)
+        ? request.transaction.objectStore(database.store) : request.result.createObjectStore(database.store);
+      if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  }));
+  // One transaction: a tab closed during it keeps the old table or the new one.
+  const transact = async (mode, body) => {
+    const t = (await openDatabase()).transaction(database.store, mode);
+    const result = body(t.objectStore(database.store));
+    // An abort rejects both; the transaction's error is the one reported.
+    if (result instanceof Promise) result.catch(() => {});
+    await new Promise((resolve, reject) => {
+      t.oncomplete = resolve;
+      t.onabort = () => reject(t.error ?? new Error('the transaction was aborted'));
+    });
+    return result;
+  };
+
+  // Said once, on the page, and kept there: the first frame clears only "Loading".
+  let notice = '';
+  const tell = (text) => {
+    if (notice) return;
+    notice = text;
+    status.textContent = text;
+    layout();  // the header may have grown
+  };
+  const noScoresKept = () => tell('High scores cannot be saved: this browser\'s storage for the page is full or ' +
+    'turned off. Play on; the scores of this visit are lost when the page is closed.');
+
   let syncs = Promise.resolve();
   const persist = (FS) => {
-    syncs = syncs.then(() => new Promise((resolve) => FS.syncfs(false, (error) => {
-      if (error) console.error('zwirbelix: scores not kept:', error);
-      else ++stats.synced;
-      resolve();
-    })));
+    let contents;
+    try {
+      contents = FS.readFile(scoreFile);
+    } catch (error) {
+      return;  // renamed elsewhere: not the score file
+    }
+    const record = { timestamp: new Date(), mode: FS.stat(scoreFile).mode, contents };
+    syncs = syncs.then(() => transact('readwrite', (store) => store.put(record, scoreFile))).then(
+      () => { ++stats.synced; },
+      (error) => { console.error('zwirbelix: scores not kept:', error); noScoresKept(); });
+  };
+
+  // Before the game starts: the stored table into the game's folder. A stored
+  // copy that is no score file at all (a folder, a record without contents)
+  // is left out, so the game makes a new table as it does with a bad file,
+  // and its first save replaces the broken copy.
+  const loadScores = async (FS) => {
+    FS.mkdir(scoreFolder);
+    let entry;
+    try {
+      entry = await transact('readonly', (store) => storeRequest(store.get(scoreFile)));
+    } catch (error) {
+      console.error('zwirbelix: the browser keeps no scores here:', error);
+      noScoresKept();
+      return;
+    }
+    if (entry === undefined) return;
+    if (entry && FS.isFile(entry.mode) && entry.contents instanceof Uint8Array) {
+      FS.writeFile(scoreFile, entry.contents);
+    } else {
+      console.warn('zwirbelix: the stored score table is broken; a new one replaces it');
+    }
   };
 
   return {
@@ -265,7 +335,7 @@ const Zw = (() => {
       if (stats.firstFrameMs === null) {
         stats.firstFrameMs = performance.now();
         if (testing) firstFrame = new Uint8ClampedArray(rgba);
-        status.textContent = '';
+        status.textContent = notice;
       }
     },
     drawArrow(visible, x, y, outline, fill) {
@@ -287,7 +357,8 @@ const Zw = (() => {
       const timer = setTimeout(done, ms);
       wake = done;
     }),
-    keepScores(FS) {
+    async keepScores(FS) {
+      await loadScores(FS);
       const rename = FS.rename;
       FS.rename = function (from, to) {
         const result = rename.apply(this, arguments);

@@ -72,10 +72,15 @@ const step = async (name, body) => {
 const server = await serve(pageDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
-const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
-const page = await context.newPage();
-page.on('pageerror', (e) => console.log('page error:', e.message));
-page.on('console', (m) => { if (m.type() === 'error') console.log('page console:', m.text()); });
+const viewport = { width: 1400, height: 1100 };
+const context = await browser.newContext({ viewport });
+const watched = (p) => {
+  p.on('pageerror', (e) => console.log('page error:', e.message));
+  p.on('console', (m) => { if (m.type() === 'error') console.log('page console:', m.text()); });
+  return p;
+};
+// The page the helpers below play on; the storage's steps swap in their own.
+let page = watched(await context.newPage());
 
 // Differences between the canvas (or the first frame) and an expected RGBA
 // picture, outside the masked boxes: their count and bounding box.
@@ -126,6 +131,9 @@ const at = async ({ x, y }) => {
 const stat = (name) => page.evaluate((n) => Zw.stats[n], name);
 const waitStat = (name, value, seconds = 20) =>
   page.waitForFunction(([n, v]) => Zw.stats[n] === v, [name, value], { timeout: seconds * 1000 });
+// The title's colours turn a frame every tick, so two polls can miss the
+// count of frames being 1; the first frame is kept by the page while testing.
+const firstFrameShown = () => page.waitForFunction(() => Zw.firstFrame() !== null, null, { timeout: 20000 });
 // Where the test last put the page's pointer, in page coordinates.
 let lastMouse = { x: 0, y: 0 };
 const moveMouse = async (x, y) => {
@@ -192,7 +200,7 @@ try {
   const opened = Date.now();
   await step('the page loads and shows the title', async () => {
     await page.goto(`${url}?start=${start}`);
-    await waitStat('frames', 1);
+    await firstFrameShown();
     const first = await difference(golden('goldens/title.png'), [], true);
     assert.equal(first.count, 0, `the first frame differs from the title in ${first.count} pixels within ${first.box}`);
     const title = await difference(golden('../goldens/title_screen.png'), [], true);
@@ -227,7 +235,7 @@ try {
 
   await step('a new page, the code placed: a win', async () => {
     await page.goto(`${url}?start=${start}`);
-    await waitStat('frames', 1);
+    await firstFrameShown();
     await page.keyboard.press('Space');
     await shows('goldens/board.png');
     await waitStat('arrowVisible', true);
@@ -255,10 +263,69 @@ try {
   });
   await step('after a reload the entry is the best one on the board', async () => {
     await page.reload();
-    await waitStat('frames', 1);
+    await firstFrameShown();
     await page.keyboard.press('Space');
     await shows('goldens/board-after-win.png', { masks: [bestTimeBox] });
   });
+
+  // The stored copy of the score file: IndexedDB's database /zw, one record
+  // per file, as Emscripten's IDBFS laid it out.
+  const stored = { db: '/zw', version: 21, store: 'FILE_DATA', key: '/zw/quorz.dat' };
+  const inStore = (how, entry) => page.evaluate(([s, how, entry]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(s.db, s.version);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction(s.store, how ? 'readwrite' : 'readonly');
+      const request = how ? t.objectStore(s.store).put({ ...entry, timestamp: new Date() }, s.key) : t.objectStore(s.store).get(s.key);
+      t.oncomplete = () => {
+        open.result.close();
+        const e = request.result;
+        resolve(how ? null : e && { file: (e.mode & 0o170000) === 0o100000, bytes: ArrayBuffer.isView(e.contents) ? e.contents.length : null });
+      };
+      t.onabort = () => reject(t.error);
+    };
+  }), [stored, how, entry]);
+  const notice = () => page.evaluate(() => document.getElementById('status').textContent);
+  const mainPage = page;
+  const onFreshAddress = async (body) => {
+    const fresh = await browser.newContext({ viewport });
+    page = watched(await fresh.newPage());
+    try {
+      await body(fresh);
+    } finally {
+      page = mainPage;
+      await fresh.close();
+    }
+  };
+  await step('with the storage full, the game plays on and says once that it keeps no scores', () => onFreshAddress(async (fresh) => {
+    const cdp = await fresh.newCDPSession(page);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: 1 });
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '', null, { timeout: 20000 });
+    assert.match(await notice(), /high scores cannot be saved/i);
+    await pick(3);
+    await shows('goldens/carried.png');
+  }));
+  // A file of the desktop's that is not a score table is seeded afresh.
+  for (const [what, entry] of [['a folder', { mode: 0o40777 }], ['a file without contents', { mode: 0o100666 }]]) {
+    await step(`a stored table that is ${what} is replaced by a new one`, () => onFreshAddress(async () => {
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();  // the table is read when the title ends
+      await inStore('put', entry);
+      for (const visit of [1, 2]) {
+        await page.reload();
+        await firstFrameShown();
+        await page.keyboard.press('Space');
+        await shows('goldens/board.png');
+        if (visit === 1) await page.waitForFunction(() => Zw.stats.synced >= 1, null, { timeout: 20000 });
+        assert.deepEqual(await inStore(null), { file: true, bytes: 250 }, `visit ${visit}: the stored table`);
+        assert.equal(await notice(), '', `visit ${visit}: the page says`);
+      }
+    }));
+  }
 
   // Figures, not targets: load to the title's first frame, and what the tab
   // costs while the board waits for the player: the CPU time of chromium's
@@ -286,7 +353,7 @@ try {
     await new Promise((resolve) => server.close(resolve));
     await context.setOffline(true);
     await page.reload();
-    await waitStat('frames', 1);
+    await firstFrameShown();
     const first = await difference(golden('goldens/title.png'), [], true);
     assert.equal(first.count, 0, `offline, the first frame differs from the title in ${first.count} pixels`);
     await page.keyboard.press('Space');
