@@ -15,6 +15,7 @@
 
 #include "game/flow.h"
 #include "game/game.h"
+#include "host/sdl/pictures_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_settings.h"
 #include "mouse/mausmodl.h"
@@ -177,6 +178,10 @@ int main(int argc, char** argv) {
   options.fullscreen = settings.fullscreen.value_or(false);
   options.scale = settings.scale;
   options.mute = !settings.sound.value_or(true);
+  options.keyboardPlay = settings.keyboardPlay.value_or(false);
+  options.pause = settings.pause.value_or(zwirbelix::PausePolicy::minimised);
+  options.screenshotFolder = zwirbelix::screenshotFolder(userData);
+  options.makeScreenshotFolder = !options.screenshotFolder.empty();
 
   try {
     zwirbelix::SdlHost host(options);

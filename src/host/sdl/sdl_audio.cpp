@@ -94,7 +94,7 @@ void SdlAudio::wake() {
     return;
   }
   // Its first request takes the block from its first sample.
-  SDL_PauseAudioDevice(device_, 0);
+  SDL_PauseAudioDevice(device_, held_ ? 1 : 0);
 }
 
 void SdlAudio::sleepWhenSilent() {
@@ -113,6 +113,12 @@ void SdlAudio::sleepWhenSilent() {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
   }
+}
+
+void SdlAudio::hold(bool held) {
+  held_ = held;
+  silentSinceCounter_ = 0;
+  if (device_ != 0) SDL_PauseAudioDevice(device_, held ? 1 : 0);
 }
 
 void SdlAudio::stop() { queue_->clear(); }

@@ -42,6 +42,10 @@ class SdlAudio final : public pc::AudioSink {
   // still game does not keep it mixing silence; play() opens it again as it
   // was. Called from the game thread whenever it looks at its events.
   void sleepWhenSilent();
+  // Held, the device plays nothing and keeps what is queued for when it is
+  // let go: a paused game's clip goes on where it stopped.
+  void hold(bool held);
+  std::size_t queuedFrames() const { return queue_->queuedFrames(); }
   bool sleeping() const { return device_ == 0; }
 
   int deviceRateHz() const { return obtained_.freq; }
@@ -59,6 +63,7 @@ class SdlAudio final : public pc::AudioSink {
   SDL_AudioSpec obtained_{};
   std::unique_ptr<AudioQueue> queue_;
   std::uint64_t sleepAfterSilenceMicros_ = kSleepAfterSilenceMicros;
+  bool held_ = false;
   std::uint64_t silentSinceCounter_ = 0;           // 0: not known to be silent
   std::atomic<std::uint64_t> playedAtCounter_{0};  // 0: nothing waits to be measured
   std::atomic<std::uint64_t> latencyMicros_{0};

@@ -15,6 +15,7 @@
 #include <SDL_syswm.h>
 
 #include "host/png/canvas_png.h"
+#include "host/sdl/pictures_folder.h"
 #include "host/sdl/presenting_path.h"
 #include "host/sdl/x11_errors.h"
 #include "platform/machine.h"
@@ -102,8 +103,11 @@ SdlHost::SdlHost(const SdlOptions& options)
       soundOn_(!options.mute),
       settingsPath_(options.settingsPath),
       remembered_(options.remembered),
-      screenshotFolder_(options.screenshotFolder) {
+      screenshotFolder_(options.screenshotFolder),
+      makeScreenshotFolder_(options.makeScreenshotFolder) {
   counterAtStart_ = SDL_GetPerformanceCounter();
+  pause_ = PauseControl(options.pause);
+  keyPlay_.setOn(options.keyboardPlay);
   readWallClock(timeOfDayAtStart_, dateAtStart_);
   chooseWindow(options.scale);
   createWindow();
@@ -183,6 +187,7 @@ void SdlHost::createWindow() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const SDL_Point size = windowSize(chosenScale_ ? chosenScale_->mode : windowedDefault_);
+  givenSize_ = size;
   window_.reset(SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SysWMinfo wm;
@@ -220,7 +225,9 @@ void SdlHost::createWindow() {
   SDL_ShowWindow(window_.get());
 }
 
-std::uint64_t SdlHost::nowMicros() { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
+std::uint64_t SdlHost::hostMicros() const { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
+
+std::uint64_t SdlHost::nowMicros() { return clock_.micros(hostMicros()); }
 
 void SdlHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
@@ -232,11 +239,15 @@ void SdlHost::toggleFullscreen() {
 void SdlHost::toggleScaleMode() {
   const ScaleMode mode = scaleMode() == ScaleMode::fit ? ScaleMode::whole : ScaleMode::fit;
   chosenScale_ = ScaleSetting{mode, mode == ScaleMode::whole ? chosenFactor_ : 0};
-  // A window takes the size the mode gives it; fullscreen keeps the screen.
-  if (!fullscreen_) {
+  // The first switch of a window as it opened gives it the mode's size; a
+  // window the player sized, or one switched before, stays as it is, the
+  // picture scaled inside it. Fullscreen keeps the screen.
+  if (!fullscreen_ && !windowIsPlayers_) {
     const SDL_Point size = windowSize(mode);
     SDL_SetWindowSize(window_.get(), size.x, size.y);
     SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    givenSize_ = size;
+    windowIsPlayers_ = true;
   }
   fitCanvas();
   mustRedraw_ = true;
@@ -253,11 +264,19 @@ void SdlHost::toggleSound() {
   }
 }
 
+void SdlHost::toggleKeyboardPlay() {
+  keyPlay_.setOn(!keyPlay_.on());
+  notices_.showNotice(
+      keyPlay_.on() ? "Keyboard play on: arrows move, Space and Enter are the buttons" : "Keyboard play off",
+      hostMicros() + WindowNotices::kNoticeMicros);
+}
+
 void SdlHost::remember(SDL_Keycode key) {
   // Only what the key changed: a --mute or --fullscreen of this start stays this start's.
   switch (key) {
     case SDLK_F9: remembered_.sound = soundOn_; break;
     case SDLK_F10: remembered_.scale = chosenScale_; break;
+    case SDLK_F6: remembered_.keyboardPlay = keyPlay_.on(); break;
     default: remembered_.fullscreen = fullscreen_; break;
   }
   if (settingsPath_.empty()) return;
@@ -267,12 +286,19 @@ void SdlHost::remember(SDL_Keycode key) {
 }
 
 void SdlHost::saveScreenshot(const Canvas& canvas) {
-  if (const auto path = writeNumberedCanvasPng(canvas, screenshotFolder_, "zwirbelix")) {
-    std::printf("zwirbelix: screenshot %s\n", path->c_str());
-    std::fflush(stdout);
-  } else {
-    std::fprintf(stderr, "zwirbelix: cannot write a screenshot: %s\n", std::strerror(errno));
+  const std::uint64_t until = hostMicros() + WindowNotices::kNoticeMicros;
+  std::string error = makeScreenshotFolder_ ? makeScreenshotFolder(screenshotFolder_) : "";
+  if (error.empty()) {
+    if (const auto path = writeNumberedCanvasPng(canvas, screenshotFolder_, "zwirbelix")) {
+      std::printf("zwirbelix: screenshot %s\n", path->c_str());
+      std::fflush(stdout);
+      notices_.showNotice("Screenshot saved: " + shownPath(*path), until);
+      return;
+    }
+    error = std::strerror(errno);
   }
+  std::fprintf(stderr, "zwirbelix: cannot write a screenshot: %s\n", error.c_str());
+  notices_.showNotice("No screenshot: " + error, until);
 }
 
 void SdlHost::traceSettings() const {
@@ -362,41 +388,101 @@ SDL_Rect SdlHost::canvasRect() const {
 
 void SdlHost::pumpEvents(Machine& machine) {
   pointer_->beforeEvents(machine.pc.mouse, canvasRect());
+  keyPlay_.beforeEvents(machine.pc.mouse, hostMicros());
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    watchPause(event);
     pointer_->onEvent(event, machine.pc.mouse);
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
       case SDL_KEYDOWN:
-        if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) {
+        if (keyPlay_.onKey(event.key, machine.pc.mouse)) {
+          keys_.takenByWindow(machine.keyboard);
+        } else if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) {
           onWindowKey(event.key, machine);
         }
         break;
+      case SDL_KEYUP: keyPlay_.onKey(event.key, machine.pc.mouse); break;
       case SDL_TEXTINPUT: keys_.onText(event.text.text, machine.keyboard); break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: mustRedraw_ = true; break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitCanvas();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          mustRedraw_ = true;
-        break;
+      case SDL_WINDOWEVENT: onWindowEvent(event.window); break;
       default: break;
     }
+    if (pause_.paused() && !machine.quitRequested) holdWhilePaused(machine);
   }
   keys_.afterEvents(machine.keyboard);
   pointer_->afterEvents(machine.pc.mouse, canvasRect());
   if (audio_) audio_->sleepWhenSilent();
 }
 
+void SdlHost::onWindowEvent(const SDL_WindowEvent& window) {
+  if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    // Not the size F10 or the start gave it: the player's (or the window
+    // manager's on the player's behalf), which F10 keeps from now on.
+    const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen_ && !fullscreen && (window.data1 != givenSize_.x || window.data2 != givenSize_.y)) {
+      windowIsPlayers_ = true;
+    }
+    fitCanvas();
+  }
+  if (window.event == SDL_WINDOWEVENT_EXPOSED || window.event == SDL_WINDOWEVENT_SIZE_CHANGED) mustRedraw_ = true;
+}
+
+void SdlHost::watchPause(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED: pause_.onMinimised(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: pause_.onRestored(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: pause_.onFocusLost(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: pause_.onFocusGained(); break;
+    default: break;
+  }
+}
+
+void SdlHost::holdWhilePaused(Machine& machine) {
+  clock_.hold(hostMicros());
+  if (audio_) audio_->hold(true);
+  SDL_Event event;
+  while (pause_.paused() && !machine.quitRequested) {
+    notices_.showBanner(pause_.pausedByKey() ? "Paused: a key or a click goes on" : "Paused");
+    present(machine);
+    if (!SDL_WaitEvent(&event)) break;  // no events to wait for: better to play on than to hang
+    watchPause(event);
+    switch (event.type) {
+      case SDL_QUIT: machine.quitRequested = true; break;
+      // The key or click that ends the pause is not the game's.
+      case SDL_KEYDOWN:
+        if (!event.key.repeat && pause_.onKeyOrClick()) keys_.takenByWindow(machine.keyboard);
+        break;
+      case SDL_MOUSEBUTTONDOWN: pause_.onKeyOrClick(); break;
+      case SDL_KEYUP: keyPlay_.onKey(event.key, machine.pc.mouse); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: mustRedraw_ = true; break;
+      case SDL_WINDOWEVENT: onWindowEvent(event.window); break;
+      default: break;
+    }
+  }
+  notices_.clearBanner();
+  if (audio_) audio_->hold(false);
+  clock_.release(hostMicros());
+  // What the hand did meanwhile does not move a carried peg.
+  SDL_GetRelativeMouseState(nullptr, nullptr);
+  mustRedraw_ = true;
+}
+
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
   if (key.repeat) return;
   switch (key.keysym.sym) {
+    case SDLK_F6: toggleKeyboardPlay(); break;
     case SDLK_F9: toggleSound(); break;
     case SDLK_F10: toggleScaleMode(); break;
     case SDLK_F11:
     case SDLK_RETURN: toggleFullscreen(); break;
     // At once, between two steps of the game: the picture of this moment.
     case SDLK_F12: saveScreenshot(machine.canvas); return;
+    case SDLK_PAUSE: pause_.onPauseKey(); return;
     default: return;
   }
   remember(key.keysym.sym);
@@ -404,17 +490,24 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
 
 void SdlHost::present(Machine& machine) {
   const Canvas& canvas = machine.canvas;
-  if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer_->changed(machine.pc.mouse)) return;
+  notices_.expire(hostMicros());
+  if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer_->changed(machine.pc.mouse) &&
+      notices_.changes() == shownNotices_) {
+    return;
+  }
   std::array<std::uint32_t, 16> lut{};
   for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(*texelFormat_, canvas.paletteEntry(i));
   const std::uint8_t* src = canvas.pixels();
   pointer_->beginFrame(machine.pc.mouse);
+  const std::uint32_t noticeBox = SDL_MapRGB(texelFormat_.get(), 0, 0, 0);
+  const std::uint32_t noticeInk = SDL_MapRGB(texelFormat_.get(), 255, 255, 255);
   // Fit where the renderer cannot draw into a texture: the picture scaled up here.
   const bool scalesHere = fitting_ && prescaled_ && !rendersToTextures_;
   for (int top = 0; top < kCanvasH; top += kBandRows) {
     for (std::size_t i = 0; i < band_.size(); ++i) band_[i] = lut[src[i] & 15];
     src += band_.size();
     pointer_->draw(band_, top, lut[0], lut[15]);
+    notices_.draw(band_, top, noticeBox, noticeInk);
     if (scalesHere) {
       const int k = prescale_;
       const auto width = static_cast<std::size_t>(kCanvasW * k);
@@ -450,6 +543,7 @@ void SdlHost::present(Machine& machine) {
   }
   SDL_RenderPresent(renderer_.get());
   shownGeneration_ = canvas.generation();
+  shownNotices_ = notices_.changes();
   mustRedraw_ = false;
   if (!presentedOnce_) {
     presentedOnce_ = true;
@@ -464,8 +558,14 @@ void SdlHost::present(Machine& machine) {
 
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   const std::uint64_t now = nowMicros();
-  if (deadlineMicros <= now) return;
-  const auto ms = static_cast<int>(std::min<std::uint64_t>((deadlineMicros - now + 999) / 1000, 1000));
+  std::uint64_t waitMicros = deadlineMicros > now ? deadlineMicros - now : 0;
+  // A notice's end is a change of the picture too.
+  if (const auto noticeEnds = notices_.deadlineMicros()) {
+    const std::uint64_t host = hostMicros();
+    waitMicros = std::min(waitMicros, *noticeEnds > host ? *noticeEnds - host : 0);
+  }
+  if (waitMicros == 0) return;
+  const auto ms = static_cast<int>(std::min<std::uint64_t>((waitMicros + 999) / 1000, 1000));
   SDL_WaitEventTimeout(nullptr, ms);
 }
 

@@ -2,8 +2,8 @@
 // The desktop host: an SDL window showing the canvas, sharp at a whole
 // number of window pixels a canvas pixel or fitted to the window's size,
 // keyboard input for the key queue, and the processor given away while the
-// game waits. The window's own keys: F9 the sound, F10 the scaling, F11 and
-// Alt+Enter fullscreen, F12 a screenshot.
+// game waits. The window's own keys: F6 keyboard play, F9 the sound, F10 the
+// scaling, F11 and Alt+Enter fullscreen, F12 a screenshot, Pause a pause.
 #include <SDL.h>
 
 #include <array>
@@ -14,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "host/sdl/key_play.h"
+#include "host/sdl/pause_control.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_pointer.h"
 #include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
+#include "host/sdl/window_notice.h"
+#include "platform/held_clock.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -35,7 +39,10 @@ struct SdlOptions {
   // that file held at start, which the keys' changes update.
   std::string settingsPath;
   Settings remembered;
-  std::string screenshotFolder;  // empty: the working folder
+  std::string screenshotFolder;       // empty: the working folder
+  bool makeScreenshotFolder = false;  // made, parents too, at the first screenshot
+  bool keyboardPlay = false;
+  PausePolicy pause = PausePolicy::minimised;
 };
 
 class SdlHost : public Host {
@@ -46,6 +53,7 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
+  // The machine's time: the monotonic clock without the pauses.
   std::uint64_t nowMicros() override;
   std::int64_t timeOfDayAtStartMicros() override { return timeOfDayAtStart_; }
   std::chrono::year_month_day dateAtStart() override { return dateAtStart_; }
@@ -58,7 +66,9 @@ class SdlHost : public Host {
   void toggleFullscreen();
   void toggleScaleMode();
   void toggleSound();
-  // Writes the canvas as the next zwirbelix-NNNN.png and names it on stdout.
+  void toggleKeyboardPlay();
+  // Writes the canvas as the next zwirbelix-NNNN.png and names it on stdout
+  // and, for a moment, in the window.
   void saveScreenshot(const Canvas& canvas);
   ScaleMode scaleMode() const;
   // The canvas rectangle inside the window, in window pixels.
@@ -74,6 +84,15 @@ class SdlHost : public Host {
   // The window, its renderer and the texture the canvas goes to, shown.
   void createWindow();
   void onWindowKey(const SDL_KeyboardEvent& key, Machine& machine);
+  // Size, exposure: the window's events the picture follows.
+  void onWindowEvent(const SDL_WindowEvent& window);
+  // Notes what an event means for a pause.
+  void watchPause(const SDL_Event& event);
+  // Paused: the game waits here, its time held and its sound stopped, until
+  // the player comes back.
+  void holdWhilePaused(Machine& machine);
+  // The host's own monotonic clock, pauses included.
+  std::uint64_t hostMicros() const;
   // Keeps what the player has just changed with the key for the next start.
   void remember(SDL_Keycode key);
   void traceSettings() const;
@@ -106,6 +125,7 @@ class SdlHost : public Host {
   std::string settingsPath_;
   Settings remembered_;
   std::string screenshotFolder_;
+  bool makeScreenshotFolder_ = false;
   std::uint64_t counterAtStart_ = 0;
   std::int64_t timeOfDayAtStart_ = 0;
   std::chrono::year_month_day dateAtStart_{};
@@ -115,6 +135,14 @@ class SdlHost : public Host {
   std::vector<std::uint32_t> band_;           // texels of the rows on their way to the texture
   std::vector<std::uint32_t> prescaledBand_;  // the same rows scaled up, where no texture takes drawing
   std::unique_ptr<SdlAudio> audio_;
+  HeldClock clock_;
+  PauseControl pause_;
+  WindowNotices notices_;
+  std::uint64_t shownNotices_ = ~std::uint64_t{0};
+  KeyPlay keyPlay_;
+  // F10 may size the window to its mode once, while the player has not.
+  SDL_Point givenSize_{};
+  bool windowIsPlayers_ = false;
   SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists
 };

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace zwirbelix {
 
@@ -30,6 +32,26 @@ std::optional<bool> parseOnOff(std::string_view text) {
 }
 
 const char* onOff(bool on) { return on ? "on" : "off"; }
+
+constexpr std::array<std::pair<PausePolicy, std::string_view>, 3> kPausePolicies = {{
+    {PausePolicy::minimised, "minimised"},
+    {PausePolicy::unfocused, "unfocused"},
+    {PausePolicy::never, "never"},
+}};
+
+std::optional<PausePolicy> parsePausePolicy(std::string_view text) {
+  for (const auto& [policy, name] : kPausePolicies) {
+    if (name == text) return policy;
+  }
+  return std::nullopt;
+}
+
+std::string_view nameOf(PausePolicy policy) {
+  for (const auto& [each, name] : kPausePolicies) {
+    if (each == policy) return name;
+  }
+  return {};
+}
 
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
@@ -93,6 +115,14 @@ ParsedSettings parseSettings(std::string_view text) {
     } else if (key == "sound") {
       parsed.settings.sound = parseOnOff(value);
       if (!parsed.settings.sound) return bad("sound is on or off, not '" + std::string(value) + "'");
+    } else if (key == "keyboard") {
+      parsed.settings.keyboardPlay = parseOnOff(value);
+      if (!parsed.settings.keyboardPlay) return bad("keyboard is on or off, not '" + std::string(value) + "'");
+    } else if (key == "pause") {
+      parsed.settings.pause = parsePausePolicy(value);
+      if (!parsed.settings.pause) {
+        return bad("pause is minimised, unfocused or never, not '" + std::string(value) + "'");
+      }
     } else {
       return bad("unknown setting '" + std::string(key) + "'");
     }
@@ -112,13 +142,17 @@ std::string formatSettings(const Settings& settings) {
             "\n";
   }
   if (settings.sound) text += std::string("sound = ") + onOff(*settings.sound) + "\n";
+  if (settings.keyboardPlay) text += std::string("keyboard = ") + onOff(*settings.keyboardPlay) + "\n";
+  if (settings.pause) text += "pause = " + std::string(nameOf(*settings.pause)) + "\n";
   return text;
 }
 
 Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine) {
   return Settings{fromCommandLine.fullscreen ? fromCommandLine.fullscreen : fromFile.fullscreen,
                   fromCommandLine.scale ? fromCommandLine.scale : fromFile.scale,
-                  fromCommandLine.sound ? fromCommandLine.sound : fromFile.sound};
+                  fromCommandLine.sound ? fromCommandLine.sound : fromFile.sound,
+                  fromCommandLine.keyboardPlay ? fromCommandLine.keyboardPlay : fromFile.keyboardPlay,
+                  fromCommandLine.pause ? fromCommandLine.pause : fromFile.pause};
 }
 
 std::string settingsPath() {

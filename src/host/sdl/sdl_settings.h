@@ -6,6 +6,8 @@
 //   fullscreen = on | off
 //   scale = whole | fit | N       (N from 1 to 16: whole-number at N)
 //   sound = on | off
+//   keyboard = on | off             (keyboard play: the arrows, Space and Enter are the mouse)
+//   pause = minimised | unfocused | never   (when the game's time stands still by itself)
 //
 // '#' starts a comment line; blank lines and spaces around the '=' do not
 // matter. What the command line says wins over the file.
@@ -16,6 +18,10 @@
 namespace zwirbelix {
 
 enum class ScaleMode { whole, fit };
+
+// Besides the Pause key: minimised, the window also pauses while minimised;
+// unfocused, also while another window has the keyboard.
+enum class PausePolicy { minimised, unfocused, never };
 
 struct ScaleSetting {
   ScaleMode mode = ScaleMode::whole;
@@ -28,6 +34,8 @@ struct Settings {
   std::optional<bool> fullscreen;
   std::optional<ScaleSetting> scale;
   std::optional<bool> sound;
+  std::optional<bool> keyboardPlay{};
+  std::optional<PausePolicy> pause{};
   bool operator==(const Settings&) const = default;
 };
 

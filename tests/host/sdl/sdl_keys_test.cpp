@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CapsLock", SDLK_CAPSLOCK, KMOD_CAPS, nullptr, ""},
         KeyCase{"NumLock", SDLK_NUMLOCKCLEAR, KMOD_NUM, nullptr, ""}, KeyCase{"F9", SDLK_F9, kNone, nullptr, ""},
         KeyCase{"F10", SDLK_F10, kNone, nullptr, ""}, KeyCase{"F11", SDLK_F11, kNone, nullptr, ""},
-        KeyCase{"F12", SDLK_F12, kNone, nullptr, ""}, KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, nullptr, ""}),
+        KeyCase{"F12", SDLK_F12, kNone, nullptr, ""}, KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, nullptr, ""},
+        KeyCase{"F6", SDLK_F6, kNone, nullptr, ""}, KeyCase{"ShiftF6", SDLK_F6, KMOD_LSHIFT, nullptr, ext(0x59)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SdlKeyPresses : public SdlKeysFixture, public ::testing::Test {
