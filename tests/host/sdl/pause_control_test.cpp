@@ -47,10 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"Unfocused", PausePolicy::unfocused, {focusLost}, true},
                       PauseCase{"UnfocusedMinimisesToo", PausePolicy::unfocused, {minimised}, true},
                       PauseCase{"FocusBack", PausePolicy::unfocused, {focusLost, focusGained}, false},
-                      PauseCase{"KeyPauseOutlastsTheRestore",
-                                PausePolicy::minimised,
-                                {pauseKey, minimised, restored},
-                                true},
+                      PauseCase{
+                          "KeyPauseOutlastsTheRestore", PausePolicy::minimised, {pauseKey, minimised, restored}, true},
                       PauseCase{"RestoreLeavesTheKeyPauseToAKey",
                                 PausePolicy::minimised,
                                 {pauseKey, minimised, restored, keyOrClick},

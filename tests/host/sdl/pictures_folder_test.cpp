@@ -35,7 +35,7 @@ TEST_P(ScreenshotFolders, AreThePicturesFolderWhereThereIsOne) {
   const ScopedVariable config("XDG_CONFIG_HOME", nullptr);
   if (c.userDirs) writeFile(home + "/.config/user-dirs.dirs", std::string_view(c.userDirs));
   if (c.made) std::filesystem::create_directories(home + "/" + c.made);
-  const std::string expected = c.expected[0] == '\0'   ? ""
+  const std::string expected = c.expected[0] == '\0'  ? ""
                                : c.expected[0] == '/' ? std::string(c.expected)
                                                       : home + "/" + c.expected;
   EXPECT_EQ(screenshotFolder(c.userData), expected);
@@ -50,16 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"NamedByUserDirs",
                    "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
-                   "Bilder",
-                   false,
-                   "Bilder/zwirbelix"},
+                   "Bilder", false, "Bilder/zwirbelix"},
         FolderCase{"NamedButMissing", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "Pictures", false, ""},
         FolderCase{"NamedButMissingWithUserData", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, true,
                    "Bilder/zwirbelix"},
         FolderCase{"AbsoluteAndTrailingSlash", "XDG_PICTURES_DIR=\"/tmp/\"\n", nullptr, false, "/tmp/zwirbelix"},
         FolderCase{"TheHomeTurnsItOff", "XDG_PICTURES_DIR=\"$HOME/\"\n", "Pictures", true, ""},
-        FolderCase{"ARelativeValueIsNoName", "XDG_PICTURES_DIR=\"Bilder\"\n", "Pictures", false,
-                   "Pictures/zwirbelix"},
+        FolderCase{"ARelativeValueIsNoName", "XDG_PICTURES_DIR=\"Bilder\"\n", "Pictures", false, "Pictures/zwirbelix"},
         FolderCase{"TheLastLineWins", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "B", false,
                    "B/zwirbelix"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -69,7 +66,8 @@ TEST(ScreenshotFolders, TheUserDirsFileIsReadFromXdgConfigHomeAndPathsShowTheHom
   const std::string home = (scratch.path() / "home").string();
   std::filesystem::create_directories(home + "/Fotos");
   std::filesystem::create_directories(scratch.path() / "config");
-  writeFile((scratch.path() / "config" / "user-dirs.dirs").string(), std::string_view("XDG_PICTURES_DIR=\"$HOME/Fotos\"\n"));
+  writeFile((scratch.path() / "config" / "user-dirs.dirs").string(),
+            std::string_view("XDG_PICTURES_DIR=\"$HOME/Fotos\"\n"));
   const ScopedVariable homeVariable("HOME", home.c_str());
   const ScopedVariable config("XDG_CONFIG_HOME", (scratch.path() / "config").c_str());
   EXPECT_EQ(screenshotFolder(false), home + "/Fotos/zwirbelix");

@@ -82,7 +82,10 @@ TEST(WindowNotices, TheBannerStaysInTheMiddleUntilCleared) {
 TEST(WindowNotices, LinesAreSpelledInTheFontAndShortenedInTheMiddle) {
   EXPECT_EQ(WindowNotices::spelled("Screenshot saved: ~/Bilder/zwirbelix-0001.png"),
             "Screenshot saved: ~/Bilder/zwirbelix-0001.png");
-  EXPECT_EQ(WindowNotices::spelled("~/B\xc3\xbc" "cher \xe2\x82\xac"), "~/B\x81" "cher ?");
+  EXPECT_EQ(WindowNotices::spelled("~/B\xc3\xbc"
+                                   "cher \xe2\x82\xac"),
+            "~/B\x81"
+            "cher ?");
   const std::string longPath = "Screenshot saved: /" + std::string(100, 'x') + "/zwirbelix-0001.png";
   const std::string shown = WindowNotices::spelled(longPath);
   EXPECT_EQ(shown.size(), 76u);
