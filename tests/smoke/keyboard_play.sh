@@ -5,6 +5,7 @@
 # are its buttons, the code is broken by reasoning from the squares (the
 # rows' answers, read off the window), the name is entered with the same keys,
 # and the score file holds it. The mouse is never touched.
+# ZW_KEEP_SHOTS=folder keeps the window's picture after each answer there.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 breaker="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/code_breaker.py"
