@@ -131,7 +131,7 @@ ParsedSettings parseSettings(std::string_view text) {
 }
 
 std::string formatSettings(const Settings& settings) {
-  std::string text = "# Zwirbelix keeps the settings changed with F9, F10 and F11 here; see zwirbelix(6).\n";
+  std::string text = "# Zwirbelix keeps the settings changed with F6, F9, F10 and F11 here; see zwirbelix(6).\n";
   if (settings.fullscreen) text += std::string("fullscreen = ") + onOff(*settings.fullscreen) + "\n";
   if (settings.scale) {
     const ScaleSetting& s = *settings.scale;
