@@ -42,10 +42,6 @@ void HeadlessHost::setButtonsAt(std::uint64_t atMicros, int buttons) {
   at(atMicros, [buttons](Machine& m) { m.pc.mouse.setButtons(buttons); });
 }
 
-void HeadlessHost::pauseAt(std::uint64_t atMicros, std::uint64_t durationMicros) {
-  at(atMicros, [this, durationMicros](Machine&) { pause(durationMicros); });
-}
-
 void HeadlessHost::pause(std::uint64_t durationMicros) {
   clock_.hold(now_);
   now_ += durationMicros;

@@ -36,10 +36,9 @@ class HeadlessHost : public Host {
   void moveMouseAt(std::uint64_t atMicros, int x, int y);
   void moveMouseByAt(std::uint64_t atMicros, int dx, int dy);
   void setButtonsAt(std::uint64_t atMicros, int buttons);
-  // The player pauses for durationMicros, at the first checkpoint at or after
-  // atMicros or at once: the host's time runs on, the machine's stands still,
-  // as on the desktop where the game waits at a checkpoint while paused.
-  void pauseAt(std::uint64_t atMicros, std::uint64_t durationMicros);
+  // The player pauses for durationMicros where the game stands: the host's
+  // time runs on, the machine's stands still, as on the desktop, where the
+  // game waits at a checkpoint while paused.
   void pause(std::uint64_t durationMicros);
   // Script times and the limit are the host's virtual time, pauses included.
   std::uint64_t hostMicros() const { return now_; }

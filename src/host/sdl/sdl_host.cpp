@@ -559,9 +559,11 @@ void SdlHost::present(Machine& machine) {
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   const std::uint64_t now = nowMicros();
   std::uint64_t waitMicros = deadlineMicros > now ? deadlineMicros - now : 0;
-  // A notice's end is a change of the picture too.
+  // A notice's end is a change of the picture too; one whose time is over
+  // waits for the next frame, not for us.
+  const std::uint64_t host = hostMicros();
+  notices_.expire(host);
   if (const auto noticeEnds = notices_.deadlineMicros()) {
-    const std::uint64_t host = hostMicros();
     waitMicros = std::min(waitMicros, *noticeEnds > host ? *noticeEnds - host : 0);
   }
   if (waitMicros == 0) return;
