@@ -17,6 +17,7 @@
 
 #include "game/game.h"
 #include "game/start_up.h"
+#include "host/sdl/pictures_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_settings.h"
 #include "mouse/mouse.h"
@@ -202,6 +203,10 @@ int main(int argc, char** argv) {
   options.captions = settings.captions.value_or(false);
   // The game's first start only; the developer's cards are no start of the game.
   options.firstStartHint = !testCard && !pointerTest && settings.hint.value_or(true);
+  options.keyboardPlay = settings.keyboardPlay.value_or(false);
+  options.pause = settings.pause.value_or(zwirbelix::PausePolicy::minimised);
+  options.screenshotFolder = zwirbelix::screenshotFolder(userData);
+  options.makeScreenshotFolder = !options.screenshotFolder.empty();
 
   try {
     zwirbelix::SdlHost host(options);

@@ -55,6 +55,7 @@ void MouseDriver::service(Registers& regs) {
       regs.cx = static_cast<std::uint16_t>(x_);
       regs.dx = static_cast<std::uint16_t>(y_);
       unreadPresses_ = 0;
+      ++reads_;
       break;
     case kSetPosition:
       moveClamped(signedWord(regs.cx), signedWord(regs.dx));

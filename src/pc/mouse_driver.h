@@ -70,6 +70,9 @@ class MouseDriver {
   // Changes whenever the game put the pointer somewhere the host's pointer is
   // not (reset, set position, a range that moved it), so the host can follow.
   std::uint64_t placements() const { return placements_; }
+  // Counts the game's readings of the buttons and position: a host can tell
+  // whether the game listens to the pointer, shown or not.
+  std::uint64_t reads() const { return reads_; }
 
  private:
   void reset();
@@ -82,6 +85,7 @@ class MouseDriver {
   MouseRange rangeX_, rangeY_;
   std::uint64_t changes_ = 0;
   std::uint64_t placements_ = 0;
+  std::uint64_t reads_ = 0;
 };
 
 }  // namespace zwirbelix::pc

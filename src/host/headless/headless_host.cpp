@@ -42,6 +42,12 @@ void HeadlessHost::setButtonsAt(std::uint64_t atMicros, int buttons) {
   at(atMicros, [buttons](Machine& m) { m.pc.mouse.setButtons(buttons); });
 }
 
+void HeadlessHost::pause(std::uint64_t durationMicros) {
+  clock_.hold(now_);
+  now_ += durationMicros;
+  clock_.release(now_);
+}
+
 void HeadlessHost::pumpEvents(Machine& machine) {
   while (!script_.empty() && script_.begin()->first <= now_) {
     auto action = std::move(script_.begin()->second);
@@ -53,7 +59,7 @@ void HeadlessHost::pumpEvents(Machine& machine) {
 void HeadlessHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
   ++idles_;
   if (idleHook_) idleHook_(machine);
-  std::uint64_t next = deadlineMicros;
+  std::uint64_t next = clock_.hostMicros(deadlineMicros);
   if (!script_.empty() && script_.begin()->first < next) next = script_.begin()->first;
   if (next > now_) now_ = next;
   if (now_ > limit_) throw ProgramExit{124};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/png/canvas_png.h"  // the screen written to PNG
+#include "platform/held_clock.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -20,7 +21,8 @@ class HeadlessHost : public Host {
   explicit HeadlessHost(const std::string& timeOfDay = "12:00:00",
                         std::chrono::year_month_day date = std::chrono::year{2026} / 12 / 23);
 
-  std::uint64_t nowMicros() override { return now_; }
+  // The machine's time: the host's with the player's pauses taken out.
+  std::uint64_t nowMicros() override { return clock_.micros(now_); }
   std::int64_t timeOfDayAtStartMicros() override { return timeOfDay_; }
   std::chrono::year_month_day dateAtStart() override { return date_; }
   void pumpEvents(Machine& machine) override;
@@ -39,6 +41,12 @@ class HeadlessHost : public Host {
   void moveMouseAt(std::uint64_t atMicros, int x, int y);
   void moveMouseByAt(std::uint64_t atMicros, int dx, int dy);
   void setButtonsAt(std::uint64_t atMicros, int buttons);
+  // The player pauses for durationMicros where the game stands: the host's
+  // time runs on, the machine's stands still, as on the desktop, where the
+  // game waits at a checkpoint while paused.
+  void pause(std::uint64_t durationMicros);
+  // Script times and the limit are the host's virtual time, pauses included.
+  std::uint64_t hostMicros() const { return now_; }
   // Virtual time after which the run is cut short with ProgramExit{124}.
   void setTimeLimit(std::uint64_t micros) { limit_ = micros; }
   void setAudioSink(pc::AudioSink* sink) { audioSink_ = sink; }
@@ -58,7 +66,8 @@ class HeadlessHost : public Host {
   std::uint64_t idles() const { return idles_; }
 
  private:
-  std::uint64_t now_ = 0;
+  std::uint64_t now_ = 0;  // the host's own time
+  HeldClock clock_;
   std::int64_t timeOfDay_;
   std::chrono::year_month_day date_;
   std::multimap<std::uint64_t, std::function<void(Machine&)>> script_;

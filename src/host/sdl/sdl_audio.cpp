@@ -94,7 +94,7 @@ void SdlAudio::wake() {
     return;
   }
   // Its first request takes the block from its first sample.
-  SDL_PauseAudioDevice(device_, 0);
+  SDL_PauseAudioDevice(device_, held_ ? 1 : 0);
 }
 
 void SdlAudio::sleepWhenSilent(std::uint64_t nowMicros) {
@@ -112,6 +112,12 @@ void SdlAudio::sleepWhenSilent(std::uint64_t nowMicros) {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
   }
+}
+
+void SdlAudio::hold(bool held) {
+  held_ = held;
+  silentSinceMicros_.reset();
+  if (device_ != 0) SDL_PauseAudioDevice(device_, held ? 1 : 0);
 }
 
 void SdlAudio::stop() { queue_->clear(); }

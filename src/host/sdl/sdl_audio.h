@@ -43,6 +43,10 @@ class SdlAudio final : public pc::AudioSink {
   // was. Called from the game thread whenever it looks at its events, at
   // nowMicros of the host's clock.
   void sleepWhenSilent(std::uint64_t nowMicros);
+  // Held, the device plays nothing and keeps what is queued for when it is
+  // let go: a paused game's clip goes on where it stopped.
+  void hold(bool held);
+  std::size_t queuedFrames() const { return queue_->queuedFrames(); }
   bool sleeping() const { return device_ == 0; }
 
   int deviceRateHz() const { return obtained_.freq; }
@@ -60,6 +64,7 @@ class SdlAudio final : public pc::AudioSink {
   SDL_AudioSpec obtained_{};
   std::unique_ptr<AudioQueue> queue_;
   std::uint64_t sleepAfterSilenceMicros_ = kSleepAfterSilenceMicros;
+  bool held_ = false;
   std::optional<std::uint64_t> silentSinceMicros_;  // none: not known to be silent
   std::atomic<std::uint64_t> playedAtCounter_{0};   // 0: nothing waits to be measured
   std::atomic<std::uint64_t> latencyMicros_{0};

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "host/png/canvas_png.h"
+#include "host/sdl/pictures_folder.h"
 #include "host/sdl/x11_errors.h"
 #include "platform/machine.h"
 
@@ -41,8 +42,11 @@ SdlHost::SdlHost(const SdlOptions& options)
       settingsPath_(options.settingsPath),
       remembered_(options.remembered),
       screenshotFolder_(options.screenshotFolder),
+      makeScreenshotFolder_(options.makeScreenshotFolder),
       overlay_(desktopLanguage([](const char* name) { return std::getenv(name); }), options.captions) {
   counterAtStart_ = SDL_GetPerformanceCounter();
+  pause_ = PauseControl(options.pause);
+  keyPlay_.setOn(options.keyboardPlay);
   readWallClock(timeOfDayAtStart_, dateAtStart_);
   video_ = std::make_unique<SdlVideo>(options.scale, options.fullscreen);
   SDL_ShowCursor(SDL_DISABLE);
@@ -84,9 +88,21 @@ std::unique_ptr<SdlLibrary> SdlHost::openDisplay() {
   return sdl;
 }
 
-std::uint64_t SdlHost::realMicros() const { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
+std::uint64_t SdlHost::hostMicros() const { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
 
-std::uint64_t SdlHost::nowMicros() { return hold_.gameMicros(realMicros()); }
+std::uint64_t SdlHost::nowMicros() { return clock_.micros(hostMicros()); }
+
+void SdlHost::holdTime() {
+  // The help and a pause each stand the game's time still; it goes on once neither does.
+  const bool held = overlay_.helpShown() || pause_.paused();
+  if (held == clock_.held()) return;
+  if (held) {
+    clock_.hold(hostMicros());
+  } else {
+    clock_.release(hostMicros());
+  }
+  if (audio_) audio_->hold(held);
+}
 
 void SdlHost::toggleFullscreen() { video_->toggleFullscreen(); }
 
@@ -107,6 +123,13 @@ void SdlHost::toggleSound() {
   }
 }
 
+void SdlHost::toggleKeyboardPlay() {
+  keyPlay_.setOn(!keyPlay_.on());
+  notices_.showNotice(
+      keyPlay_.on() ? "Keyboard play on: arrows move, Space and Enter are the buttons" : "Keyboard play off",
+      hostMicros() + WindowNotices::kNoticeMicros);
+}
+
 void SdlHost::remember(SDL_Keycode key) {
   // Only what the key changed: a --mute or --fullscreen of this start stays this start's.
   switch (key) {
@@ -115,6 +138,7 @@ void SdlHost::remember(SDL_Keycode key) {
     case SDLK_F10: remembered_.scale = video_->chosenScale(); break;
     case SDLK_F8: remembered_.captions = overlay_.captionsOn(); break;
     case SDLK_F1: remembered_.hint = false; break;  // the first start's hint has been shown
+    case SDLK_F6: remembered_.keyboardPlay = keyPlay_.on(); break;
     default: remembered_.fullscreen = video_->fullscreen(); break;
   }
   if (settingsPath_.empty()) return;
@@ -124,12 +148,19 @@ void SdlHost::remember(SDL_Keycode key) {
 }
 
 void SdlHost::saveScreenshot(const Canvas& canvas) {
-  if (const auto path = writeNumberedCanvasPng(canvas, screenshotFolder_, "zwirbelix")) {
-    std::printf("zwirbelix: screenshot %s\n", path->c_str());
-    std::fflush(stdout);
-  } else {
-    std::fprintf(stderr, "zwirbelix: cannot write a screenshot: %s\n", std::strerror(errno));
+  const std::uint64_t until = hostMicros() + WindowNotices::kNoticeMicros;
+  std::string error = makeScreenshotFolder_ ? makeScreenshotFolder(screenshotFolder_) : "";
+  if (error.empty()) {
+    if (const auto path = writeNumberedCanvasPng(canvas, screenshotFolder_, "zwirbelix")) {
+      std::printf("zwirbelix: screenshot %s\n", path->c_str());
+      std::fflush(stdout);
+      notices_.showNotice("Screenshot saved: " + shownPath(*path), until);
+      return;
+    }
+    error = std::strerror(errno);
   }
+  std::fprintf(stderr, "zwirbelix: cannot write a screenshot: %s\n", error.c_str());
+  notices_.showNotice("No screenshot: " + error, until);
 }
 
 void SdlHost::traceSettings() const {
@@ -142,30 +173,33 @@ void SdlHost::traceSettings() const {
 void SdlHost::pumpEvents(Machine& machine) {
   pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   machine.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
+  keyPlay_.beforeEvents(machine.pc.mouse, hostMicros());
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    watchPause(event);
     if (const SdlOverlay::Taken taken = overlay_.takeEvent(event); taken != SdlOverlay::Taken::no) {
       if (taken == SdlOverlay::Taken::captionsToggled) remember(SDLK_F8);
-      hold_.hold(overlay_.helpShown(), realMicros());
+      holdTime();
       continue;
     }
     pointer_->onEvent(event, machine.pc.mouse);
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
       case SDL_KEYDOWN:
-        if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) {
+        if (keyPlay_.onKey(event.key, machine.pc.mouse)) {
+          keys_.takenByWindow(machine.keyboard);
+        } else if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) {
           onWindowKey(event.key, machine);
         }
         break;
+      case SDL_KEYUP: keyPlay_.onKey(event.key, machine.pc.mouse); break;
       case SDL_TEXTINPUT: keys_.onText(event.text.text, machine.keyboard); break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: video_->mustRedraw(); break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) video_->resized();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) video_->mustRedraw();
-        break;
+      case SDL_WINDOWEVENT: onWindowEvent(event.window); break;
       default: break;
     }
+    if (pause_.paused() && !machine.quitRequested) holdWhilePaused(machine);
   }
   keys_.afterEvents(machine.keyboard);
   if (overlay_.helpShown()) {
@@ -176,36 +210,93 @@ void SdlHost::pumpEvents(Machine& machine) {
   if (audio_) audio_->sleepWhenSilent(nowMicros());
 }
 
+void SdlHost::onWindowEvent(const SDL_WindowEvent& window) {
+  if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED) video_->resized(window.data1, window.data2);
+  if (window.event == SDL_WINDOWEVENT_EXPOSED) video_->mustRedraw();
+}
+
+void SdlHost::watchPause(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED: pause_.onMinimised(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: pause_.onRestored(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: pause_.onFocusLost(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: pause_.onFocusGained(); break;
+    default: break;
+  }
+}
+
+void SdlHost::holdWhilePaused(Machine& machine) {
+  holdTime();
+  SDL_Event event;
+  while (pause_.paused() && !machine.quitRequested) {
+    notices_.showBanner(pause_.pausedByKey() ? "Paused: a key or a click goes on" : "Paused");
+    present(machine);
+    if (!SDL_WaitEvent(&event)) break;  // no events to wait for: better to play on than to hang
+    watchPause(event);
+    switch (event.type) {
+      case SDL_QUIT: machine.quitRequested = true; break;
+      // The key or click that ends the pause is not the game's.
+      case SDL_KEYDOWN:
+        if (!event.key.repeat && pause_.onKeyOrClick()) keys_.takenByWindow(machine.keyboard);
+        break;
+      case SDL_MOUSEBUTTONDOWN: pause_.onKeyOrClick(); break;
+      case SDL_KEYUP: keyPlay_.onKey(event.key, machine.pc.mouse); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: video_->mustRedraw(); break;
+      case SDL_WINDOWEVENT: onWindowEvent(event.window); break;
+      default: break;
+    }
+  }
+  notices_.clearBanner();
+  holdTime();
+  // What the hand did meanwhile does not move a carried peg.
+  SDL_GetRelativeMouseState(nullptr, nullptr);
+  video_->mustRedraw();
+}
+
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
   if (key.repeat) return;
   switch (key.keysym.sym) {
     // The game redraws its pegs when it next can.
     case SDLK_F7: machine.pegSymbols = pegSymbols_ = !pegSymbols_; break;
+    case SDLK_F6: toggleKeyboardPlay(); break;
     case SDLK_F9: toggleSound(); break;
     case SDLK_F10: toggleScaleMode(); break;
     case SDLK_F11:
     case SDLK_RETURN: toggleFullscreen(); break;
     // At once, between two steps of the game: the picture of this moment.
     case SDLK_F12: saveScreenshot(machine.canvas); return;
+    case SDLK_PAUSE: pause_.onPauseKey(); return;
     default: return;
   }
   remember(key.keysym.sym);
 }
 
 void SdlHost::present(Machine& machine) {
-  video_->present(machine.canvas, *pointer_, machine.pc.mouse, &overlay_, nowMicros());
+  notices_.expire(hostMicros());
+  video_->present(machine.canvas, *pointer_, machine.pc.mouse, &overlay_, nowMicros(), &notices_);
 }
 
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   // Held, no deadline of the game's comes: only the player ends the hold.
-  if (hold_.held()) {
+  if (clock_.held()) {
     SDL_WaitEventTimeout(nullptr, 1000);
     return;
   }
   const std::uint64_t now = nowMicros();
   if (const auto overlay = overlay_.nextChangeMicros(now)) deadlineMicros = std::min(deadlineMicros, *overlay);
-  if (deadlineMicros <= now) return;
-  const auto ms = static_cast<int>(std::min<std::uint64_t>((deadlineMicros - now + 999) / 1000, 1000));
+  std::uint64_t waitMicros = deadlineMicros > now ? deadlineMicros - now : 0;
+  // A notice's end is a change of the picture too; one whose time is over
+  // waits for the next frame, not for us.
+  const std::uint64_t host = hostMicros();
+  notices_.expire(host);
+  if (const auto noticeEnds = notices_.deadlineMicros()) {
+    waitMicros = std::min(waitMicros, *noticeEnds > host ? *noticeEnds - host : 0);
+  }
+  if (waitMicros == 0) return;
+  const auto ms = static_cast<int>(std::min<std::uint64_t>((waitMicros + 999) / 1000, 1000));
   SDL_WaitEventTimeout(nullptr, ms);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The desktop host: an SDL window showing the canvas (the video part),
-// keyboard and pointer input for the game, the audio device, help and
-// captions over the picture, and the processor given away while the game
-// waits. The window's own keys: F1 the help, F7 the pegs' symbols, F8
-// captions, F9 the sound, F10 the scaling, F11 and Alt+Enter fullscreen, F12
-// a screenshot.
+// keyboard and pointer input for the game, the audio device, help, captions
+// and notices over the picture, and the processor given away while the game
+// waits. The window's own keys: F1 the help, F6 keyboard play, F7 the pegs'
+// symbols, F8 captions, F9 the sound, F10 the scaling, F11 and Alt+Enter
+// fullscreen, F12 a screenshot, Pause a pause.
 #include <SDL.h>
 
 #include <array>
@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/sdl/key_play.h"
+#include "host/sdl/pause_control.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_overlay.h"
@@ -23,7 +25,8 @@
 #include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
 #include "host/sdl/sdl_video.h"
-#include "host/sdl/time_hold.h"
+#include "host/sdl/window_notice.h"
+#include "platform/held_clock.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -41,9 +44,12 @@ struct SdlOptions {
   // that file held at start, which the keys' changes update.
   std::string settingsPath;
   Settings remembered;
-  std::string screenshotFolder;  // empty: the working folder
+  std::string screenshotFolder;       // empty: the working folder
+  bool makeScreenshotFolder = false;  // made, parents too, at the first screenshot
   bool captions = false;
   bool firstStartHint = false;  // "F1 help, F8 captions" for a few seconds, remembered as shown
+  bool keyboardPlay = false;
+  PausePolicy pause = PausePolicy::minimised;
 };
 
 class SdlHost : public Host {
@@ -54,6 +60,7 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
+  // The machine's time: the monotonic clock without the pauses.
   std::uint64_t nowMicros() override;
   std::int64_t timeOfDayAtStartMicros() override { return timeOfDayAtStart_; }
   std::chrono::year_month_day dateAtStart() override { return dateAtStart_; }
@@ -69,7 +76,9 @@ class SdlHost : public Host {
   void toggleFullscreen();
   void toggleScaleMode();
   void toggleSound();
-  // Writes the canvas as the next zwirbelix-NNNN.png and names it on stdout.
+  void toggleKeyboardPlay();
+  // Writes the canvas as the next zwirbelix-NNNN.png and names it on stdout
+  // and, for a moment, in the window.
   void saveScreenshot(const Canvas& canvas);
   ScaleMode scaleMode() const;
   // The canvas rectangle inside the window, in window pixels.
@@ -78,9 +87,19 @@ class SdlHost : public Host {
  private:
   // SDL started on a window system a player can see; throws otherwise.
   static std::unique_ptr<SdlLibrary> openDisplay();
-  // The counter's time, which goes on while the game's stands still.
-  std::uint64_t realMicros() const;
   void onWindowKey(const SDL_KeyboardEvent& key, Machine& machine);
+  // Size, exposure: the window's events the picture follows.
+  void onWindowEvent(const SDL_WindowEvent& window);
+  // Notes what an event means for a pause.
+  void watchPause(const SDL_Event& event);
+  // Paused: the game waits here, its time held and its sound stopped, until
+  // the player comes back.
+  void holdWhilePaused(Machine& machine);
+  // The host's own monotonic clock, pauses included.
+  std::uint64_t hostMicros() const;
+  // Holds the game's time, and its sound, while the help is up or the game
+  // is paused; lets it go on once neither is.
+  void holdTime();
   // Keeps what the player has just changed with the key for the next start.
   void remember(SDL_Keycode key);
   void traceSettings() const;
@@ -93,13 +112,17 @@ class SdlHost : public Host {
   std::string settingsPath_;
   Settings remembered_;
   std::string screenshotFolder_;
+  bool makeScreenshotFolder_ = false;
   std::uint64_t counterAtStart_ = 0;
   std::int64_t timeOfDayAtStart_ = 0;
   std::chrono::year_month_day dateAtStart_{};
   std::unique_ptr<SdlAudio> audio_;
+  HeldClock clock_;
+  PauseControl pause_;
+  WindowNotices notices_;
+  KeyPlay keyPlay_;
   SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists
-  TimeHold hold_;                      // held while the help is up
   SdlOverlay overlay_;                 // its textures go before the renderer
 };
 

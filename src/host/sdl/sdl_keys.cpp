@@ -216,10 +216,11 @@ std::optional<char> cp437Of(char32_t codePoint) {
 SdlKeys::Owner SdlKeys::onKeyDown(const SDL_Keysym& key, Keyboard& keyboard) {
   settleWaiting(keyboard);
   dropText_ = false;
-  // F7, F9 and F10 alone; with Shift, Ctrl or Alt they are the game's, as on the PC.
+  // F6, F7, F9 and F10 alone; with Shift, Ctrl or Alt they are the game's, as on the PC.
   const bool plain = (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0;
-  if (key.sym == SDLK_F11 || key.sym == SDLK_F12 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) ||
-      (plain && (key.sym == SDLK_F7 || key.sym == SDLK_F9 || key.sym == SDLK_F10))) {
+  if (key.sym == SDLK_F11 || key.sym == SDLK_F12 || key.sym == SDLK_PAUSE ||
+      (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) ||
+      (plain && (key.sym == SDLK_F6 || key.sym == SDLK_F7 || key.sym == SDLK_F9 || key.sym == SDLK_F10))) {
     dropText_ = true;
     return Owner::window;
   }
@@ -239,6 +240,11 @@ SdlKeys::Owner SdlKeys::onKeyDown(const SDL_Keysym& key, Keyboard& keyboard) {
       break;
   }
   return Owner::game;
+}
+
+void SdlKeys::takenByWindow(Keyboard& keyboard) {
+  settleWaiting(keyboard);
+  dropText_ = true;
 }
 
 void SdlKeys::onText(const char* utf8, Keyboard& keyboard) {

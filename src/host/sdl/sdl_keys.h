@@ -27,9 +27,12 @@ class SdlKeys {
  public:
   enum class Owner { game, window };
 
-  // Queues what the press gives the game; window keys (F7, F9 and F10 alone,
-  // F11, F12, Alt+Enter) queue nothing and are left to the caller.
+  // Queues what the press gives the game; window keys (F6, F7, F9 and F10
+  // alone, F11, F12, Pause, Alt+Enter) queue nothing and are left to the caller.
   Owner onKeyDown(const SDL_Keysym& key, Keyboard& keyboard);
+  // A press the window took before it came here (keyboard play, a pause's
+  // end): its text, if any comes, is not a key either.
+  void takenByWindow(Keyboard& keyboard);
   void onText(const char* utf8, Keyboard& keyboard);
   // The end of one pass over the events: a press still waiting for its text
   // has none coming.

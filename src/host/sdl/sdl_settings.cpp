@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/replace_file.h"
 
@@ -55,6 +57,26 @@ std::string quoted(std::string_view text) {
     quote += escaped;
   }
   return quote + "'";
+}
+
+constexpr std::array<std::pair<PausePolicy, std::string_view>, 3> kPausePolicies = {{
+    {PausePolicy::minimised, "minimised"},
+    {PausePolicy::unfocused, "unfocused"},
+    {PausePolicy::never, "never"},
+}};
+
+std::optional<PausePolicy> parsePausePolicy(std::string_view text) {
+  for (const auto& [policy, name] : kPausePolicies) {
+    if (name == text) return policy;
+  }
+  return std::nullopt;
+}
+
+std::string_view nameOf(PausePolicy policy) {
+  for (const auto& [each, name] : kPausePolicies) {
+    if (each == policy) return name;
+  }
+  return {};
 }
 
 std::string homeFolder() {
@@ -126,6 +148,12 @@ ParsedSettings parseSettings(std::string_view text) {
       std::optional<bool>& setting = key == "captions" ? parsed.settings.captions : parsed.settings.hint;
       setting = parseOnOff(value);
       if (!setting) return bad(std::string(key) + " is on or off, not " + quoted(value));
+    } else if (key == "keyboard") {
+      parsed.settings.keyboardPlay = parseOnOff(value);
+      if (!parsed.settings.keyboardPlay) return bad("keyboard is on or off, not " + quoted(value));
+    } else if (key == "pause") {
+      parsed.settings.pause = parsePausePolicy(value);
+      if (!parsed.settings.pause) return bad("pause is minimised, unfocused or never, not " + quoted(value));
     } else {
       return bad("unknown setting " + quoted(key));
     }
@@ -134,7 +162,8 @@ ParsedSettings parseSettings(std::string_view text) {
 }
 
 std::string formatSettings(const Settings& settings) {
-  std::string text = "# Zwirbelix keeps the settings changed with F7, F8, F9, F10 and F11 here; see zwirbelix(6).\n";
+  std::string text =
+      "# Zwirbelix keeps the settings changed with F6, F7, F8, F9, F10 and F11 here; see zwirbelix(6).\n";
   if (settings.fullscreen) text += std::string("fullscreen = ") + onOff(*settings.fullscreen) + "\n";
   if (settings.scale) {
     const ScaleSetting& s = *settings.scale;
@@ -148,6 +177,8 @@ std::string formatSettings(const Settings& settings) {
   if (settings.pegSymbols) text += std::string("pegs = ") + (*settings.pegSymbols ? "symbols" : "plain") + "\n";
   if (settings.captions) text += std::string("captions = ") + onOff(*settings.captions) + "\n";
   if (settings.hint) text += std::string("hint = ") + onOff(*settings.hint) + "\n";
+  if (settings.keyboardPlay) text += std::string("keyboard = ") + onOff(*settings.keyboardPlay) + "\n";
+  if (settings.pause) text += "pause = " + std::string(nameOf(*settings.pause)) + "\n";
   return text;
 }
 
@@ -157,7 +188,9 @@ Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine
                   fromCommandLine.sound ? fromCommandLine.sound : fromFile.sound,
                   fromCommandLine.pegSymbols ? fromCommandLine.pegSymbols : fromFile.pegSymbols,
                   fromCommandLine.captions ? fromCommandLine.captions : fromFile.captions,
-                  fromCommandLine.hint ? fromCommandLine.hint : fromFile.hint};
+                  fromCommandLine.hint ? fromCommandLine.hint : fromFile.hint,
+                  fromCommandLine.keyboardPlay ? fromCommandLine.keyboardPlay : fromFile.keyboardPlay,
+                  fromCommandLine.pause ? fromCommandLine.pause : fromFile.pause};
 }
 
 std::string settingsPath() {

@@ -9,6 +9,8 @@
 //   pegs = plain | symbols        (symbols: every colour has its own shape too)
 //   captions = on | off           (F8: the voice clips' words on screen)
 //   hint = on | off               (the first start's one-line hint; off once shown)
+//   keyboard = on | off             (keyboard play: the arrows, Space and Enter are the mouse)
+//   pause = minimised | unfocused | never   (when the game's time stands still by itself)
 //
 // '#' starts a comment line; blank lines and spaces around the '=' do not
 // matter. What the command line says wins over the file.
@@ -20,6 +22,10 @@ namespace zwirbelix {
 
 enum class ScaleMode { whole, fit };
 
+// Besides the Pause key: minimised, the window also pauses while minimised;
+// unfocused, also while another window has the keyboard.
+enum class PausePolicy { minimised, unfocused, never };
+
 struct ScaleSetting {
   ScaleMode mode = ScaleMode::whole;
   int factor = 0;  // whole-number only: N, or 0 for the largest that fits
@@ -28,13 +34,15 @@ struct ScaleSetting {
 
 // Each one unset until a file or the command line sets it.
 struct Settings {
-  std::optional<bool> fullscreen;
-  std::optional<ScaleSetting> scale;
-  std::optional<bool> sound;
-  // pegs = symbols; given its default so that a list of the first three stays complete.
-  std::optional<bool> pegSymbols = std::nullopt;
+  // Each given its default, so that a list of the first few stays complete.
+  std::optional<bool> fullscreen = std::nullopt;
+  std::optional<ScaleSetting> scale = std::nullopt;
+  std::optional<bool> sound = std::nullopt;
+  std::optional<bool> pegSymbols = std::nullopt;  // pegs = symbols
   std::optional<bool> captions = std::nullopt;
   std::optional<bool> hint = std::nullopt;
+  std::optional<bool> keyboardPlay = std::nullopt;
+  std::optional<PausePolicy> pause = std::nullopt;
   bool operator==(const Settings&) const = default;
 };
 

@@ -18,6 +18,7 @@
 #include "host/sdl/sdl_overlay.h"
 #include "host/sdl/sdl_pointer.h"
 #include "host/sdl/window_geometry.h"
+#include "host/sdl/window_notice.h"
 #include "host/sdl/x11_errors.h"
 #include "pc/mouse_driver.h"
 #include "platform/canvas.h"
@@ -123,6 +124,7 @@ void SdlVideo::createWindow() {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const SDL_Point size = windowSize(chosenScale_ ? chosenScale_->mode : windowedDefault_);
+  givenSize_ = size;
   window_.reset(SDL_CreateWindow("Zwirbelix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SysWMinfo wm;
@@ -170,17 +172,25 @@ void SdlVideo::toggleFullscreen() {
 void SdlVideo::toggleScaleMode() {
   const ScaleMode mode = scaleMode() == ScaleMode::fit ? ScaleMode::whole : ScaleMode::fit;
   chosenScale_ = ScaleSetting{mode, mode == ScaleMode::whole ? chosenFactor_ : 0};
-  // A window takes the size the mode gives it; fullscreen keeps the screen.
-  if (!fullscreen_) {
+  // The first switch of a window as it opened gives it the mode's size; a
+  // window the player sized, or one switched before, stays as it is, the
+  // picture scaled inside it. Fullscreen keeps the screen.
+  if (!fullscreen_ && !windowIsPlayers_) {
     const SDL_Point size = windowSize(mode);
     SDL_SetWindowSize(window_.get(), size.x, size.y);
     SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    givenSize_ = size;
+    windowIsPlayers_ = true;
   }
   fitCanvas();
   mustRedraw_ = true;
 }
 
-void SdlVideo::resized() {
+void SdlVideo::resized(int width, int height) {
+  // Not the size F10 or the start gave it: the player's (or the window
+  // manager's on the player's behalf), which F10 keeps from now on.
+  const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!fullscreen_ && !fullscreen && (width != givenSize_.x || height != givenSize_.y)) windowIsPlayers_ = true;
   fitCanvas();
   mustRedraw_ = true;
 }
@@ -247,23 +257,30 @@ SDL_Rect SdlVideo::canvasRect() const {
 }
 
 void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse, SdlOverlay* overlay,
-                       std::uint64_t nowMicros) {
+                       std::uint64_t nowMicros, const WindowNotices* notices) {
   const SDL_Point output = outputSize();
   const SDL_Rect canvasInOutput = outputRect();
   const OverlayRect picture{canvasInOutput.x, canvasInOutput.y, canvasInOutput.w, canvasInOutput.h};
   // A box that comes or goes leaves the picture or the letterbox under it to draw again.
   if (overlay && overlay->changed(nowMicros, output.x, output.y, picture)) mustRedraw_ = true;
-  if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer.changed(mouse)) return;
+  const std::uint64_t noticesShown = notices ? notices->changes() : 0;
+  if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer.changed(mouse) &&
+      noticesShown == shownNotices_) {
+    return;
+  }
   std::array<std::uint32_t, 16> lut{};
   for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(*texelFormat_, canvas.paletteEntry(i));
   const std::uint8_t* src = canvas.pixels();
   pointer.beginFrame(mouse);
+  const std::uint32_t noticeBox = SDL_MapRGB(texelFormat_.get(), 0, 0, 0);
+  const std::uint32_t noticeInk = SDL_MapRGB(texelFormat_.get(), 255, 255, 255);
   // Fit where the renderer cannot draw into a texture: the picture scaled up here.
   const bool scalesHere = fitting_ && prescaled_ && !rendersToTextures_;
   for (int top = 0; top < kCanvasH; top += kBandRows) {
     for (std::size_t i = 0; i < band_.size(); ++i) band_[i] = lut[src[i] & 15];
     src += band_.size();
     pointer.draw(band_, top, lut[0], lut[15]);
+    if (notices) notices->draw(band_, top, noticeBox, noticeInk);
     if (scalesHere) {
       const int k = prescale_;
       const auto width = static_cast<std::size_t>(kCanvasW * k);
@@ -300,6 +317,7 @@ void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::Mous
   if (overlay) overlay->draw(renderer_.get(), nowMicros, picture);
   SDL_RenderPresent(renderer_.get());
   shownGeneration_ = canvas.generation();
+  shownNotices_ = noticesShown;
   mustRedraw_ = false;
   if (!presentedOnce_) {
     presentedOnce_ = true;

@@ -18,6 +18,7 @@ namespace zwirbelix {
 class Canvas;
 class SdlOverlay;
 class SdlPointer;
+class WindowNotices;
 namespace pc {
 class MouseDriver;
 }
@@ -36,8 +37,8 @@ class SdlVideo {
   bool fullscreen() const { return fullscreen_; }
   void toggleFullscreen();
   void toggleScaleMode();
-  // The window's size changed: the canvas fills it anew.
-  void resized();
+  // The window's size changed to width x height: the canvas fills it anew.
+  void resized(int width, int height);
   // The window's picture was lost or spoiled: the next present draws it all.
   void mustRedraw() { mustRedraw_ = true; }
   // The canvas rectangle inside the window, in window pixels.
@@ -45,7 +46,7 @@ class SdlVideo {
   // Shows the canvas with the pointer's arrow and the overlay's boxes over it,
   // unless none of them has changed since the last frame.
   void present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse, SdlOverlay* overlay,
-               std::uint64_t nowMicros);
+               std::uint64_t nowMicros, const WindowNotices* notices = nullptr);
 
  private:
   // The window's size and the scaling a window takes when none is chosen.
@@ -80,6 +81,10 @@ class SdlVideo {
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   bool mustRedraw_ = true;
   bool presentedOnce_ = false;
+  std::uint64_t shownNotices_ = ~std::uint64_t{0};
+  // F10 may size the window to its mode once, while the player has not.
+  SDL_Point givenSize_{};
+  bool windowIsPlayers_ = false;
   std::vector<std::uint32_t> band_;           // texels of the rows on their way to the texture
   std::vector<std::uint32_t> prescaledBand_;  // the same rows scaled up, where no texture takes drawing
 };

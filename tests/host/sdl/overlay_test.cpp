@@ -9,7 +9,6 @@
 
 #include "host/sdl/help_text.h"
 #include "host/sdl/sdl_overlay.h"
-#include "host/sdl/time_hold.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -182,21 +181,6 @@ TEST(PaintBox, WritesItsAlphaForATextureAndBlendsOverASurface) {
   EXPECT_EQ(half[0 * kW + 2], 0x80000000u);
   EXPECT_EQ(half[9 * kW + 13], 0x80000000u);
   EXPECT_EQ(half[9 * kW + 14], 0x11111111u);
-}
-
-TEST(TimeHold, StandsStillWhileHeldAndGoesOnWhereItStopped) {
-  TimeHold hold;
-  EXPECT_EQ(hold.gameMicros(1000), 1000u);
-  hold.hold(true, 1500);
-  EXPECT_EQ(hold.gameMicros(1500), 1500u);
-  EXPECT_EQ(hold.gameMicros(60'000'000), 1500u);
-  hold.hold(true, 70'000'000);  // held already: the first moment counts
-  hold.hold(false, 61'000'000);
-  EXPECT_EQ(hold.gameMicros(61'000'000), 1500u);
-  EXPECT_EQ(hold.gameMicros(61'000'250), 1750u);
-  hold.hold(true, 62'000'000);
-  hold.hold(false, 62'000'100);
-  EXPECT_EQ(hold.gameMicros(62'000'100), 1'001'500u);
 }
 
 SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {

@@ -95,5 +95,28 @@ TEST(SdlAudio, SleepsOnlyOnceTheSilencePeriodHasPassed) {
   EXPECT_TRUE(audio->sleeping()) << "awake once the silence period has passed";
 }
 
+TEST(SdlAudio, AHeldDevicePlaysNothingAndGoesOnWithWhatWasQueued) {
+  const ScopedVariable driver("SDL_AUDIODRIVER", "dummy");
+  auto audio = SdlAudio::open();
+  ASSERT_TRUE(audio) << "the dummy audio driver did not open";
+  audio->setVolume(15, 15);
+  const std::vector<std::uint8_t> block(4444, 0xC0);  // 0.2 s at 22222 a second
+  audio->hold(true);
+  audio->play(block, 22222);
+  const std::size_t queued = audio->queuedFrames();
+  ASSERT_GT(queued, 0u);
+  // Longer than the block lasts: a device playing on would have taken it all.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  audio->sleepWhenSilent(0);
+  audio->sleepWhenSilent(10 * SdlAudio::kSleepAfterSilenceMicros);
+  EXPECT_EQ(audio->queuedFrames(), queued) << "a held device played on";
+  EXPECT_FALSE(audio->sleeping());
+  audio->hold(false);
+  for (int i = 0; i < 1000 && audio->queuedFrames() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(audio->queuedFrames(), 0u) << "let go, the device never played what was held";
+}
+
 }  // namespace
 }  // namespace zwirbelix::test

@@ -181,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F7", SDLK_F7, kNone, nullptr, ""}, KeyCase{"F10", SDLK_F10, kNone, nullptr, ""},
         KeyCase{"F11", SDLK_F11, kNone, nullptr, ""}, KeyCase{"F12", SDLK_F12, kNone, nullptr, ""},
         KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, nullptr, ""}, KeyCase{"F1", SDLK_F1, kNone, nullptr, ""},
-        KeyCase{"F8", SDLK_F8, kNone, nullptr, ""}, KeyCase{"ShiftF8", SDLK_F8, KMOD_LSHIFT, nullptr, ext(0x5B)}),
+        KeyCase{"F8", SDLK_F8, kNone, nullptr, ""}, KeyCase{"ShiftF8", SDLK_F8, KMOD_LSHIFT, nullptr, ext(0x5B)},
+        KeyCase{"F6", SDLK_F6, kNone, nullptr, ""}, KeyCase{"ShiftF6", SDLK_F6, KMOD_LSHIFT, nullptr, ext(0x59)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class SdlKeyPresses : public SdlKeysFixture, public ::testing::Test {

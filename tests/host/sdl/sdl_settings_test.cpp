@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"ScaleNegative", "scale = -2\n", {}, "line 1: scale is whole, fit or a number"},
         LinesCase{"ScaleHuge", "scale = 99999999999999999999\n", {}, "line 1: scale is whole, fit or a number"},
         LinesCase{"CommentAfterValue", "sound = on # yes\n", {}, "line 1: sound is on or off"},
+        LinesCase{"KeyboardAndPause", "keyboard = on\npause = unfocused\n",
+                  Settings{.keyboardPlay = true, .pause = PausePolicy::unfocused}, nullptr},
+        LinesCase{"PauseNever", "pause = never\n", Settings{.pause = PausePolicy::never}, nullptr},
+        LinesCase{"BadPause", "pause = always\n", {}, "line 1: pause is minimised, unfocused or never, not 'always'"},
+        LinesCase{"BadKeyboard", "keyboard = 1\n", {}, "line 1: keyboard is on or off, not '1'"},
         LinesCase{"BinaryGarbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}, "line 1: no '='"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -122,7 +127,9 @@ TEST(SettingsComplaint, QuotesTheLineShortAndPrintable) {
 
 TEST(SettingsText, WhatIsWrittenReadsBackAsTheSame) {
   for (const Settings& s : {Settings{}, Settings{true, kFit, false}, Settings{false, whole(3), true},
-                            Settings{std::nullopt, kWhole, std::nullopt}, kSymbolPegs, kPlainPegsMuted}) {
+                            Settings{std::nullopt, kWhole, std::nullopt}, kSymbolPegs, kPlainPegsMuted,
+                            Settings{.keyboardPlay = false, .pause = PausePolicy::minimised},
+                            Settings{.keyboardPlay = true, .pause = PausePolicy::never}}) {
     const ParsedSettings back = parseSettings(formatSettings(s));
     EXPECT_EQ(back.error, "");
     EXPECT_EQ(back.settings, s) << formatSettings(s);
@@ -141,6 +148,9 @@ TEST(SettingsPrecedence, TheCommandLineWinsEachSettingItSets) {
   EXPECT_EQ(mergeSettings(Settings{false, std::nullopt, true}, Settings{true, std::nullopt, false}),
             (Settings{true, std::nullopt, false}));
   EXPECT_EQ(mergeSettings(kSymbolPegs, file), (Settings{true, kFit, false, true}));
+  EXPECT_EQ(mergeSettings(Settings{.keyboardPlay = true, .pause = PausePolicy::never},
+                          Settings{.pause = PausePolicy::unfocused}),
+            (Settings{.keyboardPlay = true, .pause = PausePolicy::unfocused}));
   EXPECT_EQ(parseScale("fit"), kFit);
   EXPECT_EQ(parseScale("whole"), kWhole);
   EXPECT_EQ(parseScale("4"), whole(4));

@@ -1,0 +1,45 @@
+#pragma once
+// Lines the window shows over the picture: a banner in the middle for as long
+// as it is up (the pause) and a notice near the bottom for a moment (a
+// screenshot saved, a key's setting). Drawn into the presented frame in canvas
+// pixels and the game's own font, never into the canvas, so neither a
+// screenshot nor the game sees them.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zwirbelix {
+
+class WindowNotices {
+ public:
+  static constexpr std::uint64_t kNoticeMicros = 3'000'000;
+
+  void showBanner(std::string_view text);
+  void clearBanner();
+  // Until untilMicros on the host's own clock; replaces the notice before.
+  void showNotice(std::string_view text, std::uint64_t untilMicros);
+  // Drops the notice once its time is over; whether the picture changed.
+  bool expire(std::uint64_t nowMicros);
+  // When the notice goes, if one is up.
+  std::optional<std::uint64_t> deadlineMicros() const;
+  // Changes whenever what is drawn changes.
+  std::uint64_t changes() const { return changes_; }
+
+  // Draws the part that falls into band: whole canvas rows of texels from
+  // row top on, the box in boxColour and the letters in inkColour.
+  void draw(std::span<std::uint32_t> band, int top, std::uint32_t boxColour, std::uint32_t inkColour) const;
+
+  // The line as the font spells it (code page 437), shortened in the middle
+  // to fit the canvas's width.
+  static std::string spelled(std::string_view utf8);
+
+ private:
+  std::string banner_;
+  std::string notice_;
+  std::uint64_t noticeUntilMicros_ = 0;
+  std::uint64_t changes_ = 0;
+};
+
+}  // namespace zwirbelix

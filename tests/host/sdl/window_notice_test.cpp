@@ -1,0 +1,98 @@
+// The window's lines over the picture: where they are drawn, in the game's
+// font, for how long, and how a long line is shortened.
+#include "host/sdl/window_notice.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/canvas.h"
+
+namespace zwirbelix::test {
+namespace {
+
+constexpr std::uint32_t kPicture = 7, kBox = 1, kInk = 2;
+
+// The whole frame drawn band by band, as the host presents it.
+std::vector<std::uint32_t> drawn(const WindowNotices& notices) {
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(Canvas::kWidth * Canvas::kHeight), kPicture);
+  constexpr int kBandRows = 16;
+  for (int top = 0; top < Canvas::kHeight; top += kBandRows) {
+    notices.draw(std::span(frame).subspan(static_cast<std::size_t>(top * Canvas::kWidth),
+                                          static_cast<std::size_t>(kBandRows * Canvas::kWidth)),
+                 top, kBox, kInk);
+  }
+  return frame;
+}
+
+// Rows holding anything but the picture.
+std::pair<int, int> rowsCovered(const std::vector<std::uint32_t>& frame) {
+  int first = -1, last = -1;
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) {
+      if (frame[static_cast<std::size_t>(y * Canvas::kWidth + x)] != kPicture) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+TEST(WindowNotices, ANoticeSitsNearTheBottomInTheGamesFontUntilItsTime) {
+  WindowNotices notices;
+  EXPECT_EQ(rowsCovered(drawn(notices)), std::make_pair(-1, -1));
+  notices.showNotice("A", 5'000);
+  const auto frame = drawn(notices);
+  const auto [first, last] = rowsCovered(frame);
+  EXPECT_GT(first, Canvas::kHeight * 3 / 4);
+  EXPECT_LT(last, Canvas::kHeight);
+  // The letter's pixels are the font's, row for row, inside the box.
+  const int boxW = 8 + 12;
+  const int left = (Canvas::kWidth - boxW) / 2 + 6;
+  for (int row = 0; row < 16; ++row) {
+    const auto bits = Canvas::textFontGlyph('A')[static_cast<std::size_t>(row)];
+    for (int b = 0; b < 8; ++b) {
+      const std::uint32_t want = (bits & (0x80 >> b)) ? kInk : kBox;
+      EXPECT_EQ(frame[static_cast<std::size_t>((first + 6 + row) * Canvas::kWidth + left + b)], want)
+          << "row " << row << " bit " << b;
+    }
+  }
+  EXPECT_EQ(notices.deadlineMicros(), 5'000u);
+  EXPECT_FALSE(notices.expire(4'999));
+  const std::uint64_t changes = notices.changes();
+  EXPECT_TRUE(notices.expire(5'000));
+  EXPECT_NE(notices.changes(), changes) << "the picture must be shown again";
+  EXPECT_EQ(notices.deadlineMicros(), std::nullopt);
+  EXPECT_EQ(rowsCovered(drawn(notices)), std::make_pair(-1, -1));
+}
+
+TEST(WindowNotices, TheBannerStaysInTheMiddleUntilCleared) {
+  WindowNotices notices;
+  notices.showBanner("Paused");
+  EXPECT_FALSE(notices.expire(~std::uint64_t{0}));
+  const auto [first, last] = rowsCovered(drawn(notices));
+  EXPECT_LT(first, Canvas::kHeight / 2);
+  EXPECT_GT(last, Canvas::kHeight / 2);
+  notices.clearBanner();
+  EXPECT_EQ(rowsCovered(drawn(notices)), std::make_pair(-1, -1));
+}
+
+TEST(WindowNotices, LinesAreSpelledInTheFontAndShortenedInTheMiddle) {
+  EXPECT_EQ(WindowNotices::spelled("Screenshot saved: ~/Bilder/zwirbelix-0001.png"),
+            "Screenshot saved: ~/Bilder/zwirbelix-0001.png");
+  EXPECT_EQ(WindowNotices::spelled("~/B\xc3\xbc"
+                                   "cher \xe2\x82\xac"),
+            "~/B\x81"
+            "cher ?");
+  const std::string longPath = "Screenshot saved: /" + std::string(100, 'x') + "/zwirbelix-0001.png";
+  const std::string shown = WindowNotices::spelled(longPath);
+  EXPECT_EQ(shown.size(), 76u);
+  EXPECT_EQ(shown.substr(0, 18), "Screenshot saved: ");
+  EXPECT_EQ(shown.substr(shown.size() - 19), "/zwirbelix-0001.png");
+  EXPECT_NE(shown.find("..."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zwirbelix::test
