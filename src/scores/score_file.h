@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_lock.h"
+#include "platform/file_path.h"
 #include "platform/machine.h"
 #include "platform/replace_file.h"
 #include "scores/score_table.h"

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_path.h"
 #include "platform/replace_file.h"
 
 namespace zwirbelix {
