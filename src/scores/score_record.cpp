@@ -64,8 +64,8 @@ std::string scoreRecord(const ScoreEntry& entry) {
 ScoreEntry scoreEntryOf(std::string_view record) {
   ScoreEntry entry;
   for (const Field& field : kFields) {
-    entry.*field.text = std::string(record.substr(static_cast<std::size_t>(field.offset),
-                                                  static_cast<std::size_t>(field.width)));
+    entry.*field.text =
+        std::string(record.substr(static_cast<std::size_t>(field.offset), static_cast<std::size_t>(field.width)));
   }
   return entry;
 }
