@@ -13,7 +13,7 @@
 #include "platform/machine.h"
 #include "platform/unwind.h"
 #include "scores/score_file.h"
-#include "scores/scores.h"
+#include "scores/score_record.h"
 #include "scratch.h"
 
 namespace zwirbelix::fuzz {

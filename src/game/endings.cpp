@@ -12,7 +12,8 @@
 #include "platform/periodic_event.h"
 #include "presentation/board_layout.h"
 #include "presentation/colours.h"
-#include "scores/scores.h"
+#include "scores/ranking.h"
+#include "scores/score_board.h"
 #include "sound/clip_player.h"
 
 namespace zwirbelix {

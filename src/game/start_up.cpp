@@ -18,7 +18,7 @@
 #include "presentation/peg_animation.h"
 #include "presentation/pictures.h"
 #include "presentation/title_screen.h"
-#include "scores/scores.h"
+#include "scores/score_file.h"
 #include "sound/card_settings.h"
 #include "sound/clip_player.h"
 #include "sound/driver.h"

@@ -1,181 +1,22 @@
 #include "platform/replace_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
-#include <random>
 #include <utility>
+#include <vector>
+
+#include "platform/file_path.h"
+#include "platform/temporary_file.h"
 
 namespace zwirbelix {
 
 namespace {
 
-constexpr int kTemporaryNameTries = 100;
-constexpr int kTemporaryDigits = 8;
-// As many links as the system itself follows before it gives up.
-constexpr int kMaxLinksFollowed = 40;
-// A lock taken on a file another update replaced meanwhile is taken again on
-// the new one; this many times before the update goes on without.
-constexpr int kLockTries = 100;
 // The bytes after the head are copied this much at a time, whatever their size.
 constexpr std::size_t kCopyChunkBytes = 64 * 1024;
-
-// Opening a FIFO or a device must never wait for the other side.
-constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-
-FileError notRegular() { return FileError{"open", kNotRegularFile, 0}; }
-
-bool writeFully(FileCalls& calls, int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = calls.write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// The folder part of a path ("" for none) and the name in it.
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  return path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string inFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-// The file the name stands for at the end of its symbolic links (it may not
-// exist yet), so that a replacement replaces the file and never the link.
-FileError followLinks(FileCalls& calls, std::string& path) {
-  for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
-    struct stat info {};
-    if (calls.lstat(path.c_str(), info) != 0) {
-      if (errno == ENOENT) return {};
-      return fileError("open", errno);
-    }
-    if (!S_ISLNK(info.st_mode)) return {};
-    std::array<char, PATH_MAX> text{};
-    const ssize_t n = calls.readlink(path.c_str(), text.data(), text.size());
-    if (n < 0) return fileError("open", errno);
-    if (n == 0 || static_cast<std::size_t>(n) >= text.size()) return fileError("open", ENAMETOOLONG);
-    std::string target(text.data(), static_cast<std::size_t>(n));
-    path = target.front() == '/' ? target : inFolder(folderOf(path), target);
-  }
-  return fileError("open", ELOOP);
-}
-
-std::string temporaryName(const std::string& target, std::mt19937& random) {
-  char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%0*x", kTemporaryDigits, static_cast<unsigned>(random()));
-  return target + suffix;
-}
-
-// Makes a new file beside target and locks it before it is written: the lock
-// tells another writer's tidy-up that the file is in use, and it goes with the
-// process. Returns the descriptor, -1 with errno when none can be had;
-// refused tells that the system would make no new file there.
-int createTemporary(FileCalls& calls, const std::string& target, mode_t mode, std::string& name, bool& refused) {
-  refused = false;
-  std::mt19937 random(std::random_device{}());
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    name = temporaryName(target, random);
-    const int fd = calls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      refused = true;
-      return -1;
-    }
-    Descriptor made(calls, fd);
-    // A tidy-up may have taken the fresh file for a stale one before the lock
-    // was in place; then the name is gone or no longer this file's.
-    struct stat mine {
-    }, named{};
-    if (calls.flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
-    if (calls.fstat(fd, mine) != 0) {
-      const int error = errno;
-      calls.unlink(name.c_str());
-      errno = error;
-      return -1;
-    }
-    if (calls.lstat(name.c_str(), named) != 0) {
-      if (errno == ENOENT) continue;
-      const int error = errno;
-      calls.unlink(name.c_str());
-      errno = error;
-      return -1;
-    }
-    if (!sameFile(mine, named)) continue;
-    return made.release();
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// Whether name is one of the temporaries made beside the file called base:
-// base, a dot and eight lower-case hexadecimal digits.
-bool isTemporaryName(std::string_view name, std::string_view base) {
-  if (name.size() != base.size() + 1 + kTemporaryDigits) return false;
-  if (name.substr(0, base.size()) != base || name[base.size()] != '.') return false;
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, name.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// Removes the temporaries that writers killed before their rename left
-// beside target: only names of that exact form, only regular files, and only
-// those whose lock is free. A writer holds the lock on its file from before
-// the first byte until after the rename, so a free lock means a dead writer.
-void removeStaleTemporaries(FileCalls& calls, const std::string& target) {
-  const std::string folder = folderOf(target);
-  const std::string base = nameOf(target);
-  for (const std::string& name : calls.listDirectory(folder.empty() ? "." : folder.c_str())) {
-    if (!isTemporaryName(name, base)) continue;
-    const std::string path = inFolder(folder, name);
-    // Looked at before it is opened: opening a device can do things.
-    struct stat named {};
-    if (calls.lstat(path.c_str(), named) != 0 || !S_ISREG(named.st_mode)) continue;
-    const int fd = calls.open(path.c_str(), O_RDONLY | O_NOFOLLOW | kOpenFlags, 0);
-    if (fd < 0) continue;
-    Descriptor candidate(calls, fd);
-    struct stat held {};
-    if (calls.fstat(fd, held) != 0 || !S_ISREG(held.st_mode)) continue;
-    if (calls.flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
-    if (calls.lstat(path.c_str(), named) != 0 || !sameFile(held, named)) continue;
-    calls.unlink(path.c_str());
-  }
-}
-
-// The folder holds a new name only once it is flushed too; best effort, the
-// file is whole either way.
-void flushFolder(FileCalls& calls, const std::string& target) {
-  const std::string folder = folderOf(target);
-  const int dir = calls.open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (dir >= 0) {
-    calls.fsync(dir);
-    calls.close(dir);
-  }
-}
 
 // Copies the bytes from start to end of one file to the same places in the
 // other, a chunk at a time, so that no size of file is ever held in memory.
@@ -273,45 +114,6 @@ FileError writeInPlace(FileCalls& calls, int fd, const struct stat& info, const 
 
 }  // namespace
 
-FileError fileError(std::string action, int error) { return FileError{std::move(action), std::strerror(error), error}; }
-
-Descriptor::~Descriptor() {
-  if (fd_ >= 0) calls_.close(fd_);
-}
-
-int Descriptor::release() { return std::exchange(fd_, -1); }
-
-ssize_t readFully(FileCalls& calls, int fd, char* data, std::size_t size) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t n = calls.read(fd, data + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
-}
-
-FileError openRegular(FileCalls& calls, const std::string& path, int access, int& fd, struct stat& info) {
-  fd = -1;
-  if (calls.stat(path.c_str(), info) != 0) {
-    if (errno == ENOENT) return {};
-    return fileError("open", errno);
-  }
-  if (!S_ISREG(info.st_mode)) return notRegular();
-  const int opened = calls.open(path.c_str(), access | kOpenFlags, 0);
-  if (opened < 0) {
-    if (errno == ENOENT) return {};
-    return fileError("open", errno);
-  }
-  Descriptor held(calls, opened);
-  if (calls.fstat(opened, info) != 0) return fileError("open", errno);
-  if (!S_ISREG(info.st_mode)) return notRegular();
-  fd = held.release();
-  return {};
-}
-
 FileError checkReplaceable(FileCalls& calls, const std::string& path) {
   Target target;
   FileError e = openTarget(calls, path, target);
@@ -380,36 +182,6 @@ FileError replaceFile(FileCalls& calls, const std::string& path, const Replaceme
   return {};
 }
 
-FileLock::~FileLock() {
-  if (fd_ >= 0) calls_->close(fd_);
-}
-
-FileError lockFile(FileCalls& calls, const std::string& path, FileLock& lock) {
-  for (int attempt = 0; attempt < kLockTries; ++attempt) {
-    int fd = -1;
-    struct stat locked {};
-    if (FileError e = openRegular(calls, path, O_RDONLY, fd, locked)) return e;
-    if (fd < 0) return {};
-    Descriptor held(calls, fd);
-    int result = 0;
-    do {
-      result = calls.flock(fd, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) return {};  // no locking here: the update goes on as it would alone
-    // Another update may have put a new file in place while this one waited.
-    struct stat named {};
-    if (calls.stat(path.c_str(), named) != 0) {
-      if (errno == ENOENT) continue;
-      return fileError("open", errno);
-    }
-    if (!sameFile(locked, named)) continue;
-    lock.calls_ = &calls;
-    lock.fd_ = held.release();
-    return {};
-  }
-  return {};
-}
-
 FileError createFileWhole(FileCalls& calls, const std::string& path, std::string_view bytes, mode_t mode,
                           const std::string& temporaryOf) {
   const std::string& family = temporaryOf.empty() ? path : temporaryOf;
@@ -432,36 +204,6 @@ FileError createFileWhole(FileCalls& calls, const std::string& path, std::string
   flushFolder(calls, path);
   removeStaleTemporaries(calls, family);
   return {};
-}
-
-int FileCalls::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-ssize_t FileCalls::read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
-ssize_t FileCalls::write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
-off_t FileCalls::lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
-int FileCalls::ftruncate(int fd, off_t size) { return ::ftruncate(fd, size); }
-int FileCalls::stat(const char* path, struct stat& info) { return ::stat(path, &info); }
-int FileCalls::lstat(const char* path, struct stat& info) { return ::lstat(path, &info); }
-int FileCalls::fstat(int fd, struct stat& info) { return ::fstat(fd, &info); }
-ssize_t FileCalls::readlink(const char* path, char* text, std::size_t size) { return ::readlink(path, text, size); }
-int FileCalls::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
-int FileCalls::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
-int FileCalls::flock(int fd, int operation) { return ::flock(fd, operation); }
-int FileCalls::fsync(int fd) { return ::fsync(fd); }
-int FileCalls::close(int fd) { return ::close(fd); }
-int FileCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
-int FileCalls::link(const char* from, const char* to) { return ::link(from, to); }
-int FileCalls::unlink(const char* path) { return ::unlink(path); }
-
-std::vector<std::string> FileCalls::listDirectory(const char* path) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(path);
-  if (!dir) return names;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(dir);
-  return names;
 }
 
 }  // namespace zwirbelix

@@ -1,3 +1,5 @@
+#include "scores/name_entry.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -6,7 +8,6 @@
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "presentation/lettering.h"
-#include "scores/scores.h"
 #include "sound/clip_player.h"
 
 namespace zwirbelix {

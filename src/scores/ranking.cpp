@@ -1,12 +1,10 @@
 #include "scores/ranking.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "platform/clock.h"
 #include "platform/unwind.h"
+#include "scores/name_entry.h"
 #include "scores/score_file.h"
-#include "scores/scores.h"
+#include "scores/score_record.h"
 #include "sound/clip_player.h"
 
 namespace zwirbelix {
@@ -24,13 +22,6 @@ void makeRoomAt(ScoreTable& table, int place) {
 }
 
 }  // namespace
-
-std::string gameTimeText(int minutes, int seconds) {
-  if (minutes < 10) return normalizeTimeText(numberText(minutes) + numberText(seconds));
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d %02d", std::min(minutes, 99), std::clamp(seconds, 0, 59));
-  return text;
-}
 
 int rankingPlace(const ScoreTable& table, const std::string& time, bool gameWon, int currentRow) {
   const bool lost = currentRow == kLostRow && !gameWon;

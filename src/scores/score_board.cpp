@@ -1,3 +1,5 @@
+#include "scores/score_board.h"
+
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -10,7 +12,7 @@
 #include "presentation/data_tables.h"
 #include "presentation/lettering.h"
 #include "presentation/title_screen.h"
-#include "scores/scores.h"
+#include "scores/score_record.h"
 #include "sound/clip_player.h"
 
 namespace zwirbelix {

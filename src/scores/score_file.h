@@ -1,38 +1,49 @@
 #pragma once
 // The score file "quorz.dat": ten 25-byte records, read at start-up and
-// replaced whole after a placed game.
+// replaced whole after a placed game. Loading, seeding and saving are plain
+// steps on the replacing module that return what failed; the game's calls at
+// the end of this header say it, once, and stop.
 #include <functional>
 #include <string>
-#include <string_view>
 
+#include "platform/file_calls.h"
 #include "platform/machine.h"
-#include "platform/replace_file.h"
+#include "scores/score_record.h"
 #include "scores/score_table.h"
 
 namespace zwirbelix {
 
+inline constexpr const char* kScoreFileName = "quorz.dat";
 inline constexpr int kScoreRecords = 10;
-inline constexpr int kScoreRecordBytes = 25;
 inline constexpr int kScoreFileBytes = kScoreRecords * kScoreRecordBytes;
 
-void loadScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);
-// Writes the table as it is.
-void saveScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);
+// Today's date as the records write it, asked for only when the file is seeded.
+using TodayDate = std::function<std::string()>;
 // What a save does to the table the file holds when the save begins.
 using ScoreTableUpdate = std::function<void(ScoreTable& now)>;
+
+// Reads the table; a file missing or holding too few records is seeded and
+// written at once. A table a placed game could not be saved into is an error
+// too, so that it stops the game before it is played.
+FileError loadScoreFile(FileCalls& calls, ScoreTable& table, const TodayDate& today);
+// Writes the table as it is.
+FileError saveScoreFile(FileCalls& calls, ScoreTable& table);
 // Under a lock every such save honours, reads the table the file holds now
 // (another game may have saved since this one read known, the table as it
 // was then), applies the update to it and writes it; table becomes what was
-// written. Where the file cannot be locked, table is written as it is. The
-// host hears of it before and after.
+// written. Where the file cannot be locked, table is written as it is.
+FileError updateScoreFile(FileCalls& calls, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update,
+                          const TodayDate& today);
+
+// The game's calls: each one's failure is said once, on the screen and on
+// standard error, as "quorz.dat: cannot <action>: <reason>", and after a
+// pause the program ends. The shared save tells the host before and after.
+void loadScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);
+void loadScoreTable(Machine& m, ScoreTable& table);
+void saveScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);
+void saveScoreTable(Machine& m, ScoreTable& table);
 void saveScoreTable(Machine& m, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update,
                     FileCalls& calls);
 void saveScoreTable(Machine& m, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update);
-
-// The numeric value of a text: the decimal number after leading spaces, 0 when there is none.
-int numericValue(std::string_view text);
-ScoreEntry defaultScoreEntry(Machine& m);
-// A record by the write rule: each text left-aligned in its field, cut or filled with spaces.
-std::string scoreRecord(const ScoreEntry& entry);
 
 }  // namespace zwirbelix

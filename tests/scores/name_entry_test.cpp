@@ -1,3 +1,5 @@
+#include "scores/name_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "platform/unwind.h"
 #include "presentation/board.h"
 #include "presentation/pictures.h"
+#include "scores/ranking.h"
 #include "scores/score_records.h"
 #include "scores/screen_text.h"
 #include "support/golden.h"

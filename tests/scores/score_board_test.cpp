@@ -1,3 +1,5 @@
+#include "scores/score_board.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "scores/score_file.h"
+#include "scores/score_record.h"
 #include "scores/score_table.h"
-#include "scores/scores.h"
 #include "support/files.h"
 #include "support/headless_game.h"
 

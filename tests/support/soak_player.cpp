@@ -20,7 +20,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/periodic_event.h"
 #include "scores/ranking.h"
 #include "scores/score_file.h"
-#include "scores/scores.h"
+#include "scores/score_record.h"
 
 namespace zwirbelix::test {
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/file_path.h"
 #include "platform/replace_file.h"
 
 namespace zwirbelix {

@@ -1,0 +1,28 @@
+#pragma once
+// The temporaries a file is written to before it takes its name: made beside
+// it, locked before the first byte so that another writer's tidy-up knows
+// them to be in use, and removed once their writer has died.
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/file_calls.h"
+
+namespace zwirbelix {
+
+// Makes a new file beside target, named after it, and locks it before it is
+// written: the lock goes with the process. Returns the descriptor, -1 with
+// errno when none can be had; refused tells that the system would make no
+// new file there.
+int createTemporary(FileCalls& calls, const std::string& target, mode_t mode, std::string& name, bool& refused);
+
+// Removes the temporaries that writers killed before their rename left
+// beside target: only names of that exact form, only regular files, and only
+// those whose lock is free.
+void removeStaleTemporaries(FileCalls& calls, const std::string& target);
+
+// The folder holds a new name only once it is flushed too; best effort, the
+// file is whole either way.
+void flushFolder(FileCalls& calls, const std::string& target);
+
+}  // namespace zwirbelix
