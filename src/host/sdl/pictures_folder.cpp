@@ -1,6 +1,5 @@
 #include "host/sdl/pictures_folder.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,20 +10,13 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/user_folders.h"
+
 namespace zwirbelix {
 
 namespace {
 
 bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-std::string homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (absolute(home)) return home;
-  if (const passwd* account = getpwuid(getuid()); account != nullptr && absolute(account->pw_dir)) {
-    return account->pw_dir;
-  }
-  return {};
-}
 
 std::string withoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -83,14 +75,10 @@ std::string screenshotFolder(bool userData) {
 }
 
 std::string makeScreenshotFolder(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    const std::string prefix = folder.substr(0, slash);
-    if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
-      return "cannot create the folder " + prefix + ": " + std::strerror(errno);
-    }
-    if (slash == std::string::npos) break;
+  std::string failed;
+  if (const int error = makeFolders(folder, 0755, &failed); error != 0) {
+    return "cannot create the folder " + failed + ": " + std::strerror(error);
   }
-  if (!isFolder(folder)) return "cannot create the folder " + folder + ": " + std::strerror(ENOTDIR);
   return {};
 }
 

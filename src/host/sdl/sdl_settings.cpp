@@ -1,7 +1,6 @@
 #include "host/sdl/sdl_settings.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "platform/file_path.h"
 #include "platform/replace_file.h"
+#include "platform/user_folders.h"
 
 namespace zwirbelix {
 
@@ -78,24 +78,6 @@ std::string_view nameOf(PausePolicy policy) {
     if (each == policy) return name;
   }
   return {};
-}
-
-std::string homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (absolute(home)) return home;
-  if (const passwd* account = getpwuid(getuid()); account != nullptr && absolute(account->pw_dir)) {
-    return account->pw_dir;
-  }
-  return {};
-}
-
-// mkdir -p, each folder it makes private to the player.
-bool makeFolders(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string prefix = path.substr(0, slash);
-    if (!prefix.empty() && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
-  }
 }
 
 std::string failure(const std::string& what, const std::string& path) {
@@ -260,7 +242,11 @@ std::string saveSettings(const std::string& path, const Settings& settings) {
   if (path.empty()) return "no folder for the settings file (HOME is not set)";
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  if (!makeFolders(folder)) return failure("cannot create the folder", folder);
+  // Each folder it makes private to the player.
+  if (const int error = makeFolders(folder, 0700); error != 0) {
+    errno = error;
+    return failure("cannot create the folder", folder);
+  }
   const std::string text = formatSettings(settings);
   FileCalls calls;
   const FileError e = replaceFile(calls, path, Replacement{.head = text, .keepTail = false, .newFileMode = 0644});
