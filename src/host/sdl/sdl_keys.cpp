@@ -26,24 +26,6 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
 
 std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
-bool isModifier(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_MODE:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR:
-    case SDLK_SCROLLLOCK: return true;
-    default: return false;
-  }
-}
-
 // The cursor block's scan codes, and those Ctrl gives where the PC has one.
 struct CursorKey {
   SDL_Keycode key;
@@ -281,6 +263,24 @@ void SdlKeys::settleWaiting(Keyboard& keyboard) {
   waiting_ = false;
   altOwn_ = 0;
   if (!fallback_.empty()) keyboard.press(fallback_);
+}
+
+bool isModifier(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK: return true;
+    default: return false;
+  }
 }
 
 }  // namespace zwirbelix

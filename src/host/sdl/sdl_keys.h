@@ -47,4 +47,7 @@ class SdlKeys {
   bool dropText_ = false;  // the last press is queued; its text is not another key
 };
 
+// Shift, Ctrl, Alt, the logo keys, AltGr and the lock keys: keys that type nothing alone.
+bool isModifier(SDL_Keycode key);
+
 }  // namespace zwirbelix

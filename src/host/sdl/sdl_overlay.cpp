@@ -1,28 +1,10 @@
 #include "host/sdl/sdl_overlay.h"
 
+#include "host/sdl/sdl_keys.h"
+
 namespace zwirbelix {
 
-namespace {
-
-bool isModifier(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-    case SDLK_LALT:
-    case SDLK_RALT:
-    case SDLK_LGUI:
-    case SDLK_RGUI:
-    case SDLK_MODE:
-    case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR:
-    case SDLK_SCROLLLOCK: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SdlOverlay::Taken SdlOverlay::takeEvent(const SDL_Event& event) {
   switch (event.type) {
