@@ -70,6 +70,10 @@ class MouseDriver {
   // Changes whenever the game put the pointer somewhere the host's pointer is
   // not (reset, set position, a range that moved it), so the host can follow.
   std::uint64_t placements() const { return placements_; }
+  // Changes whenever the game's next read may report something else: the
+  // host's motion and buttons, the game's own placing, and a read that used
+  // up a press released before it.
+  std::uint64_t readingChanges() const { return readingChanges_; }
 
  private:
   void reset();
@@ -82,6 +86,7 @@ class MouseDriver {
   MouseRange rangeX_, rangeY_;
   std::uint64_t changes_ = 0;
   std::uint64_t placements_ = 0;
+  std::uint64_t readingChanges_ = 0;
 };
 
 }  // namespace zwirbelix::pc

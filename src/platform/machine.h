@@ -54,6 +54,7 @@ class Machine {
   bool logClips = true;
   bool quitRequested = false;  // set by the host when the window is closed
   std::uint64_t lastPresentMicros = 0;
+  std::uint64_t waitPasses = 0;  // every pass of every wait so far
 
   std::uint64_t nowMicros() const { return host.nowMicros(); }
   // Clock ticks since midnight of the first day, never wrapping. A day holds

@@ -50,10 +50,16 @@ void HeadlessHost::pumpEvents(Machine& machine) {
   }
 }
 
+std::uint64_t HeadlessHost::nextInputMicros(Machine& machine) {
+  if (!idleHook_) return kNeverMicros;
+  return machine.microsOfTick(machine.absoluteTicksAt(now_) + 1);
+}
+
 void HeadlessHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
   ++idles_;
   if (idleHook_) idleHook_(machine);
-  std::uint64_t next = deadlineMicros;
+  // A wait for nothing that is due ends at the script's next input or else at the time limit.
+  std::uint64_t next = deadlineMicros == kNeverMicros && limit_ < kNeverMicros ? limit_ + 1 : deadlineMicros;
   if (!script_.empty() && script_.begin()->first < next) next = script_.begin()->first;
   if (next > now_) now_ = next;
   if (now_ > limit_) throw ProgramExit{124};

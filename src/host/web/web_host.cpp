@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -17,6 +18,9 @@ constexpr int kCanvasH = Canvas::kHeight;
 // A stretch of drawing without a wait still lets the page take its turn
 // about once a frame, so input, sound and the picture keep flowing.
 constexpr double kYieldEveryMs = 16;
+// The longest idle: input wakes the page's timer, so a still game looks
+// around about once a second and costs the tab next to nothing.
+constexpr std::uint64_t kLongestIdleMs = 1000;
 
 // clang-format off
 EM_JS(double, zwLocalTimeOfDayMicros, (), {
@@ -132,7 +136,9 @@ void WebHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   const std::uint64_t now = nowMicros();
   // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
   // fraction early would cost the tab a second pass through ASYNCIFY.
-  if (deadlineMicros > now) zwIdle(static_cast<double>((deadlineMicros - now + 999) / 1000));
+  if (deadlineMicros > now) {
+    zwIdle(static_cast<double>(std::min<std::uint64_t>((deadlineMicros - now + 999) / 1000, kLongestIdleMs)));
+  }
   lastYieldMs_ = emscripten_get_now();
 }
 
