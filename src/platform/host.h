@@ -31,7 +31,9 @@ class Host {
   virtual void pumpEvents(Machine& machine) = 0;
   // Shows the canvas, its palette and the pointer when any of them changed.
   virtual void present(Machine& machine) = 0;
-  // Gives the processor away until deadlineMicros or the next input, whichever comes first.
+  // Gives the processor away until deadlineMicros or the next input, whichever
+  // comes first; at kNeverMicros only input ends the wait (a host may look
+  // around now and then).
   virtual void idleUntil(Machine& machine, std::uint64_t deadlineMicros) = 0;
   // The latest moment a still loop may sleep to before it looks at the input
   // again: never where input ends an idle by itself.

@@ -174,8 +174,11 @@ void SdlHost::present(Machine& machine) { video_->present(machine.canvas, *point
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   const std::uint64_t now = nowMicros();
   if (deadlineMicros <= now) return;
-  const auto ms = static_cast<int>(std::min<std::uint64_t>((deadlineMicros - now + 999) / 1000, 1000));
-  SDL_WaitEventTimeout(nullptr, ms);
+  // A wait for input alone has no deadline; a second at a time keeps the
+  // audio device's falling asleep in step.
+  constexpr std::uint64_t kLongestIdleMicros = 1'000'000;
+  const std::uint64_t micros = std::min(deadlineMicros - now, kLongestIdleMicros);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>((micros + 999) / 1000));
 }
 
 }  // namespace zwirbelix

@@ -18,9 +18,9 @@ constexpr int kCanvasH = Canvas::kHeight;
 // A stretch of drawing without a wait still lets the page take its turn
 // about once a frame, so input, sound and the picture keep flowing.
 constexpr double kYieldEveryMs = 16;
-// The longest idle: input wakes the page's timer, so a still game looks
-// around about once a second and costs the tab next to nothing.
-constexpr std::uint64_t kLongestIdleMs = 1000;
+// The longest idle: input ends an idle at once, so a wait for input alone
+// looks around once a second and costs the tab next to nothing.
+constexpr std::uint64_t kLongestIdleMicros = 1'000'000;
 
 // clang-format off
 EM_JS(double, zwLocalTimeOfDayMicros, (), {
@@ -137,7 +137,8 @@ void WebHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
   // fraction early would cost the tab a second pass through ASYNCIFY.
   if (deadlineMicros > now) {
-    zwIdle(static_cast<double>(std::min<std::uint64_t>((deadlineMicros - now + 999) / 1000, kLongestIdleMs)));
+    const std::uint64_t micros = std::min(deadlineMicros - now, kLongestIdleMicros);
+    zwIdle(static_cast<double>((micros + 999) / 1000));
   }
   lastYieldMs_ = emscripten_get_now();
 }
