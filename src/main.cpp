@@ -56,8 +56,9 @@ void runTestCard(zwirbelix::Machine& m) {
   for (int i = 0; i < 16; ++i) m.canvas.fillBox(40 * i, 0, 40 * i + 39, 399, i);
   m.canvas.setTextColour(15);
   m.canvas.printAt(27, 2, "Zwirbelix test card. Esc ends.");
+  StillLoop still;
   for (;;) {
-    pollCheckpoint(m);
+    still.checkpoint(m);
     if (pollKey(m) == "\x1b") return;
   }
 }
@@ -76,8 +77,9 @@ void runPointerTestCard(zwirbelix::Machine& m) {
   showMousePointer(m, mouse);
   bool shown = true;
   std::string last;
+  StillLoop still;
   for (;;) {
-    pollCheckpoint(m);
+    still.checkpoint(m);
     readMouse(m, mouse);
     char line[64];
     std::snprintf(line, sizeof line, "pointer %d %d %d %s", mouse.x, mouse.y, mouse.buttons,

@@ -76,6 +76,7 @@ bool inGiveUpButton(int x, int y) { return x >= kDoorLeft && x <= kDoorRight && 
 void inputLoop(Game& g) {
   GameState& s = g.state;
   Machine& m = g.machine;
+  StillLoop still;
   for (;;) {
     readMouse(g.machine, g.mouse);
     if (g.mouse.buttons == kLeftAlone) {
@@ -99,7 +100,7 @@ void inputLoop(Game& g) {
     }
     followPegSymbols(m, g.mouse, g.pictures, g.layout);
     watchIdle(g, IdleLoop::Input);
-    pollCheckpoint(m);
+    still.checkpoint(m);
   }
 }
 
@@ -122,6 +123,7 @@ void placePeg(Game& g, int colour) {
   hideMousePointer(g.machine, g.mouse);
   g.move.pointerHeld = true;
   putMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
+  StillLoop still;
   for (;;) {
     readMouse(g.machine, g.mouse);
     const auto step = [&](int direction) {
@@ -140,7 +142,7 @@ void placePeg(Game& g, int colour) {
     }
     if (g.mouse.buttons == kRightAlone) break;
     watchIdle(g, IdleLoop::Carrier);
-    pollCheckpoint(m);
+    still.checkpoint(m);
   }
   takeMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);
   dropPeg(m, g.mouse, g.sound, g.pictures, g.layout, s.random, g.move, {s.pickedColour, s.carrierColumn, s.currentRow});

@@ -54,6 +54,7 @@ void MouseDriver::service(Registers& regs) {
       regs.bx = static_cast<std::uint16_t>(buttons_ | unreadPresses_);
       regs.cx = static_cast<std::uint16_t>(x_);
       regs.dx = static_cast<std::uint16_t>(y_);
+      if ((unreadPresses_ & ~buttons_) != 0) ++readingChanges_;
       unreadPresses_ = 0;
       ++reads_;
       break;
@@ -86,6 +87,7 @@ void MouseDriver::reset() {
   unreadPresses_ = 0;
   ++changes_;
   ++placements_;
+  ++readingChanges_;
 }
 
 bool MouseDriver::moveClamped(int x, int y) {
@@ -95,13 +97,16 @@ bool MouseDriver::moveClamped(int x, int y) {
   x_ = x;
   y_ = y;
   ++changes_;
+  ++readingChanges_;
   return true;
 }
 
 void MouseDriver::setButtons(int buttons) {
   buttons &= kLeftButton | kRightButton;
+  if (buttons == buttons_) return;
   unreadPresses_ |= buttons & ~buttons_;
   buttons_ = buttons;
+  ++readingChanges_;
 }
 
 void MouseDriver::moveTo(int x, int y) { moveClamped(x, y); }

@@ -73,6 +73,10 @@ class MouseDriver {
   // Counts the game's readings of the buttons and position: a host can tell
   // whether the game listens to the pointer, shown or not.
   std::uint64_t reads() const { return reads_; }
+  // Changes whenever the game's next read may report something else: the
+  // host's motion and buttons, the game's own placing, and a read that used
+  // up a press released before it.
+  std::uint64_t readingChanges() const { return readingChanges_; }
 
  private:
   void reset();
@@ -86,6 +90,7 @@ class MouseDriver {
   std::uint64_t changes_ = 0;
   std::uint64_t placements_ = 0;
   std::uint64_t reads_ = 0;
+  std::uint64_t readingChanges_ = 0;
 };
 
 }  // namespace zwirbelix::pc

@@ -16,6 +16,12 @@ constexpr std::uint64_t kOverdueFrameMicros = 100'000;
 constexpr std::uint64_t kRetracePeriodMicros = 14'286;  // 70 frames a second
 constexpr std::uint64_t kBlankingMicros = 1'430;
 
+// Moves whenever something a waiting loop may react to has happened: each
+// count only grows, so the sum stands still only while all of them do.
+std::uint64_t activity(const Machine& m) {
+  return m.keyboard.presses + m.keyboard.taken + m.pc.mouse.readingChanges() + m.canvas.generation() + m.waitPasses;
+}
+
 }  // namespace
 
 int ticksForSeconds(int seconds) { return 18 * seconds + static_cast<int>(std::nearbyint(seconds / 5.0)); }
@@ -26,25 +32,35 @@ double secondsBetween(double a, double b) {
   return d;
 }
 
-float clockSeconds(Machine& m) {
-  const std::int64_t tick = m.absoluteTicks() % kTicksPerDay;
+float clockSecondsAtTick(std::int64_t absoluteTick) {
+  const std::int64_t tick = absoluteTick % kTicksPerDay;
   const std::int64_t hundredths = tick * 8'640'000 / kTicksPerDay;
   return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
+float clockSeconds(Machine& m) { return clockSecondsAtTick(m.absoluteTicks()); }
+
 void waitSeconds(Machine& m, double seconds) {
   const double t0 = clockSeconds(m);
+  const auto over = [&](std::int64_t tick) { return secondsBetween(t0, clockSecondsAtTick(tick)) >= seconds; };
+  // The clock reads in hundredths at whole ticks, so the tick that completes
+  // the delay is found by reading it forward; a day's worth never completes.
+  const std::int64_t first = m.absoluteTicks() + 1;
+  std::int64_t end = first;
+  while (!over(end) && end - first < kTicksPerDay) ++end;
+  const std::uint64_t endMicros = over(end) ? m.microsOfTick(end) : kNeverMicros;
   do {
-    pollCheckpoint(m);
-  } while (secondsBetween(t0, clockSeconds(m)) < seconds);
+    pollCheckpoint(m, endMicros);
+  } while (!over(m.absoluteTicks()));
 }
 
 void sleepSeconds(Machine& m, int seconds) {
   const std::int64_t end = m.absoluteTicks() + ticksForSeconds(seconds);
+  const std::uint64_t endMicros = m.microsOfTick(end);
   const std::uint64_t presses = m.keyboard.presses;
   const std::uint64_t occurrences = m.periodic.occurrences;
   while (m.absoluteTicks() < end) {
-    pollCheckpoint(m);
+    pollCheckpoint(m, endMicros);
     if (m.keyboard.presses != presses) return;
     if (m.periodic.on && m.periodic.occurrences != occurrences) return;
   }
@@ -75,20 +91,32 @@ void eventCheckpoint(Machine& m) {
   }
 }
 
-void pollCheckpoint(Machine& m) {
+void pollCheckpoint(Machine& m, std::uint64_t changesAtMicros) {
+  ++m.waitPasses;
   const std::uint64_t now = m.nowMicros();
   m.lastPresentMicros = now;
   m.host.present(m);
-  std::uint64_t deadline = m.microsOfTick(m.absoluteTicksAt(now) + 1);
+  // The tick count, the time of day and the retrace are read when asked;
+  // only what can move a loop on wakes it.
+  std::uint64_t deadline = std::min({changesAtMicros, nextPeriodicExpiryMicros(m), m.host.nextInputMicros(m)});
   // A device deadline already past was met: a clip nobody waits for has ended
-  // and nothing will change before the next tick.
+  // and nothing will change because of it.
   if (const std::uint64_t device = m.pc.nextDeadlineMicros(); device > now) deadline = std::min(deadline, device);
   if (deadline <= now) deadline = now + 1;
   m.host.idleUntil(m, deadline);
   eventCheckpoint(m);
 }
 
+void pollCheckpoint(Machine& m) { pollCheckpoint(m, m.microsOfTick(m.absoluteTicks() + 1)); }
+
+void StillLoop::checkpoint(Machine& m) {
+  const bool still = mark_ == activity(m);
+  pollCheckpoint(m, still ? kNeverMicros : m.microsOfTick(m.absoluteTicks() + 1));
+  mark_ = activity(m);
+}
+
 void waitForRetrace(Machine& m) {
+  ++m.waitPasses;
   for (;;) {
     const std::uint64_t now = m.nowMicros();
     const std::uint64_t phase = now % kRetracePeriodMicros;

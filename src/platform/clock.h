@@ -1,6 +1,8 @@
 #pragma once
 // The clock, the date and the environment as the game sees them, and the
 // checkpoints: every wait passes an eventCheckpoint in each of its passes.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/machine.h"
@@ -9,6 +11,8 @@ namespace zwirbelix {
 
 // Seconds since midnight in hundredths, as the time of day reads at the current clock tick.
 float clockSeconds(Machine& m);
+// The same at a clock tick (absolute, as Machine counts them).
+float clockSecondsAtTick(std::int64_t absoluteTick);
 void waitSeconds(Machine& m, double seconds);
 void sleepSeconds(Machine& m, int seconds);
 std::string todayDate(Machine& m);  // "MM-DD-YYYY"
@@ -17,10 +21,27 @@ std::string environmentVariable(Machine& m, const std::string& name);
 // Between two steps of the flow: input is taken in, a due periodic event is
 // delivered, an overdue frame is shown. Never waits.
 void eventCheckpoint(Machine& m);
-// One pass of a wait or poll loop: shows the frame, gives the processor away
-// until something can have changed (next tick, device deadline, input), then
-// an eventCheckpoint.
+// One pass of a wait or poll loop whose condition can change at changesAtMicros
+// and otherwise only by input, the periodic event or a device: shows the frame,
+// gives the processor away until the first of them, then an eventCheckpoint.
+// A still screen sleeps this way between the moments that matter.
+void pollCheckpoint(Machine& m, std::uint64_t changesAtMicros);
+// The same for a loop whose condition can change at every clock tick.
 void pollCheckpoint(Machine& m);
+
+// A loop that waits for the player, each pass ending in checkpoint(). After a
+// pass that found something to do (it drew, waited, took a key, or the
+// pointer's next reading changed) or saw input come, the next pass follows at
+// the next clock tick, as on the PC. After a pass that changed nothing the
+// next would find the same, so the loop sleeps until input, the periodic
+// event or a device can move it on.
+class StillLoop {
+ public:
+  void checkpoint(Machine& m);
+
+ private:
+  std::optional<std::uint64_t> mark_;  // what had happened when the last pass began
+};
 
 // Waits until the display is in vertical blanking (70 frames a second).
 void waitForRetrace(Machine& m);

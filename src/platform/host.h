@@ -5,6 +5,7 @@
 // the game sees it.
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace zwirbelix {
@@ -13,6 +14,9 @@ class Machine;
 namespace pc {
 class AudioSink;
 }
+
+// No moment at all: a deadline that never comes.
+inline constexpr std::uint64_t kNeverMicros = std::numeric_limits<std::uint64_t>::max();
 
 class Host {
  public:
@@ -28,8 +32,13 @@ class Host {
   virtual void pumpEvents(Machine& machine) = 0;
   // Shows the canvas, its palette and the pointer when any of them changed.
   virtual void present(Machine& machine) = 0;
-  // Gives the processor away until deadlineMicros or the next input, whichever comes first.
+  // Gives the processor away until deadlineMicros or the next input, whichever
+  // comes first; at kNeverMicros only input ends the wait (a host may look
+  // around now and then).
   virtual void idleUntil(Machine& machine, std::uint64_t deadlineMicros) = 0;
+  // The latest moment a still loop may sleep to before it looks at the input
+  // again: never where input ends an idle by itself.
+  virtual std::uint64_t nextInputMicros(Machine&) { return kNeverMicros; }
   // Where the sound card's output goes; none means silence at the same pace.
   virtual pc::AudioSink* audioSink() { return nullptr; }
   // Around a save that reads a file other games share and writes it back:

@@ -10,6 +10,7 @@ std::string pollKey(Machine& m) {
   if (m.keyboard.queue.empty()) return "";
   std::string key = std::move(m.keyboard.queue.front());
   m.keyboard.queue.pop_front();
+  ++m.keyboard.taken;
   return key;
 }
 

@@ -13,6 +13,7 @@ class Machine;
 struct Keyboard {
   std::deque<std::string> queue;  // "" never; one character, or 0 and a scan code
   std::uint64_t presses = 0;      // counts every key ever queued
+  std::uint64_t taken = 0;        // counts every key pollKey handed out
 
   void press(std::string key) {
     queue.push_back(std::move(key));

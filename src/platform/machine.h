@@ -56,6 +56,7 @@ class Machine {
   bool quitRequested = false;  // set by the host when the window is closed
   bool pegSymbols = false;     // set by the host: the player's pegs carry symbols
   std::uint64_t lastPresentMicros = 0;
+  std::uint64_t waitPasses = 0;  // every pass of every wait so far
 
   std::uint64_t nowMicros() const { return host.nowMicros(); }
   // Tells the host which clip now sounds and for how long, as it is told to present a frame.

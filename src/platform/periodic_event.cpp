@@ -59,4 +59,10 @@ void deliverDuePeriodicEvent(Machine& m) {
   deliverPeriodic(m);
 }
 
+std::uint64_t nextPeriodicExpiryMicros(const Machine& m) {
+  const PeriodicEvent& ev = m.periodic;
+  if (!ev.on || ev.periodTicks <= 0) return kNeverMicros;
+  return m.microsOfTick(std::max(ev.nextExpiryTick, m.absoluteTicks() + 1));
+}
+
 }  // namespace zwirbelix

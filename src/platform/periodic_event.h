@@ -27,4 +27,9 @@ void periodicEventOff(Machine& m);
 // unless it is running already or held. The eventCheckpoint's part.
 void deliverDuePeriodicEvent(Machine& m);
 
+// When the next expiry is counted: the start of its clock tick, and never
+// while the event is off. One already due counts at the next tick's start,
+// the first moment a wait passes a checkpoint again.
+std::uint64_t nextPeriodicExpiryMicros(const Machine& m);
+
 }  // namespace zwirbelix

@@ -124,8 +124,9 @@ struct Picker {
   }
 
   void run() {
+    StillLoop still;
     for (;;) {
-      pollCheckpoint(m);
+      still.checkpoint(m);
       readMouse(m, mouse);
       Event event = Event::None;
       if (mouse.x < kScrollLeftBelowX) {

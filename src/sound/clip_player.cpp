@@ -90,7 +90,7 @@ void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
   const PeriodicHold hold(m.periodic);
   const std::uint64_t giveUpMicros =
       m.nowMicros() + static_cast<std::uint64_t>(length) * kMicrosPerSample + kOverdueMicros;
-  while (!dmaOutputDone(m, sound.card) && m.nowMicros() < giveUpMicros) pollCheckpoint(m);
+  while (!dmaOutputDone(m, sound.card) && m.nowMicros() < giveUpMicros) pollCheckpoint(m, giveUpMicros);
 }
 
 }  // namespace zwirbelix

@@ -50,6 +50,40 @@ TEST_F(MouseDriverTest, ResetReportsTwoButtonsAndRestoresTheStartState) {
   EXPECT_TRUE(mouse().visible());
 }
 
+// A waiting loop sleeps while the count stands still, so it must move with
+// everything that makes the next read report something else, and only then.
+TEST_F(MouseDriverTest, TheReadingChangesMoveExactlyWhenTheNextReadWouldDiffer) {
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool changes;
+  };
+  const std::vector<Step> steps = {
+      {"a move to where it stands", [&] { mouse().moveTo(320, 240); }, false},
+      {"a move", [&] { mouse().moveTo(10, 20); }, true},
+      {"no motion", [&] { mouse().moveBy(0, 0); }, false},
+      {"a motion", [&] { mouse().moveBy(5, 0); }, true},
+      {"a press", [&] { mouse().setButtons(1); }, true},
+      {"the same buttons again", [&] { mouse().setButtons(1); }, false},
+      {"a read of the held button", [&] { call(3); }, false},
+      {"the release", [&] { mouse().setButtons(0); }, true},
+      {"a click, pressed and released", [&] { mouse().setButtons(2), mouse().setButtons(0); }, true},
+      {"the read that uses up the click", [&] { call(3); }, true},
+      {"a read with nothing new", [&] { call(3); }, false},
+      {"the game placing it where it stands", [&] { setPosition(15, 20); }, false},
+      {"the game placing it elsewhere", [&] { setPosition(100, 100); }, true},
+      {"a range that holds it where it stands", [&] { rangeX(50, 150); }, false},
+      {"a range that moves it", [&] { rangeX(200, 300); }, true},
+      {"showing and hiding", [&] { show(), hide(); }, false},
+      {"a reset", [&] { call(0); }, true},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = mouse().readingChanges();
+    step.run();
+    EXPECT_EQ(mouse().readingChanges() != before, step.changes) << step.what;
+  }
+}
+
 TEST_F(MouseDriverTest, ShowAndHideNestAsOneCounter) {
   struct Case {
     std::string calls;  // s show, h hide, r reset, after a reset

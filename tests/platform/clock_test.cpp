@@ -98,6 +98,97 @@ TEST(Clock, PollCheckpointSleepsUntilTheNextTick) {
   EXPECT_LE(r.host.idles() - idles, 19u);
 }
 
+// ---- sleeping between the moments that matter ----------------------------
+
+struct StillCase {
+  const char* what;
+  std::function<void(Rig&)> run;
+  std::uint64_t idles;      // how often the processor was given away
+  std::uint64_t endMicros;  // where the run ends; 0: not looked at
+};
+
+void PrintTo(const StillCase& c, std::ostream* os) { *os << c.what; }
+
+class Still : public ::testing::TestWithParam<StillCase> {};
+
+// Only the wait's end, input, the periodic event or a pass that did
+// something wakes the game; the clock's ticks in between are read when asked.
+TEST_P(Still, WakesOnlyWhenSomethingCanHaveChanged) {
+  const StillCase& c = GetParam();
+  Rig r;
+  c.run(r);
+  EXPECT_EQ(r.host.idles(), c.idles);
+  if (c.endMicros != 0) {
+    EXPECT_EQ(r.now(), c.endMicros);
+  }
+}
+
+// A still loop that runs until a key comes (a thousand passes at most).
+void untilKey(Rig& r, int passes = 1000) {
+  StillLoop loop;
+  for (int i = 0; i < passes && pollKey(r.m).empty(); ++i) loop.checkpoint(r.m);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, Still,
+    ::testing::Values(StillCase{"a second's wait", [](Rig& r) { waitSeconds(r.m, 1.0); }, 1, 0},
+                      StillCase{"a 13-second sleep", [](Rig& r) { sleepSeconds(r.m, 13); }, 1, 0},
+                      StillCase{"a sleep a key ends",
+                                [](Rig& r) {
+                                  r.host.pressKeyAt(600'000, "k");
+                                  sleepSeconds(r.m, 6);
+                                },
+                                1, 600'000},
+                      StillCase{"a still loop until a key: one pass at the clock's pace, then asleep",
+                                [](Rig& r) {
+                                  r.host.pressKeyAt(2'500'000, "k");
+                                  untilKey(r);
+                                },
+                                2, 2'500'000},
+                      StillCase{"a still loop through three periodic events that change nothing",
+                                [](Rig& r) {
+                                  int events = 0;
+                                  setPeriodicEvent(r.m, 1, [&] { ++events; });
+                                  periodicEventOn(r.m);
+                                  StillLoop loop;
+                                  while (events < 3) loop.checkpoint(r.m);
+                                },
+                                4, 0},
+                      StillCase{"a still loop whose passes draw keeps the clock's pace",
+                                [](Rig& r) {
+                                  StillLoop loop;
+                                  for (int i = 0; i < 5; ++i) {
+                                    r.m.canvas.fillBox(0, 0, i, 0, 15);
+                                    loop.checkpoint(r.m);
+                                  }
+                                  EXPECT_EQ(r.now(), r.m.microsOfTick(r.m.absoluteTicksAt(0) + 5));
+                                },
+                                5, 0},
+                      StillCase{"a still loop: the click it reads wakes it, and the pass after that reading",
+                                [](Rig& r) {
+                                  r.host.at(300'000, [](Machine& m) {
+                                    m.pc.mouse.setButtons(1);
+                                    m.pc.mouse.setButtons(0);
+                                  });
+                                  r.host.pressKeyAt(2'000'000, "k");
+                                  StillLoop loop;
+                                  while (pollKey(r.m).empty()) {
+                                    pc::Registers read{3, 0, 0, 0};
+                                    r.m.pc.interrupts.raise(pc::MouseDriver::kInterrupt, read);
+                                    loop.checkpoint(r.m);
+                                  }
+                                },
+                                4, 2'000'000},
+                      // The tests' harness may change the input at any idle: while it
+                      // watches, the game looks at every clock tick, as it always did.
+                      StillCase{"a still loop under an idle hook",
+                                [](Rig& r) {
+                                  r.host.setIdleHook([](Machine&) {});
+                                  StillLoop loop;
+                                  while (r.now() < 1'000'000) loop.checkpoint(r.m);
+                                },
+                                19, 0}));
+
 // ---- sleepSeconds --------------------------------------------------------
 
 struct SleepCase {

@@ -144,6 +144,21 @@ TEST_F(NameEntry, HoldingTheLeftButtonRepeatsAfterEveryBeepAndPause) {
   for (std::size_t i = 1; i + 1 < beeps.size(); ++i) EXPECT_GE(beeps[i] - beeps[i - 1], 300'000u);
 }
 
+// Left alone, the open panel sleeps until the player's hand moves: a minute
+// of it is a handful of idles, where one at every clock tick would be 1092.
+TEST_F(NameEntry, LeftAloneItSleepsUntilThePlayerMoves) {
+  constexpr std::uint64_t kSecond = 1'000'000;
+  std::uint64_t from = 0, to = 0;
+  play.host.at(5 * kSecond, [&](Machine&) { from = play.host.idles(); });
+  play.host.moveMouseByAt(35 * kSecond, 20, 0);  // one letter on
+  play.host.at(65 * kSecond, [&](Machine&) { to = play.host.idles(); });
+  play.host.setButtonsAt(66 * kSecond, 2);
+  play.host.setTimeLimit(90 * kSecond);
+  enterPlayerName(play.machine, play.game.mouse, play.game.sound);
+  EXPECT_EQ(count("click.wav"), 1) << "the move was taken";
+  EXPECT_LT(to - from, 50u);
+}
+
 TEST_F(NameEntry, NameStaysCentredAsItGrowsAndShrinks) {
   constexpr int kStart[8] = {40, 40, 39, 38, 38, 38, 37, 36};
   const std::string full = "ABCDEFG";

@@ -56,10 +56,18 @@ void HeadlessHost::pumpEvents(Machine& machine) {
   }
 }
 
+std::uint64_t HeadlessHost::nextInputMicros(Machine& machine) {
+  if (!idleHook_) return kNeverMicros;
+  return machine.microsOfTick(machine.absoluteTicksAt(clock_.micros(now_)) + 1);
+}
+
 void HeadlessHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
   ++idles_;
   if (idleHook_) idleHook_(machine);
-  std::uint64_t next = clock_.hostMicros(deadlineMicros);
+  // A wait for nothing that is due ends at the script's next input or else at the time limit.
+  std::uint64_t next = deadlineMicros != kNeverMicros ? clock_.hostMicros(deadlineMicros)
+                       : limit_ < kNeverMicros        ? limit_ + 1
+                                                      : kNeverMicros;
   if (!script_.empty() && script_.begin()->first < next) next = script_.begin()->first;
   if (next > now_) now_ = next;
   if (now_ > limit_) throw ProgramExit{124};

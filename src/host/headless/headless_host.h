@@ -28,6 +28,9 @@ class HeadlessHost : public Host {
   void pumpEvents(Machine& machine) override;
   void present(Machine&) override { ++presents_; }
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
+  // The script's input wakes an idle by itself; a hook may change the input
+  // at any idle, so while one watches, still loops look at every clock tick.
+  std::uint64_t nextInputMicros(Machine& machine) override;
   pc::AudioSink* audioSink() override { return audioSink_; }
   void clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) override {
     if (recordClipStarts_) clipStarts_.push_back({std::string(name), now_, lengthMicros});
@@ -50,7 +53,8 @@ class HeadlessHost : public Host {
   // Virtual time after which the run is cut short with ProgramExit{124}.
   void setTimeLimit(std::uint64_t micros) { limit_ = micros; }
   void setAudioSink(pc::AudioSink* sink) { audioSink_ = sink; }
-  // Called in every idle; lets a test look at the game while it waits.
+  // Called in every idle; lets a test look at the game while it waits, and
+  // change its input, at the clock's pace.
   void setIdleHook(std::function<void(Machine&)> hook) { idleHook_ = std::move(hook); }
 
   int presents() const { return presents_; }

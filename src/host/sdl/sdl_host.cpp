@@ -287,7 +287,10 @@ void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   }
   const std::uint64_t now = nowMicros();
   if (const auto overlay = overlay_.nextChangeMicros(now)) deadlineMicros = std::min(deadlineMicros, *overlay);
-  std::uint64_t waitMicros = deadlineMicros > now ? deadlineMicros - now : 0;
+  // A wait for input alone has no deadline; a second at a time keeps the
+  // audio device's falling asleep in step.
+  constexpr std::uint64_t kLongestIdleMicros = 1'000'000;
+  std::uint64_t waitMicros = deadlineMicros > now ? std::min(deadlineMicros - now, kLongestIdleMicros) : 0;
   // A notice's end is a change of the picture too; one whose time is over
   // waits for the next frame, not for us.
   const std::uint64_t host = hostMicros();
@@ -296,8 +299,7 @@ void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
     waitMicros = std::min(waitMicros, *noticeEnds > host ? *noticeEnds - host : 0);
   }
   if (waitMicros == 0) return;
-  const auto ms = static_cast<int>(std::min<std::uint64_t>((waitMicros + 999) / 1000, 1000));
-  SDL_WaitEventTimeout(nullptr, ms);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>((waitMicros + 999) / 1000));
 }
 
 }  // namespace zwirbelix

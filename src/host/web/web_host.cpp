@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -17,6 +18,9 @@ constexpr int kCanvasH = Canvas::kHeight;
 // A stretch of drawing without a wait still lets the page take its turn
 // about once a frame, so input, sound and the picture keep flowing.
 constexpr double kYieldEveryMs = 16;
+// The longest idle: input ends an idle at once, so a wait for input alone
+// looks around once a second and costs the tab next to nothing.
+constexpr std::uint64_t kLongestIdleMicros = 1'000'000;
 
 // clang-format off
 EM_JS(double, zwLocalTimeOfDayMicros, (), {
@@ -132,7 +136,10 @@ void WebHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   const std::uint64_t now = nowMicros();
   // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
   // fraction early would cost the tab a second pass through ASYNCIFY.
-  if (deadlineMicros > now) zwIdle(static_cast<double>((deadlineMicros - now + 999) / 1000));
+  if (deadlineMicros > now) {
+    const std::uint64_t micros = std::min(deadlineMicros - now, kLongestIdleMicros);
+    zwIdle(static_cast<double>((micros + 999) / 1000));
+  }
   lastYieldMs_ = emscripten_get_now();
 }
 
