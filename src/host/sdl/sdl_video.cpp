@@ -16,6 +16,7 @@
 
 #include "host/sdl/presenting_path.h"
 #include "host/sdl/sdl_pointer.h"
+#include "host/sdl/surface_presenter.h"
 #include "host/sdl/window_geometry.h"
 #include "host/sdl/x11_errors.h"
 #include "pc/mouse_driver.h"
@@ -61,17 +62,16 @@ Uint32 textureFormatFor(SDL_Renderer* renderer, SDL_Window* window) {
 }
 
 // With ZW_TRACE_FIRST_FRAME set, the first frame's moment (on the system's
-// real-time clock) and the path it took, for tools/numbers.
-void traceFirstFrame(SDL_Renderer* renderer) {
+// real-time clock) and the path it took, for tools/numbers: the renderer's
+// name, "software" for the window's own surface.
+void traceFirstFrame(const char* path) {
   const char* trace = std::getenv("ZW_TRACE_FIRST_FRAME");
   if (!trace || !*trace) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
   const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   std::fprintf(stderr, "zwirbelix: first frame at %lld ns, renderer %s, framebuffer acceleration %s\n",
-               static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec, info.name ? info.name : "?",
+               static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec, path ? path : "?",
                framebuffer ? framebuffer : "default");
 }
 
@@ -84,6 +84,12 @@ SdlVideo::SdlVideo(const std::optional<ScaleSetting>& scale, bool fullscreen)
     : chosenScale_(scale), fullscreen_(fullscreen) {
   chooseWindow(scale);
   createWindow();
+}
+
+SdlVideo::~SdlVideo() = default;
+
+void SdlVideo::setOverlay(WindowOverlay* overlay) {
+  if (surface_) surface_->setOverlay(overlay);
 }
 
 void SdlVideo::chooseWindow(const std::optional<ScaleSetting>& wanted) {
@@ -128,7 +134,13 @@ void SdlVideo::createWindow() {
   SDL_VERSION(&wm.version);
   if (SDL_GetWindowWMInfo(window_.get(), &wm) && wm.subsystem == SDL_SYSWM_X11) noteX11Window(wm.info.x11.window);
   SDL_SetWindowMinimumSize(window_.get(), kCanvasW, kCanvasH);
-  usePresentingPath(window_.get());
+  // No renderer at all where it would be SDL's software one: the picture is
+  // scaled once, at the window's size, into the window's own pixels.
+  if (usePresentingPath(window_.get()) == PresentingPath::software && SurfacePresenter::takes(window_.get())) {
+    surface_ = std::make_unique<SurfacePresenter>(window_.get());
+    SDL_ShowWindow(window_.get());
+    return;
+  }
   // Frames wait for the display's vertical blank, so none is shown torn. The
   // machine presents where a wait begins and otherwise at most every 100 ms
   // of drawing, so the game keeps its pace. A software renderer has no blank
@@ -191,6 +203,10 @@ SDL_Point SdlVideo::outputSize() const {
 }
 
 void SdlVideo::fitCanvas() {
+  if (surface_) {
+    surface_->mustRedraw();
+    return;
+  }
   const SDL_Point output = outputSize();
   // Whole scales keep every pixel sharp; a window smaller than the picture
   // (the minimum size is a wish some window managers ignore) shows all of it
@@ -239,6 +255,7 @@ SDL_Rect SdlVideo::outputRect() const {
 }
 
 SDL_Rect SdlVideo::canvasRect() const {
+  if (surface_) return toSdl(surface_->canvasRect(scaleMode() == ScaleMode::fit));
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_.get(), &ww, &wh);
   const SDL_Point output = outputSize();
@@ -246,6 +263,12 @@ SDL_Rect SdlVideo::canvasRect() const {
 }
 
 void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse) {
+  if (surface_) {
+    if (mustRedraw_) surface_->mustRedraw();
+    mustRedraw_ = false;
+    if (surface_->present(canvas, pointer, mouse, scaleMode() == ScaleMode::fit)) firstFramePresented();
+    return;
+  }
   if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer.changed(mouse)) return;
   std::array<std::uint32_t, 16> lut{};
   for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(*texelFormat_, canvas.paletteEntry(i));
@@ -294,9 +317,15 @@ void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::Mous
   SDL_RenderPresent(renderer_.get());
   shownGeneration_ = canvas.generation();
   mustRedraw_ = false;
+  firstFramePresented();
+}
+
+void SdlVideo::firstFramePresented() {
   if (!presentedOnce_) {
     presentedOnce_ = true;
-    traceFirstFrame(renderer_.get());
+    SDL_RendererInfo info{};
+    if (renderer_) SDL_GetRendererInfo(renderer_.get(), &info);
+    traceFirstFrame(surface_ ? "software" : info.name);
 #if defined(__GLIBC__)
     // A software GL driver compiles its shaders for the first frame and frees
     // the compiler's working memory, which the allocator would keep for good.

@@ -1,12 +1,14 @@
 #pragma once
 // The desktop's picture: the window, its renderer and the texture the canvas
-// goes to, sharp at a whole number of window pixels a canvas pixel or fitted
+// goes to (or, where the only GL would draw in software, the window's own
+// surface), sharp at a whole number of window pixels a canvas pixel or fitted
 // to the window's size, and the frame presented with the pointer's arrow.
 // Where the canvas lands is window_geometry's arithmetic; this part asks SDL
 // for the sizes and does the drawing.
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,8 @@ namespace zwirbelix {
 
 class Canvas;
 class SdlPointer;
+class SurfacePresenter;
+class WindowOverlay;
 namespace pc {
 class MouseDriver;
 }
@@ -28,6 +32,7 @@ class SdlVideo {
   SdlVideo(const std::optional<ScaleSetting>& scale, bool fullscreen);
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
+  ~SdlVideo();
 
   SDL_Window* window() const { return window_.get(); }
   ScaleMode scaleMode() const;
@@ -44,12 +49,18 @@ class SdlVideo {
   // Shows the canvas with the pointer's arrow over it, unless neither has
   // changed since the last frame.
   void present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse);
+  // Drawn over the picture where the window's surface is written directly
+  // (no renderer); none: nothing. Not owned.
+  void setOverlay(WindowOverlay* overlay);
+  // Whether the picture goes straight into the window's surface.
+  bool writesSurface() const { return surface_ != nullptr; }
 
  private:
   // The window's size and the scaling a window takes when none is chosen.
   void chooseWindow(const std::optional<ScaleSetting>& wanted);
   SDL_Point windowSize(ScaleMode mode) const;
   void createWindow();
+  void firstFramePresented();
   // Chooses how the canvas fills the window's present size.
   void fitCanvas();
   // The canvas in renderer output pixels, and the output's size.
@@ -58,6 +69,8 @@ class SdlVideo {
 
   // Declared in the order of creation: destroyed in the reverse one.
   WindowHandle window_;
+  // Where the only GL would draw in software: the window's surface itself.
+  std::unique_ptr<SurfacePresenter> surface_;
   RendererHandle renderer_;
   TextureHandle texture_;
   PixelFormatHandle texelFormat_;

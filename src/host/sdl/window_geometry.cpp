@@ -1,6 +1,7 @@
 #include "host/sdl/window_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas.h"
 
@@ -50,6 +51,18 @@ std::optional<int> prescaleFor(int fittedW, int maxTextureSize) {
   return prescale;
 }
 
+float logicalScale(Size output) {
+  if (output.w <= 0 || output.h <= 0) return 1;
+  // As SDL compares the shapes: in float, equal within a hair.
+  const float wanted = asFloat(kCanvasW) / asFloat(kCanvasH);
+  const float shape = asFloat(output.w) / asFloat(output.h);
+  const bool byWidth = std::abs(wanted - shape) < 0.0001f || wanted > shape;
+  if (output.w >= kCanvasW && output.h >= kCanvasH) {
+    return asFloat(std::max(1, byWidth ? output.w / kCanvasW : output.h / kCanvasH));
+  }
+  return byWidth ? asFloat(output.w) / asFloat(kCanvasW) : asFloat(output.h) / asFloat(kCanvasH);
+}
+
 Rect scaledRect(Size output, float sx, float sy) {
   const int w = static_cast<int>(asFloat(kCanvasW) * sx);
   const int h = static_cast<int>(asFloat(kCanvasH) * sy);
@@ -77,7 +90,8 @@ Point windowPointOf(Point canvasPixel, Rect canvas) {
     const long first = (static_cast<long>(at) * size + canvasSize - 1) / canvasSize;
     return static_cast<int>(std::max(middle, first));
   };
-  return {canvas.x + onScreen(canvasPixel.x, canvas.w, kCanvasW), canvas.y + onScreen(canvasPixel.y, canvas.h, kCanvasH)};
+  return {canvas.x + onScreen(canvasPixel.x, canvas.w, kCanvasW),
+          canvas.y + onScreen(canvasPixel.y, canvas.h, kCanvasH)};
 }
 
 }  // namespace zwirbelix
