@@ -63,7 +63,8 @@ ScaleAxis smoothAxis(int canvasPixels, int prescale, int outPixels) {
       } else {
         from = index / prescale;
         // Within one blown-up canvas pixel nothing mixes.
-        if ((index + 1) / prescale != from) weight = static_cast<std::uint32_t>(at >> (16 - kWeightBits)) & (kWeightOne - 1);
+        if ((index + 1) / prescale != from)
+          weight = static_cast<std::uint32_t>(at >> (16 - kWeightBits)) & (kWeightOne - 1);
       }
     }
     axis.from[i] = static_cast<std::uint16_t>(from);
@@ -117,8 +118,7 @@ void PictureScaler::scaleLine(const std::uint8_t* canvasRow, const PixelLut& lut
   }
 }
 
-void PictureScaler::writeRows(std::span<const std::uint8_t> frame, const PixelLut& lut, PixelRows out,
-                              RowRange range) {
+void PictureScaler::writeRows(std::span<const std::uint8_t> frame, const PixelLut& lut, PixelRows out, RowRange range) {
   const int top = std::max(range.top, picture_.y);
   const int bottom = std::min(range.bottom, picture_.y + picture_.h);
   if (top >= bottom || frame.size() < static_cast<std::size_t>(kCanvasW * kCanvasH)) return;

@@ -122,8 +122,8 @@ TEST(WindowGeometry, ThePointerMapsOntoTheCanvasPixelUnderIt) {
   }
   // Where the desktop pointer is put for a canvas pixel maps back onto it,
   // in every column and row.
-  for (const Rect canvas : {Rect{171, 0, 1024, 768}, Rect{0, 120, 1280, 960}, Rect{64, 48, 1920, 1440},
-                            Rect{0, 0, 700, 525}}) {
+  for (const Rect canvas :
+       {Rect{171, 0, 1024, 768}, Rect{0, 120, 1280, 960}, Rect{64, 48, 1920, 1440}, Rect{0, 0, 700, 525}}) {
     SCOPED_TRACE(::testing::Message() << "canvas at " << canvas);
     for (int x = 0; x < kW; ++x) {
       const Point back = canvasPointAt(windowPointOf({x, 0}, canvas), canvas);
