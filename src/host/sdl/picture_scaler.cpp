@@ -99,22 +99,28 @@ PictureScaler::PictureScaler(Size window, bool fit) : window_(window), picture_(
     columns_ = smoothAxis(kCanvasW, 1, picture_.w);
     rows_ = smoothAxis(kCanvasH, 1, picture_.h);
   }
-  repeatsColumns_ = std::all_of(columns_.weight.begin(), columns_.weight.end(), [](std::uint8_t w) { return w == 0; });
+  for (std::size_t x = 0; x < columns_.from.size(); ++x) {
+    if (columns_.weight[x] != 0) {
+      mixedColumns_.push_back({static_cast<std::uint16_t>(x), columns_.from[x], columns_.weight[x]});
+    }
+  }
   for (auto& line : lines_) line.resize(columns_.from.size());
 }
 
 void PictureScaler::scaleLine(const std::uint8_t* canvasRow, const PixelLut& lut, std::uint32_t* out) const {
   const std::size_t n = columns_.from.size();
-  const std::uint16_t* from = columns_.from.data();
-  if (repeatsColumns_) {
-    for (std::size_t x = 0; x < n; ++x) out[x] = lut[canvasRow[from[x]] & 15];
+  if (n == kCanvasW && mixedColumns_.empty()) {  // one window pixel a canvas pixel
+    for (std::size_t x = 0; x < n; ++x) out[x] = lut[canvasRow[x] & 15];
     return;
   }
-  const std::uint8_t* weight = columns_.weight.data();
-  for (std::size_t x = 0; x < n; ++x) {
-    const std::uint8_t* at = canvasRow + from[x];
-    const std::uint32_t p = lut[at[0] & 15];
-    out[x] = weight[x] == 0 ? p : mix(p, lut[at[1] & 15], weight[x]);
+  std::uint32_t* line = canvasLine_.data();
+  for (int c = 0; c < kCanvasW; ++c) line[c] = lut[canvasRow[c] & 15];
+  const std::uint16_t* from = columns_.from.data();
+  for (std::size_t x = 0; x < n; ++x) out[x] = line[from[x]];
+  // Only where two different colours meet does a window pixel mix them.
+  for (const MixedColumn& m : mixedColumns_) {
+    const std::uint32_t a = line[m.from], b = line[m.from + 1];
+    if (a != b) out[m.x] = mix(a, b, m.weight);
   }
 }
 
@@ -151,8 +157,12 @@ void PictureScaler::writeRows(std::span<const std::uint8_t> frame, const PixelLu
       continue;
     }
     const std::uint32_t* upper = line(r);
-    const std::uint32_t* lower = line(r + 1);
-    for (std::size_t x = 0; x < n; ++x) to[x] = upper[x] == lower[x] ? upper[x] : mix(upper[x], lower[x], weight);
+    if (std::memcmp(canvasRow(r), canvasRow(r + 1), kCanvasW) == 0) {
+      std::memcpy(to, upper, n * sizeof(std::uint32_t));
+    } else {
+      const std::uint32_t* lower = line(r + 1);
+      for (std::size_t x = 0; x < n; ++x) to[x] = upper[x] == lower[x] ? upper[x] : mix(upper[x], lower[x], weight);
+    }
     repeatRow = -1;
   }
 }

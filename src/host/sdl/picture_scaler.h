@@ -79,7 +79,14 @@ class PictureScaler {
   Rect picture_;
   ScaleAxis columns_;
   ScaleAxis rows_;
-  bool repeatsColumns_ = true;  // no column mixes two canvas pixels
+  // The window columns that mix two canvas pixels, apart: every column is
+  // first written as its canvas pixel, then these mixed where the two differ.
+  struct MixedColumn {
+    std::uint16_t x, from;
+    std::uint8_t weight;
+  };
+  std::vector<MixedColumn> mixedColumns_;
+  mutable std::array<std::uint32_t, 640> canvasLine_{};  // a canvas row through the palette
   // Two scaled canvas rows, for the window rows that mix them.
   std::array<std::vector<std::uint32_t>, 2> lines_;
   std::array<int, 2> lineRow_{-1, -1};

@@ -183,7 +183,8 @@ TEST(PictureScaler, RowsShowingAChangeAreAllThatChange) {
     PictureScaler scaler(c.window, c.fit);
     std::array<bool, kH> unchanged{};
     EXPECT_TRUE(scaler.rowsShowing(unchanged).empty());
-    for (const std::vector<int>& changedRows : {std::vector<int>{0}, std::vector<int>{17, 18, 200}, std::vector<int>{479}}) {
+    for (const std::vector<int>& changedRows :
+         {std::vector<int>{0}, std::vector<int>{17, 18, 200}, std::vector<int>{479}}) {
       auto after = before;
       std::array<bool, kH> changed{};
       for (const int r : changedRows) {
@@ -203,8 +204,7 @@ TEST(PictureScaler, RowsShowingAChangeAreAllThatChange) {
       }
       EXPECT_EQ(differenceOf(full.get(), patched.get()).most, 0);
       // No more than the rows a changed canvas row covers, and the one mixed at each of its edges.
-      const int most = static_cast<int>(changedRows.size()) *
-                       ((scaler.picture().h + kH - 1) / kH + 2);
+      const int most = static_cast<int>(changedRows.size()) * ((scaler.picture().h + kH - 1) / kH + 2);
       EXPECT_LE(count, most);
       EXPECT_GT(count, 0);
     }
