@@ -4,6 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/canvas.h"
 
 namespace zwirbelix {
@@ -25,6 +29,29 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight)
   const std::uint32_t odd =
       ((((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) >> kWeightBits) & 0x00FF00FFu;
   return even | (odd << 8);
+}
+
+// Two rows mixed, lower at weight out of 128, as mix does it pixel by pixel.
+void mixRows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* out, std::size_t n,
+             std::uint32_t weight) {
+  std::size_t x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each channel in 16 bits of its own.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lowerWeight = _mm_set1_epi16(static_cast<short>(weight));
+  const __m128i upperWeight = _mm_set1_epi16(static_cast<short>(kWeightOne - weight));
+  for (; x + 4 <= n; x += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+    const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), upperWeight),
+                                      _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), lowerWeight));
+    const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), upperWeight),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), lowerWeight));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_packus_epi16(_mm_srli_epi16(low, kWeightBits), _mm_srli_epi16(high, kWeightBits)));
+  }
+#endif
+  for (; x < n; ++x) out[x] = mix(upper[x], lower[x], weight);
 }
 
 std::uint32_t* rowAt(PixelRows out, int y) {
@@ -100,27 +127,37 @@ PictureScaler::PictureScaler(Size window, bool fit) : window_(window), picture_(
     rows_ = smoothAxis(kCanvasH, 1, picture_.h);
   }
   for (std::size_t x = 0; x < columns_.from.size(); ++x) {
-    if (columns_.weight[x] != 0) {
-      mixedColumns_.push_back({static_cast<std::uint16_t>(x), columns_.from[x], columns_.weight[x]});
-    }
+    const std::uint8_t weight = columns_.weight[x];
+    if (weight == 0) continue;
+    auto at = std::find(weights_.begin(), weights_.end(), weight);
+    if (at == weights_.end()) at = weights_.insert(weights_.end(), weight);
+    const auto mixes = static_cast<std::uint16_t>((at - weights_.begin()) * 256);
+    mixedColumns_.push_back({static_cast<std::uint16_t>(x), columns_.from[x], mixes});
   }
   for (auto& line : lines_) line.resize(columns_.from.size());
 }
 
+void PictureScaler::makeMixtures(const PixelLut& lut) {
+  if (mixturesMade_ && lut == mixturesLut_) return;
+  mixtures_.resize(weights_.size() * 256);
+  for (std::size_t w = 0; w < weights_.size(); ++w) {
+    for (std::size_t a = 0; a < 16; ++a) {
+      for (std::size_t b = 0; b < 16; ++b) mixtures_[w * 256 + a * 16 + b] = mix(lut[a], lut[b], weights_[w]);
+    }
+  }
+  mixturesLut_ = lut;
+  mixturesMade_ = true;
+}
+
 void PictureScaler::scaleLine(const std::uint8_t* canvasRow, const PixelLut& lut, std::uint32_t* out) const {
   const std::size_t n = columns_.from.size();
-  if (n == kCanvasW && mixedColumns_.empty()) {  // one window pixel a canvas pixel
-    for (std::size_t x = 0; x < n; ++x) out[x] = lut[canvasRow[x] & 15];
-    return;
-  }
-  std::uint32_t* line = canvasLine_.data();
-  for (int c = 0; c < kCanvasW; ++c) line[c] = lut[canvasRow[c] & 15];
   const std::uint16_t* from = columns_.from.data();
-  for (std::size_t x = 0; x < n; ++x) out[x] = line[from[x]];
-  // Only where two different colours meet does a window pixel mix them.
+  for (std::size_t x = 0; x < n; ++x) out[x] = lut[canvasRow[from[x]] & 15];
+  // A window pixel where two canvas pixels meet: their mixture, made already.
+  const std::uint32_t* mixtures = mixtures_.data();
   for (const MixedColumn& m : mixedColumns_) {
-    const std::uint32_t a = line[m.from], b = line[m.from + 1];
-    if (a != b) out[m.x] = mix(a, b, m.weight);
+    const std::uint8_t* at = canvasRow + m.from;
+    out[m.x] = mixtures[m.mixes + (at[0] & 15u) * 16 + (at[1] & 15u)];
   }
 }
 
@@ -128,42 +165,44 @@ void PictureScaler::writeRows(std::span<const std::uint8_t> frame, const PixelLu
   const int top = std::max(range.top, picture_.y);
   const int bottom = std::min(range.bottom, picture_.y + picture_.h);
   if (top >= bottom || frame.size() < static_cast<std::size_t>(kCanvasW * kCanvasH)) return;
-  lineRow_ = {-1, -1};  // the frame may have changed since the last call
+  makeMixtures(lut);
   const auto canvasRow = [&](int r) { return frame.data() + static_cast<std::size_t>(r) * kCanvasW; };
-  const auto line = [&](int r) -> const std::uint32_t* {
-    auto slot = static_cast<std::size_t>(r & 1);  // the two rows a window row mixes differ in it
-    if (lineRow_[slot] != r) {
-      scaleLine(canvasRow(r), lut, lines_[slot].data());
-      lineRow_[slot] = r;
-    }
-    return lines_[slot].data();
-  };
   const std::size_t n = columns_.from.size();
-  int repeatRow = -1;  // the canvas row the window row above showed alone, in this call
+  // Every canvas row is scaled once a call: where it went (a window row
+  // written, or a spare line) is remembered for the rows that repeat or mix
+  // it. The two rows a window row mixes differ in their lowest bit.
+  struct Scaled {
+    int row = -1;
+    const std::uint32_t* at = nullptr;
+  };
+  std::array<Scaled, 2> scaled{};
+  const auto lineOf = [&](int r, std::uint32_t* into) -> const std::uint32_t* {
+    Scaled& s = scaled[static_cast<std::size_t>(r & 1)];
+    if (s.row == r) {
+      if (!into) return s.at;
+      std::memcpy(into, s.at, n * sizeof(std::uint32_t));
+      return into;
+    }
+    std::uint32_t* to = into ? into : lines_[static_cast<std::size_t>(r & 1)].data();
+    scaleLine(canvasRow(r), lut, to);
+    s = {r, to};
+    return to;
+  };
   for (int y = top; y < bottom; ++y) {
     const auto j = static_cast<std::size_t>(y - picture_.y);
     const int r = rows_.from[j];
     const std::uint32_t weight = rows_.weight[j];
     std::uint32_t* to = rowAt(out, y) + picture_.x;
     if (weight == 0) {
-      if (r == repeatRow) {
-        std::memcpy(to, rowAt(out, y - 1) + picture_.x, n * sizeof(std::uint32_t));
-      } else if (lineRow_[static_cast<std::size_t>(r & 1)] == r) {
-        std::memcpy(to, line(r), n * sizeof(std::uint32_t));
-      } else {
-        scaleLine(canvasRow(r), lut, to);
-      }
-      repeatRow = r;
+      lineOf(r, to);
       continue;
     }
-    const std::uint32_t* upper = line(r);
+    const std::uint32_t* upper = lineOf(r, nullptr);
     if (std::memcmp(canvasRow(r), canvasRow(r + 1), kCanvasW) == 0) {
       std::memcpy(to, upper, n * sizeof(std::uint32_t));
-    } else {
-      const std::uint32_t* lower = line(r + 1);
-      for (std::size_t x = 0; x < n; ++x) to[x] = upper[x] == lower[x] ? upper[x] : mix(upper[x], lower[x], weight);
+      continue;
     }
-    repeatRow = -1;
+    mixRows(upper, lineOf(r + 1, nullptr), to, n, weight);
   }
 }
 

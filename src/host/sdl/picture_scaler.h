@@ -74,6 +74,7 @@ class PictureScaler {
 
  private:
   void scaleLine(const std::uint8_t* canvasRow, const PixelLut& lut, std::uint32_t* out) const;
+  void makeMixtures(const PixelLut& lut);
 
   Size window_;
   Rect picture_;
@@ -83,13 +84,17 @@ class PictureScaler {
   // first written as its canvas pixel, then these mixed where the two differ.
   struct MixedColumn {
     std::uint16_t x, from;
-    std::uint8_t weight;
+    std::uint16_t mixes;  // where its weight's 16 x 16 mixtures start in mixtures_
   };
   std::vector<MixedColumn> mixedColumns_;
-  mutable std::array<std::uint32_t, 640> canvasLine_{};  // a canvas row through the palette
-  // Two scaled canvas rows, for the window rows that mix them.
+  std::vector<std::uint8_t> weights_;  // the weights the columns mix at, each once
+  // Every two palette colours mixed at every such weight, for the palette
+  // mixturesLut_; a few kilobytes, rebuilt when the palette changes.
+  std::vector<std::uint32_t> mixtures_;
+  PixelLut mixturesLut_{};
+  bool mixturesMade_ = false;
+  // Two scaled canvas rows, for window rows that mix rows not shown alone.
   std::array<std::vector<std::uint32_t>, 2> lines_;
-  std::array<int, 2> lineRow_{-1, -1};
 };
 
 }  // namespace zwirbelix
