@@ -83,22 +83,14 @@ bool SurfacePresenter::present(const Canvas& canvas, SdlPointer& pointer, const 
     lut[i] = SDL_MapRGB(surface->format, c.red, c.green, c.blue);
   }
 
-  // The window rows whose picture changed: a palette change shows in every row.
+  // The window rows whose picture changed: rows drawn anew, and the rows
+  // that show a palette entry whose colour changed.
   std::vector<RowRange> pictureRows;
-  if (mustRedraw_) {
-    overlayRows_.assign(1, RowRange{0, size.h});
-  } else if (lut != shownLut_) {
-    pictureRows.push_back({0, size.h});
-  } else {
-    std::array<bool, kCanvasH> changed{};
-    bool any = false;
-    for (int r = 0; r < kCanvasH; ++r) {
-      const std::size_t at = static_cast<std::size_t>(r) * kCanvasW;
-      changed[static_cast<std::size_t>(r)] = std::memcmp(frame_.data() + at, shown_.data() + at, kCanvasW) != 0;
-      any = any || changed[static_cast<std::size_t>(r)];
-    }
-    if (any) pictureRows = scaler_.rowsShowing(changed);
+  FrameChanges::Rows changed{};
+  if (changes_.compare(frame_, lut, shown_, shownLut_, mustRedraw_, changed) && !mustRedraw_) {
+    pictureRows = scaler_.rowsShowing(changed);
   }
+  if (mustRedraw_) overlayRows_.assign(1, RowRange{0, size.h});
   frame_.swap(shown_);
   shownLut_ = lut;
   shownGeneration_ = canvas.generation();

@@ -2,14 +2,16 @@
 // The picture written straight into the window's own surface, with no
 // renderer, where the only GL would draw in software: the canvas (and the
 // pointer's arrow) converted through the palette and scaled in one pass at
-// the window's size, and only the rows of the window that changed sent to
-// the display, whole rows wide. The black bands beside the picture are
+// the window's size, and only the rows of the window that changed (the rows
+// drawn anew and the rows showing a colour that changed) sent to the display,
+// whole rows wide. The black bands beside the picture are
 // written when the window's size or surface changes, and when it was spoiled.
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "host/sdl/frame_changes.h"
 #include "host/sdl/picture_scaler.h"
 
 namespace zwirbelix {
@@ -53,6 +55,7 @@ class SurfacePresenter {
   std::vector<std::uint8_t> frame_;  // the canvas and the arrow, as indices
   std::vector<std::uint8_t> shown_;  // the same as last sent
   PixelLut shownLut_{};
+  FrameChanges changes_;
   std::vector<RowRange> overlayRows_;
   std::vector<SDL_Rect> rects_;
 };
