@@ -278,10 +278,20 @@ void paintBox(const OverlayBox& box, const PixelTarget& target) {
     if (target.alphaShift >= 0) value |= static_cast<std::uint32_t>(alpha) << target.alphaShift;
     pixel = value;
   };
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    for (int x = area.x; x < area.x + area.w; ++x) put(x, y, box.backgroundRgb, box.backgroundAlpha);
-  }
   const int s = box.textScale;
+  const auto onFrame = [&](int x, int y) {
+    return box.framed && (x < box.rect.x + s || x >= box.rect.x + box.rect.w - s || y < box.rect.y + s ||
+                          y >= box.rect.y + box.rect.h - s);
+  };
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    for (int x = area.x; x < area.x + area.w; ++x) {
+      if (onFrame(x, y)) {
+        put(x, y, box.frameRgb, 255);
+      } else {
+        put(x, y, box.backgroundRgb, box.backgroundAlpha);
+      }
+    }
+  }
   const int cellH = box.glyphHeight * s + box.lineGapPixels;
   for (std::size_t row = 0; row < box.lines.size(); ++row) {
     const int top = box.rect.y + box.paddingPixels + static_cast<int>(row) * cellH;

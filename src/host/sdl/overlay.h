@@ -34,6 +34,8 @@ struct OverlayBox {
   int lineGapPixels = 0;  // between two lines
   std::uint32_t backgroundRgb = 0;
   std::uint8_t backgroundAlpha = 255;  // 255: opaque
+  bool framed = false;                 // a line of textScale pixels round the box
+  std::uint32_t frameRgb = 0xFFFFFF;
   std::vector<OverlayLine> lines;
   bool operator==(const OverlayBox&) const = default;
 };

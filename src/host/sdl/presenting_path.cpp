@@ -77,11 +77,13 @@ PresentingFacts presentingFacts(SDL_Window* window) {
   return facts;
 }
 
-void usePresentingPath(SDL_Window* window) {
-  if (choosePresentingPath(presentingFacts(window)) != PresentingPath::software) return;
+std::optional<PresentingPath> usePresentingPath(SDL_Window* window) {
+  const std::optional<PresentingPath> path = choosePresentingPath(presentingFacts(window));
+  if (path != PresentingPath::software) return path;
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   // The window's own surface, not a GL texture standing in for it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return path;
 }
 
 }  // namespace zwirbelix

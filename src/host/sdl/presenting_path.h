@@ -31,7 +31,8 @@ std::optional<PresentingPath> choosePresentingPath(const PresentingFacts& facts)
 PresentingFacts presentingFacts(SDL_Window* window);
 
 // Sets SDL's hints for the path, before the renderer is made; the user's own
-// SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION always win.
-void usePresentingPath(SDL_Window* window);
+// SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION always win. Returns the
+// path chosen, none where the user's choice stands.
+std::optional<PresentingPath> usePresentingPath(SDL_Window* window);
 
 }  // namespace zwirbelix

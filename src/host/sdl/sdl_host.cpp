@@ -45,6 +45,7 @@ SdlHost::SdlHost(const SdlOptions& options)
       makeScreenshotFolder_(options.makeScreenshotFolder),
       overlay_(desktopLanguage([](const char* name) { return std::getenv(name); }), options.captions) {
   counterAtStart_ = SDL_GetPerformanceCounter();
+  overlay_.setNotices(&notices_);
   pause_ = PauseControl(options.pause);
   keyPlay_.setOn(options.keyboardPlay);
   readWallClock(timeOfDayAtStart_, dateAtStart_);
@@ -276,7 +277,7 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
 
 void SdlHost::present(Machine& machine) {
   notices_.expire(hostMicros());
-  video_->present(machine.canvas, *pointer_, machine.pc.mouse, &overlay_, nowMicros(), &notices_);
+  video_->present(machine.canvas, *pointer_, machine.pc.mouse, &overlay_, nowMicros());
 }
 
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {

@@ -1,5 +1,8 @@
 #include "host/sdl/sdl_overlay.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "host/sdl/sdl_keys.h"
 
 namespace zwirbelix {
@@ -60,6 +63,7 @@ SdlOverlay::Taken SdlOverlay::takeEvent(const SDL_Event& event) {
 std::vector<OverlayBox> SdlOverlay::boxes(std::uint64_t nowMicros, int outputW, int outputH,
                                           const OverlayRect& picture) const {
   std::vector<OverlayBox> boxes;
+  if (notices_) boxes = notices_->boxes(picture);
   if (helpShown_) {
     boxes.push_back(layoutHelp(helpPage(language_), outputW, outputH));
     return boxes;
@@ -127,6 +131,33 @@ void SdlOverlay::draw(SDL_Renderer* renderer, std::uint64_t nowMicros, const Ove
     SDL_RenderSetViewport(renderer, &viewport);
     SDL_RenderSetScale(renderer, scaleX, scaleY);
   }
+}
+
+void SdlOverlay::changedRows(Size window, std::vector<RowRange>& rows) {
+  std::vector<OverlayBox> now = boxes(frameMicros_, window.w, window.h, framePicture_);
+  if (now == written_) return;
+  // The rows of the boxes that go are the picture's again; those of the new ones are drawn over.
+  for (const std::vector<OverlayBox>* each : {&written_, &now}) {
+    for (const OverlayBox& box : *each)
+      rows.push_back({std::max(0, box.rect.y), std::min(window.h, box.rect.y + box.rect.h)});
+  }
+  written_ = std::move(now);
+}
+
+void SdlOverlay::drawOver(const WindowPixels& window, RowRange rows) {
+  if (written_.empty() || rows.bottom <= rows.top) return;
+  const SDL_PixelFormat& format = *window.format;
+  PixelTarget target;
+  target.pixels =
+      reinterpret_cast<std::uint32_t*>(window.pixels + static_cast<std::ptrdiff_t>(rows.top) * window.pitchBytes);
+  target.pitchPixels = window.pitchBytes / 4;
+  target.area = {0, rows.top, window.size.w, rows.bottom - rows.top};
+  target.redShift = format.Rshift;
+  target.greenShift = format.Gshift;
+  target.blueShift = format.Bshift;
+  target.alphaShift = format.Amask != 0 ? format.Ashift : -1;
+  target.blend = true;
+  for (const OverlayBox& box : written_) paintBox(box, target);
 }
 
 }  // namespace zwirbelix

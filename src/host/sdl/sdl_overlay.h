@@ -12,11 +12,13 @@
 #include "host/sdl/help_text.h"
 #include "host/sdl/overlay.h"
 #include "host/sdl/sdl_support.h"
+#include "host/sdl/window_notice.h"
+#include "host/sdl/window_overlay.h"
 #include "platform/captions.h"
 
 namespace zwirbelix {
 
-class SdlOverlay {
+class SdlOverlay : public WindowOverlay {
  public:
   // How long the first start's hint stays.
   static constexpr std::uint64_t kHintMicros = 6'000'000;
@@ -31,6 +33,8 @@ class SdlOverlay {
   bool helpShown() const { return helpShown_; }
   bool captionsOn() const { return captionsOn_; }
   void showHint(std::uint64_t nowMicros) { hintUntilMicros_ = nowMicros + kHintMicros; }
+  // The host's notices and banner, shown among the boxes. Not owned.
+  void setNotices(const WindowNotices* notices) { notices_ = notices; }
   void clipStarted(std::string_view clip, std::uint64_t nowMicros, std::uint64_t lengthMicros) {
     captions_.clipStarted(clip, nowMicros, lengthMicros);
   }
@@ -49,6 +53,15 @@ class SdlOverlay {
   // and leaves its logical size and scale as they were.
   void draw(SDL_Renderer* renderer, std::uint64_t nowMicros, const OverlayRect& picture);
 
+  // Where the picture is written into the window's own surface: the moment
+  // and the picture's place in window pixels of the frame about to be made.
+  void atFrame(std::uint64_t nowMicros, const OverlayRect& picture) {
+    frameMicros_ = nowMicros;
+    framePicture_ = picture;
+  }
+  void changedRows(Size window, std::vector<RowRange>& rows) override;
+  void drawOver(const WindowPixels& window, RowRange rows) override;
+
  private:
   Language language_;
   bool captionsOn_;
@@ -57,7 +70,11 @@ class SdlOverlay {
   bool dropText_ = false;
   std::uint64_t hintUntilMicros_ = 0;
   Captions captions_;
+  const WindowNotices* notices_ = nullptr;
   std::vector<OverlayBox> drawn_;
+  std::uint64_t frameMicros_ = 0;
+  OverlayRect framePicture_;
+  std::vector<OverlayBox> written_;      // over the window's surface
   std::vector<TextureHandle> textures_;  // one a box drawn
 };
 

@@ -111,6 +111,13 @@ void SdlPointer::beginFrame(const pc::MouseDriver& driver) {
 }
 
 void SdlPointer::draw(std::span<std::uint32_t> band, int top, std::uint32_t outline, std::uint32_t fill) const {
+  drawInto(band, top, outline, fill);
+}
+
+void SdlPointer::draw(std::span<std::uint8_t> band, int top) const { drawInto<std::uint8_t>(band, top, 0, 15); }
+
+template <typename Pixel>
+void SdlPointer::drawInto(std::span<Pixel> band, int top, Pixel outline, Pixel fill) const {
   if (!drawn_.visible) return;
   const int bottom = top + static_cast<int>(band.size() / kCanvasW);
   for (int j = 0; j < static_cast<int>(kArrow.size()); ++j) {

@@ -55,6 +55,8 @@ class SdlPointer {
   // canvas rows of texels from row top on, in the colours the display gives
   // indices 0 (outline) and 15 (fill).
   void draw(std::span<std::uint32_t> band, int top, std::uint32_t outline, std::uint32_t fill) const;
+  // The same into canvas indices: 0 the outline, 15 the fill.
+  void draw(std::span<std::uint8_t> band, int top) const;
 
  private:
   struct Drawn {
@@ -63,6 +65,8 @@ class SdlPointer {
     bool operator==(const Drawn&) const = default;
   };
 
+  template <typename Pixel>
+  void drawInto(std::span<Pixel> band, int top, Pixel outline, Pixel fill) const;
   void useRelativeMotion(bool relative);
   void warpTo(const pc::MouseDriver& driver, const SDL_Rect& canvas);
 

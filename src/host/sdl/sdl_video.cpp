@@ -17,8 +17,8 @@
 #include "host/sdl/presenting_path.h"
 #include "host/sdl/sdl_overlay.h"
 #include "host/sdl/sdl_pointer.h"
+#include "host/sdl/surface_presenter.h"
 #include "host/sdl/window_geometry.h"
-#include "host/sdl/window_notice.h"
 #include "host/sdl/x11_errors.h"
 #include "pc/mouse_driver.h"
 #include "platform/canvas.h"
@@ -63,17 +63,16 @@ Uint32 textureFormatFor(SDL_Renderer* renderer, SDL_Window* window) {
 }
 
 // With ZW_TRACE_FIRST_FRAME set, the first frame's moment (on the system's
-// real-time clock) and the path it took, for tools/numbers.
-void traceFirstFrame(SDL_Renderer* renderer) {
+// real-time clock) and the path it took, for tools/numbers: the renderer's
+// name, "software" for the window's own surface.
+void traceFirstFrame(const char* path) {
   const char* trace = std::getenv("ZW_TRACE_FIRST_FRAME");
   if (!trace || !*trace) return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
   const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   std::fprintf(stderr, "zwirbelix: first frame at %lld ns, renderer %s, framebuffer acceleration %s\n",
-               static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec, info.name ? info.name : "?",
+               static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec, path ? path : "?",
                framebuffer ? framebuffer : "default");
 }
 
@@ -87,6 +86,8 @@ SdlVideo::SdlVideo(const std::optional<ScaleSetting>& scale, bool fullscreen)
   chooseWindow(scale);
   createWindow();
 }
+
+SdlVideo::~SdlVideo() = default;
 
 void SdlVideo::chooseWindow(const std::optional<ScaleSetting>& wanted) {
   SDL_Rect bounds{0, 0, kCanvasW, kCanvasH};
@@ -131,7 +132,13 @@ void SdlVideo::createWindow() {
   SDL_VERSION(&wm.version);
   if (SDL_GetWindowWMInfo(window_.get(), &wm) && wm.subsystem == SDL_SYSWM_X11) noteX11Window(wm.info.x11.window);
   SDL_SetWindowMinimumSize(window_.get(), kCanvasW, kCanvasH);
-  usePresentingPath(window_.get());
+  // No renderer at all where it would be SDL's software one: the picture is
+  // scaled once, at the window's size, into the window's own pixels.
+  if (usePresentingPath(window_.get()) == PresentingPath::software && SurfacePresenter::takes(window_.get())) {
+    surface_ = std::make_unique<SurfacePresenter>(window_.get());
+    SDL_ShowWindow(window_.get());
+    return;
+  }
   // Frames wait for the display's vertical blank, so none is shown torn. The
   // machine presents where a wait begins and otherwise at most every 100 ms
   // of drawing, so the game keeps its pace. A software renderer has no blank
@@ -202,6 +209,10 @@ SDL_Point SdlVideo::outputSize() const {
 }
 
 void SdlVideo::fitCanvas() {
+  if (surface_) {
+    surface_->mustRedraw();
+    return;
+  }
   const SDL_Point output = outputSize();
   // Whole scales keep every pixel sharp; a window smaller than the picture
   // (the minimum size is a wish some window managers ignore) shows all of it
@@ -250,6 +261,7 @@ SDL_Rect SdlVideo::outputRect() const {
 }
 
 SDL_Rect SdlVideo::canvasRect() const {
+  if (surface_) return toSdl(surface_->canvasRect(scaleMode() == ScaleMode::fit));
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_.get(), &ww, &wh);
   const SDL_Point output = outputSize();
@@ -257,30 +269,32 @@ SDL_Rect SdlVideo::canvasRect() const {
 }
 
 void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse, SdlOverlay* overlay,
-                       std::uint64_t nowMicros, const WindowNotices* notices) {
+                       std::uint64_t nowMicros) {
+  if (surface_) {
+    const Rect canvasInWindow = surface_->canvasRect(scaleMode() == ScaleMode::fit);
+    if (overlay) overlay->atFrame(nowMicros, {canvasInWindow.x, canvasInWindow.y, canvasInWindow.w, canvasInWindow.h});
+    surface_->setOverlay(overlay);
+    if (mustRedraw_) surface_->mustRedraw();
+    mustRedraw_ = false;
+    if (surface_->present(canvas, pointer, mouse, scaleMode() == ScaleMode::fit)) firstFramePresented();
+    return;
+  }
   const SDL_Point output = outputSize();
   const SDL_Rect canvasInOutput = outputRect();
   const OverlayRect picture{canvasInOutput.x, canvasInOutput.y, canvasInOutput.w, canvasInOutput.h};
   // A box that comes or goes leaves the picture or the letterbox under it to draw again.
   if (overlay && overlay->changed(nowMicros, output.x, output.y, picture)) mustRedraw_ = true;
-  const std::uint64_t noticesShown = notices ? notices->changes() : 0;
-  if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer.changed(mouse) &&
-      noticesShown == shownNotices_) {
-    return;
-  }
+  if (!mustRedraw_ && canvas.generation() == shownGeneration_ && !pointer.changed(mouse)) return;
   std::array<std::uint32_t, 16> lut{};
   for (int i = 0; i < 16; ++i) lut[static_cast<std::size_t>(i)] = texelOf(*texelFormat_, canvas.paletteEntry(i));
   const std::uint8_t* src = canvas.pixels();
   pointer.beginFrame(mouse);
-  const std::uint32_t noticeBox = SDL_MapRGB(texelFormat_.get(), 0, 0, 0);
-  const std::uint32_t noticeInk = SDL_MapRGB(texelFormat_.get(), 255, 255, 255);
   // Fit where the renderer cannot draw into a texture: the picture scaled up here.
   const bool scalesHere = fitting_ && prescaled_ && !rendersToTextures_;
   for (int top = 0; top < kCanvasH; top += kBandRows) {
     for (std::size_t i = 0; i < band_.size(); ++i) band_[i] = lut[src[i] & 15];
     src += band_.size();
     pointer.draw(band_, top, lut[0], lut[15]);
-    if (notices) notices->draw(band_, top, noticeBox, noticeInk);
     if (scalesHere) {
       const int k = prescale_;
       const auto width = static_cast<std::size_t>(kCanvasW * k);
@@ -317,11 +331,16 @@ void SdlVideo::present(const Canvas& canvas, SdlPointer& pointer, const pc::Mous
   if (overlay) overlay->draw(renderer_.get(), nowMicros, picture);
   SDL_RenderPresent(renderer_.get());
   shownGeneration_ = canvas.generation();
-  shownNotices_ = noticesShown;
   mustRedraw_ = false;
+  firstFramePresented();
+}
+
+void SdlVideo::firstFramePresented() {
   if (!presentedOnce_) {
     presentedOnce_ = true;
-    traceFirstFrame(renderer_.get());
+    SDL_RendererInfo info{};
+    if (renderer_) SDL_GetRendererInfo(renderer_.get(), &info);
+    traceFirstFrame(surface_ ? "software" : info.name);
 #if defined(__GLIBC__)
     // A software GL driver compiles its shaders for the first frame and frees
     // the compiler's working memory, which the allocator would keep for good.

@@ -1,12 +1,14 @@
 #pragma once
 // The desktop's picture: the window, its renderer and the texture the canvas
-// goes to, sharp at a whole number of window pixels a canvas pixel or fitted
+// goes to (or, where the only GL would draw in software, the window's own
+// surface), sharp at a whole number of window pixels a canvas pixel or fitted
 // to the window's size, and the frame presented with the pointer's arrow.
 // Where the canvas lands is window_geometry's arithmetic; this part asks SDL
 // for the sizes and does the drawing.
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,7 +20,7 @@ namespace zwirbelix {
 class Canvas;
 class SdlOverlay;
 class SdlPointer;
-class WindowNotices;
+class SurfacePresenter;
 namespace pc {
 class MouseDriver;
 }
@@ -30,6 +32,7 @@ class SdlVideo {
   SdlVideo(const std::optional<ScaleSetting>& scale, bool fullscreen);
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
+  ~SdlVideo();
 
   SDL_Window* window() const { return window_.get(); }
   ScaleMode scaleMode() const;
@@ -43,16 +46,20 @@ class SdlVideo {
   void mustRedraw() { mustRedraw_ = true; }
   // The canvas rectangle inside the window, in window pixels.
   SDL_Rect canvasRect() const;
-  // Shows the canvas with the pointer's arrow and the overlay's boxes over it,
-  // unless none of them has changed since the last frame.
+  // Shows the canvas with the pointer's arrow and the overlay's boxes (help,
+  // captions, notices) over it, unless none of them has changed since the
+  // last frame.
   void present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse, SdlOverlay* overlay,
-               std::uint64_t nowMicros, const WindowNotices* notices = nullptr);
+               std::uint64_t nowMicros);
+  // Whether the picture goes straight into the window's surface.
+  bool writesSurface() const { return surface_ != nullptr; }
 
  private:
   // The window's size and the scaling a window takes when none is chosen.
   void chooseWindow(const std::optional<ScaleSetting>& wanted);
   SDL_Point windowSize(ScaleMode mode) const;
   void createWindow();
+  void firstFramePresented();
   // Chooses how the canvas fills the window's present size.
   void fitCanvas();
   // The canvas in renderer output pixels, and the output's size.
@@ -61,6 +68,8 @@ class SdlVideo {
 
   // Declared in the order of creation: destroyed in the reverse one.
   WindowHandle window_;
+  // Where the only GL would draw in software: the window's surface itself.
+  std::unique_ptr<SurfacePresenter> surface_;
   RendererHandle renderer_;
   TextureHandle texture_;
   PixelFormatHandle texelFormat_;
@@ -81,7 +90,6 @@ class SdlVideo {
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   bool mustRedraw_ = true;
   bool presentedOnce_ = false;
-  std::uint64_t shownNotices_ = ~std::uint64_t{0};
   // F10 may size the window to its mode once, while the player has not.
   SDL_Point givenSize_{};
   bool windowIsPlayers_ = false;

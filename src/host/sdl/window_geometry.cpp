@@ -1,6 +1,7 @@
 #include "host/sdl/window_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas.h"
 
@@ -48,6 +49,18 @@ std::optional<int> prescaleFor(int fittedW, int maxTextureSize) {
   if (maxTextureSize > 0) prescale = std::min(prescale, maxTextureSize / kCanvasW);
   if (fittedW == prescale * kCanvasW || prescale < 2) return std::nullopt;
   return prescale;
+}
+
+float logicalScale(Size output) {
+  if (output.w <= 0 || output.h <= 0) return 1;
+  // As SDL compares the shapes: in float, equal within a hair.
+  const float wanted = asFloat(kCanvasW) / asFloat(kCanvasH);
+  const float shape = asFloat(output.w) / asFloat(output.h);
+  const bool byWidth = std::abs(wanted - shape) < 0.0001f || wanted > shape;
+  if (output.w >= kCanvasW && output.h >= kCanvasH) {
+    return asFloat(std::max(1, byWidth ? output.w / kCanvasW : output.h / kCanvasH));
+  }
+  return byWidth ? asFloat(output.w) / asFloat(kCanvasW) : asFloat(output.h) / asFloat(kCanvasH);
 }
 
 Rect scaledRect(Size output, float sx, float sy) {

@@ -46,6 +46,10 @@ Rect fitRect(Size output);
 // largest texture (0: no limit) leaves no room for it.
 std::optional<int> prescaleFor(int fittedW, int maxTextureSize);
 
+// The scale SDL's logical size gives the canvas in output: the largest whole
+// number where the canvas fits, else the largest that fits, the aspect kept.
+float logicalScale(Size output);
+
 // The canvas drawn at the renderer's logical scale sx, sy, centred in output
 // as SDL centres it.
 Rect scaledRect(Size output, float sx, float sy);

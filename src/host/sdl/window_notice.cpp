@@ -27,32 +27,6 @@ char32_t nextCodePoint(std::string_view text, std::size_t& p) {
   return more == 0 ? c : 0xFFFD;
 }
 
-void drawLine(std::span<std::uint32_t> band, int top, int boxTop, const std::string& text, std::uint32_t box,
-              std::uint32_t ink) {
-  if (text.empty()) return;
-  const int rows = static_cast<int>(band.size() / Canvas::kWidth);
-  const int textW = static_cast<int>(text.size()) * kGlyphW;
-  const int boxW = textW + 2 * kPadding;
-  const int boxLeft = (Canvas::kWidth - boxW) / 2;
-  for (int y = std::max(top, boxTop); y < std::min(top + rows, boxTop + kBoxH); ++y) {
-    std::uint32_t* row = band.data() + static_cast<std::size_t>(y - top) * Canvas::kWidth;
-    const int inBox = y - boxTop;
-    const bool edge = inBox == 0 || inBox == kBoxH - 1;
-    for (int x = boxLeft; x < boxLeft + boxW; ++x) {
-      row[x] = edge || x == boxLeft || x == boxLeft + boxW - 1 ? ink : box;
-    }
-    const int glyphRow = inBox - kPadding;
-    if (glyphRow < 0 || glyphRow >= kGlyphH) continue;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const auto bits = Canvas::textFontGlyph(static_cast<unsigned char>(text[i]))[static_cast<std::size_t>(glyphRow)];
-      const int left = boxLeft + kPadding + static_cast<int>(i) * kGlyphW;
-      for (int b = 0; b < kGlyphW; ++b) {
-        if (bits & (0x80 >> b)) row[left + b] = ink;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 std::string WindowNotices::spelled(std::string_view utf8) {
@@ -93,10 +67,23 @@ std::optional<std::uint64_t> WindowNotices::deadlineMicros() const {
   return noticeUntilMicros_;
 }
 
-void WindowNotices::draw(std::span<std::uint32_t> band, int top, std::uint32_t boxColour,
-                         std::uint32_t inkColour) const {
-  drawLine(band, top, kBannerTop, banner_, boxColour, inkColour);
-  drawLine(band, top, kNoticeTop, notice_, boxColour, inkColour);
+std::vector<OverlayBox> WindowNotices::boxes(const OverlayRect& picture) const {
+  std::vector<OverlayBox> boxes;
+  // Sharp: whole window pixels a font pixel, as many as the picture has.
+  const int s = std::max(1, picture.w / Canvas::kWidth);
+  for (const auto& [text, canvasTop] : {std::pair{&banner_, kBannerTop}, std::pair{&notice_, kNoticeTop}}) {
+    if (text->empty()) continue;
+    OverlayBox box;
+    const int w = (static_cast<int>(text->size()) * kGlyphW + 2 * kPadding) * s;
+    box.rect = {picture.x + (picture.w - w) / 2, picture.y + canvasTop * picture.h / Canvas::kHeight, w, kBoxH * s};
+    box.glyphHeight = kGlyphH;
+    box.textScale = s;
+    box.paddingPixels = kPadding * s;
+    box.framed = true;
+    box.lines = {OverlayLine{OverlaySpan{*text, 0xFFFFFF}}};
+    boxes.push_back(std::move(box));
+  }
+  return boxes;
 }
 
 }  // namespace zwirbelix

@@ -1,14 +1,17 @@
 #pragma once
 // Lines the window shows over the picture: a banner in the middle for as long
 // as it is up (the pause) and a notice near the bottom for a moment (a
-// screenshot saved, a key's setting). Drawn into the presented frame in canvas
-// pixels and the game's own font, never into the canvas, so neither a
-// screenshot nor the game sees them.
+// screenshot saved, a key's setting). Boxes of the window's overlay, placed
+// as on the canvas and scaled with the picture, in the game's own font, never
+// drawn into the canvas, so neither a screenshot nor the game sees them.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/sdl/overlay.h"
 
 namespace zwirbelix {
 
@@ -27,9 +30,9 @@ class WindowNotices {
   // Changes whenever what is drawn changes.
   std::uint64_t changes() const { return changes_; }
 
-  // Draws the part that falls into band: whole canvas rows of texels from
-  // row top on, the box in boxColour and the letters in inkColour.
-  void draw(std::span<std::uint32_t> band, int top, std::uint32_t boxColour, std::uint32_t inkColour) const;
+  // The banner's and the notice's boxes over a picture at picture (output
+  // pixels): black, framed and lettered in white.
+  std::vector<OverlayBox> boxes(const OverlayRect& picture) const;
 
   // The line as the font spells it (code page 437), shortened in the middle
   // to fit the canvas's width.

@@ -43,6 +43,18 @@ struct Arrow {
     }
     return frame;
   }
+  // Drawn into canvas indices instead, as the window's surface takes it, and
+  // shown in the same colours.
+  std::vector<std::uint32_t> indexFrame() {
+    pointer.beginFrame(driver);
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(kW * kH), 1);
+    pointer.draw(std::span<std::uint8_t>(indices), 0);
+    std::vector<std::uint32_t> frame(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      frame[i] = indices[i] == 0 ? kOutline : indices[i] == 15 ? kFill : kBackground;
+    }
+    return frame;
+  }
 };
 
 TEST(SdlPointerArrow, LooksTheSameInAnyBandsAndIsCutAtTheScreensEdges) {
@@ -68,6 +80,7 @@ TEST(SdlPointerArrow, LooksTheSameInAnyBandsAndIsCutAtTheScreensEdges) {
       for (int x = 0; x < 5; ++x) EXPECT_EQ(a.at(whole, x, p.y + 11), kBackground) << "nothing wraps to the next row";
     }
     for (const int rows : {16, 1, 7}) EXPECT_EQ(a.frame(rows), whole) << "in bands of " << rows << " rows";
+    EXPECT_EQ(a.indexFrame(), whole) << "as canvas indices";
   }
 }
 

@@ -11,17 +11,15 @@
 namespace zwirbelix::test {
 namespace {
 
-constexpr std::uint32_t kPicture = 7, kBox = 1, kInk = 2;
+// Colours no box uses, black and white: the picture, a box, its letters.
+constexpr std::uint32_t kPicture = 0x123456, kBox = 0x000000, kInk = 0xFFFFFF;
 
-// The whole frame drawn band by band, as the host presents it.
+// The whole frame with the boxes painted over a picture that fills it.
 std::vector<std::uint32_t> drawn(const WindowNotices& notices) {
   std::vector<std::uint32_t> frame(static_cast<std::size_t>(Canvas::kWidth * Canvas::kHeight), kPicture);
-  constexpr int kBandRows = 16;
-  for (int top = 0; top < Canvas::kHeight; top += kBandRows) {
-    notices.draw(std::span(frame).subspan(static_cast<std::size_t>(top * Canvas::kWidth),
-                                          static_cast<std::size_t>(kBandRows * Canvas::kWidth)),
-                 top, kBox, kInk);
-  }
+  const OverlayRect picture{0, 0, Canvas::kWidth, Canvas::kHeight};
+  const PixelTarget target{frame.data(), Canvas::kWidth, picture, 16, 8, 0, -1, true};
+  for (const OverlayBox& box : notices.boxes(picture)) paintBox(box, target);
   return frame;
 }
 
