@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -84,6 +86,41 @@ std::optional<PresentingPath> usePresentingPath(SDL_Window* window) {
   // The window's own surface, not a GL texture standing in for it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return path;
+}
+
+// The texture in a format the renderer takes as it is, so that no frame is
+// converted on its way: the window's own where the renderer lists it (a
+// software renderer then copies rows), else the renderer's first. Only
+// formats of four bytes a texel, which the frame is written in.
+Uint32 textureFormatFor(SDL_Renderer* renderer, SDL_Window* window) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+  const auto usable = [](Uint32 format) {
+    return !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32;
+  };
+  Uint32 first = SDL_PIXELFORMAT_UNKNOWN;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+    const Uint32 format = info.texture_formats[i];
+    if (!usable(format)) continue;
+    if (format == windowFormat) return format;
+    if (first == SDL_PIXELFORMAT_UNKNOWN) first = format;
+  }
+  return first != SDL_PIXELFORMAT_UNKNOWN ? first : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+}
+
+// With ZW_TRACE_FIRST_FRAME set, the first frame's moment (on the system's
+// real-time clock) and the path it took, for tools/numbers: the renderer's
+// name, "software" for the window's own surface.
+void traceFirstFrame(const char* path) {
+  const char* trace = std::getenv("ZW_TRACE_FIRST_FRAME");
+  if (!trace || !*trace) return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  std::fprintf(stderr, "zwirbelix: first frame at %lld ns, renderer %s, framebuffer acceleration %s\n",
+               static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec, path ? path : "?",
+               framebuffer ? framebuffer : "default");
 }
 
 }  // namespace zwirbelix

@@ -35,4 +35,10 @@ PresentingFacts presentingFacts(SDL_Window* window);
 // path chosen, none where the user's choice stands.
 std::optional<PresentingPath> usePresentingPath(SDL_Window* window);
 
+// The texture in a format the renderer takes as it is, so that no frame is
+// converted on its way.
+Uint32 textureFormatFor(SDL_Renderer* renderer, SDL_Window* window);
+// With ZW_TRACE_FIRST_FRAME set, the first frame's moment and the path it took.
+void traceFirstFrame(const char* path);
+
 }  // namespace zwirbelix

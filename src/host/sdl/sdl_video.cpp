@@ -41,41 +41,6 @@ std::uint32_t texelOf(const SDL_PixelFormat& format, PaletteValue v) {
   return SDL_MapRGB(&format, c.red, c.green, c.blue);
 }
 
-// The texture in a format the renderer takes as it is, so that no frame is
-// converted on its way: the window's own where the renderer lists it (a
-// software renderer then copies rows), else the renderer's first. Only
-// formats of four bytes a texel, which the frame is written in.
-Uint32 textureFormatFor(SDL_Renderer* renderer, SDL_Window* window) {
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
-  const auto usable = [](Uint32 format) {
-    return !SDL_ISPIXELFORMAT_FOURCC(format) && SDL_PIXELTYPE(format) == SDL_PIXELTYPE_PACKED32;
-  };
-  Uint32 first = SDL_PIXELFORMAT_UNKNOWN;
-  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-    const Uint32 format = info.texture_formats[i];
-    if (!usable(format)) continue;
-    if (format == windowFormat) return format;
-    if (first == SDL_PIXELFORMAT_UNKNOWN) first = format;
-  }
-  return first != SDL_PIXELFORMAT_UNKNOWN ? first : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-}
-
-// With ZW_TRACE_FIRST_FRAME set, the first frame's moment (on the system's
-// real-time clock) and the path it took, for tools/numbers: the renderer's
-// name, "software" for the window's own surface.
-void traceFirstFrame(const char* path) {
-  const char* trace = std::getenv("ZW_TRACE_FIRST_FRAME");
-  if (!trace || !*trace) return;
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  std::fprintf(stderr, "zwirbelix: first frame at %lld ns, renderer %s, framebuffer acceleration %s\n",
-               static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec, path ? path : "?",
-               framebuffer ? framebuffer : "default");
-}
-
 Rect toRect(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
 SDL_Rect toSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
