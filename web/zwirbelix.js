@@ -283,7 +283,38 @@ const Zw = (() => {
     const record = { timestamp: new Date(), mode: FS.stat(scoreFile).mode, contents };
     syncs = syncs.then(() => transact('readwrite', (store) => store.put(record, scoreFile))).then(
       () => { ++stats.synced; },
-      (error) => { console.error('zwirbelix: scores not kept:', error); noScoresKept(); });
+      (error) => { console.error('zwirbelix: scores not kept:', error); storeFailed = true; noScoresKept(); });
+  };
+
+  // A stored record that is a score file, not a folder or an empty shell.
+  const usable = (entry, FS) => entry && FS.isFile(entry.mode) && entry.contents instanceof Uint8Array;
+  let storeFailed = false;
+
+  // Tabs of one address share the stored table. Around a save each takes the
+  // one lock they all honour, brings its copy up to date from the store so
+  // that the game ranks into the table as it is now, and lets go only once
+  // the new table is stored: the last save no longer wipes out the others.
+  // Without Web Locks, or with a store that failed, the save goes on alone.
+  let releaseShared = null;
+  const beginSharedUpdate = async (FS) => {
+    if (!navigator.locks || storeFailed) return;
+    await new Promise((held) => {
+      navigator.locks.request('zwirbelix:quorz.dat', { mode: 'exclusive' },
+        () => new Promise((release) => { releaseShared = release; held(); })).catch(() => held());
+    });
+    await syncs;
+    if (!releaseShared || storeFailed) return;
+    try {
+      const entry = await transact('readonly', (store) => storeRequest(store.get(scoreFile)));
+      if (usable(entry, FS)) FS.writeFile(scoreFile, entry.contents);
+    } catch (error) {
+      console.error('zwirbelix: the stored scores cannot be read again:', error);
+    }
+  };
+  const endSharedUpdate = async () => {
+    await syncs;
+    if (releaseShared) releaseShared();
+    releaseShared = null;
   };
 
   // Before the game starts: the stored table into the game's folder. A stored
@@ -297,11 +328,12 @@ const Zw = (() => {
       entry = await transact('readonly', (store) => storeRequest(store.get(scoreFile)));
     } catch (error) {
       console.error('zwirbelix: the browser keeps no scores here:', error);
+      storeFailed = true;
       noScoresKept();
       return;
     }
     if (entry === undefined) return;
-    if (entry && FS.isFile(entry.mode) && entry.contents instanceof Uint8Array) {
+    if (usable(entry, FS)) {
       FS.writeFile(scoreFile, entry.contents);
     } else {
       console.warn('zwirbelix: the stored score table is broken; a new one replaces it');
@@ -368,6 +400,8 @@ const Zw = (() => {
       };
     },
     synced: () => syncs,
+    beginSharedUpdate,
+    endSharedUpdate,
     programEnded(code) {
       stats.ended = code;
       if (locked()) document.exitPointerLock();

@@ -309,6 +309,59 @@ try {
     await pick(3);
     await shows('goldens/carried.png');
   }));
+  // Two tabs of one address share the stored table: each places a game, both
+  // confirm their names at the same moment, and neither entry is lost.
+  const storedNames = () => page.evaluate((s) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(s.db, s.version);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const request = open.result.transaction(s.store, 'readonly').objectStore(s.store).get(s.key);
+      request.onsuccess = () => {
+        open.result.close();
+        const bytes = request.result?.contents ?? new Uint8Array();
+        const names = [];
+        for (let at = 0; at + 25 <= bytes.length; at += 25) names.push(String.fromCharCode(...bytes.subarray(at, at + 7)).trimEnd());
+        resolve(names);
+      };
+      request.onerror = () => reject(request.error);
+    };
+  }), stored);
+  const playToNameEntry = async (tab, letters) => {
+    page = tab;
+    lastMouse = { x: 0, y: 0 };
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    await waitStat('arrowVisible', true);
+    const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+    for (const colour of code) { await pick(colour); await drop(); }
+    await click(checkButton);
+    await shows('goldens/entry-open.png', { seconds: 40 });
+    // Q, as the magnifier starts on it; then R, one letter along.
+    await press();
+    await shows('goldens/entry-q.png');
+    if (letters === 'QR') {
+      const p = await at({ x: 0, y: 0 });
+      await moveMouse(lastMouse.x + 20 * p.scale, lastMouse.y);
+      await page.waitForTimeout(500);
+      await press();
+      await shows('goldens/entry-qr.png');
+    }
+  };
+  await step('two tabs of one address each place a game, and the table keeps both', () => onFreshAddress(async (fresh) => {
+    const tabs = [page, watched(await fresh.newPage())];
+    await playToNameEntry(tabs[0], 'Q');
+    await playToNameEntry(tabs[1], 'QR');
+    await Promise.all(tabs.map((tab) => tab.mouse.down({ button: 'right' })));
+    await Promise.all(tabs.map((tab) => tab.mouse.up({ button: 'right' })));
+    for (const tab of tabs) {
+      await tab.waitForFunction(() => Zw.stats.saves >= 1 && Zw.stats.synced >= Zw.stats.saves, null, { timeout: 20000 });
+    }
+    page = tabs[1];
+    const names = await storedNames();
+    assert.deepEqual(names.filter((n) => n !== 'QUA-PIX').sort(), ['Q', 'QR'], `the stored table holds ${JSON.stringify(names)}`);
+  }));
   // A file of the desktop's that is not a score table is seeded afresh.
   for (const [what, entry] of [['a folder', { mode: 0o40777 }], ['a file without contents', { mode: 0o100666 }]]) {
     await step(`a stored table that is ${what} is replaced by a new one`, () => onFreshAddress(async () => {

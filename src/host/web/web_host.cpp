@@ -42,6 +42,10 @@ EM_JS(void, zwDrawArrow, (int visible, int x, int y, std::uint32_t outline, std:
   Zw.drawArrow(!!visible, x, y, outline >>> 0, fill >>> 0);
 });
 EM_ASYNC_JS(void, zwIdle, (double ms), { await Zw.idle(ms); });
+// The stored score table's lock across tabs, and the copy brought up to date
+// (web/zwirbelix.js); the game waits meanwhile.
+EM_ASYNC_JS(void, zwBeginSharedUpdate, (), { await Zw.beginSharedUpdate(FS); });
+EM_ASYNC_JS(void, zwEndSharedUpdate, (), { await Zw.endSharedUpdate(); });
 // clang-format on
 
 // A palette value as the canvas's bytes red, green, blue, alpha (little-endian word).
@@ -103,6 +107,16 @@ void WebHost::followPointer(Machine& machine) {
                               .over = p[6] != 0,
                               .crossed = p[7] != 0},
                   driver);
+}
+
+void WebHost::beginSharedFileUpdate() {
+  zwBeginSharedUpdate();
+  lastYieldMs_ = emscripten_get_now();
+}
+
+void WebHost::endSharedFileUpdate() {
+  zwEndSharedUpdate();
+  lastYieldMs_ = emscripten_get_now();
 }
 
 void WebHost::present(Machine& machine) {

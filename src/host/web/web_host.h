@@ -36,6 +36,8 @@ class WebHost : public Host {
   void present(Machine& machine) override;
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   pc::AudioSink* audioSink() override;
+  void beginSharedFileUpdate() override;
+  void endSharedFileUpdate() override;
 
  private:
   void followPointer(Machine& machine);
