@@ -12,7 +12,10 @@ const Zw = (() => {
   const stage = document.getElementById('stage');
   const screen = document.getElementById('screen');
   const arrowLayer = document.getElementById('arrow');
+  const room = document.getElementById('room');
   const help = document.getElementById('help');
+  const helpButton = document.getElementById('help-button');
+  const hint = document.getElementById('hint');
   const status = document.getElementById('status');
   const screenCtx = screen.getContext('2d');
   const arrowCtx = arrowLayer.getContext('2d');
@@ -36,12 +39,15 @@ const Zw = (() => {
   // last looked.
   const pointer = { moved: false, x: W / 2, y: H / 2, dx: 0, dy: 0, over: false, crossed: false };
   let wantLock = false;
+  // The last hand on the picture was a finger: the page asks for no pointer lock then.
+  let touching = false;
   let wake = null;
   const wakeUp = () => { if (wake) wake(); };
 
   const locked = () => document.pointerLockElement === stage;
-  const showLockState = () => help.classList.toggle('lost', wantLock && !locked());
+  const showLockState = () => { hint.hidden = !(wantLock && !locked() && !touching); };
   const requestLock = () => {
+    if (touching) return;
     try {
       const p = stage.requestPointerLock();
       if (p && p.catch) p.catch(() => {});
@@ -143,6 +149,7 @@ const Zw = (() => {
   const buttonBit = (e) => (e.button === 0 ? 1 : e.button === 2 ? 2 : 0);
   stage.addEventListener('mousedown', (e) => {
     gesture();
+    touching = false;
     e.preventDefault();
     if (wantLock && !locked()) requestLock();
     const bit = buttonBit(e);
@@ -182,15 +189,16 @@ const Zw = (() => {
   });
   document.addEventListener('pointerlockchange', showLockState);
 
-  // Whole-number scales, as on the desktop; a window smaller than the
-  // canvas gets it fitted, still with sharp pixels.
+  // Whole-number scales, as on the desktop, where one fills nearly all the
+  // room, with sharp pixels; the exact fit, smoothed, otherwise.
   const layout = () => {
     const full = document.fullscreenElement === stage;
-    const top = full ? 0 : stage.getBoundingClientRect().top + window.scrollY;
-    const availW = window.innerWidth, availH = full ? window.innerHeight : Math.max(H, window.innerHeight - top);
-    let scale = Math.floor(Math.min(availW / W, availH / H));
-    if (scale < 1) scale = Math.min(availW / W, availH / H);
-    const w = Math.round(W * scale), h = Math.round(H * scale);
+    const availW = full ? window.innerWidth : room.clientWidth, availH = full ? window.innerHeight : room.clientHeight;
+    const fit = Math.max(0.1, Math.min(availW / W, availH / H));
+    const sharp = Math.floor(fit) >= 1 && Math.floor(fit) / fit >= 0.875;
+    const scale = sharp ? Math.floor(fit) : fit;
+    const w = Math.floor(W * scale), h = Math.floor(H * scale);
+    stage.classList.toggle('smooth', !sharp);
     stage.style.width = full ? '' : w + 'px';
     stage.style.height = full ? '' : h + 'px';
     const left = full ? Math.floor((window.innerWidth - w) / 2) : 0;
@@ -207,6 +215,108 @@ const Zw = (() => {
     else stage.requestFullscreen().catch(() => {});
   };
   window.addEventListener('resize', layout);
+  // The bar's own size changes with its notices and buttons.
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(room);
+  helpButton.addEventListener('click', () => {
+    help.hidden = !help.hidden;
+    helpButton.setAttribute('aria-expanded', String(!help.hidden));
+  });
+  help.addEventListener('click', () => { help.hidden = true; helpButton.setAttribute('aria-expanded', 'false'); });
+
+  // Fingers on the picture. A tap is the left button where the finger is;
+  // while the game holds the pointer (a peg carried) the finger's sideways
+  // motion carries it and a tap is the right button; a tap of two fingers is
+  // the right button anywhere. Where the game shows no arrow (the name
+  // entry) the finger's motion moves the game's hidden pointer and a tap
+  // picks without moving it.
+  const tapTravelPx = 8;
+  const finger = { id: null, x: 0, y: 0, x0: 0, y0: 0, travel: 0, fingers: 0, mode: 'point' };
+  const canvasScale = () => {
+    const rect = screen.getBoundingClientRect();
+    return { rect, sx: W / rect.width, sy: H / rect.height };
+  };
+  const tapButton = (bit) => {
+    buttons |= bit;
+    buttonChanges.push(buttons);
+    buttons &= ~bit;
+    buttonChanges.push(buttons);
+    wakeUp();
+  };
+  const pointTo = (t) => {
+    const { rect, sx, sy } = canvasScale();
+    pointer.x = (t.clientX - rect.left) * sx;
+    pointer.y = (t.clientY - rect.top) * sy;
+    pointer.moved = true;
+  };
+  stage.addEventListener('touchstart', (e) => {
+    e.preventDefault();
+    touching = true;
+    showLockState();
+    finger.fingers = Math.max(finger.fingers, e.touches.length);
+    if (finger.id !== null) return;
+    const t = e.changedTouches[0];
+    Object.assign(finger, { id: t.identifier, x: t.clientX, y: t.clientY, x0: t.clientX, y0: t.clientY, travel: 0 });
+    finger.mode = wantLock ? 'carry' : stats.arrowVisible ? 'point' : 'nudge';
+    if (finger.mode === 'point' && !locked()) {
+      // A finger is a pointer of its own, wherever the game's stood before.
+      pointTo(t);
+      pointer.over = pointer.crossed = true;
+    }
+    wakeUp();
+  }, { passive: false });
+  stage.addEventListener('touchmove', (e) => {
+    e.preventDefault();
+    const t = Array.from(e.changedTouches).find((c) => c.identifier === finger.id);
+    if (!t) return;
+    const dx = t.clientX - finger.x, dy = t.clientY - finger.y;
+    finger.x = t.clientX;
+    finger.y = t.clientY;
+    finger.travel = Math.max(finger.travel, Math.hypot(t.clientX - finger.x0, t.clientY - finger.y0));
+    if (finger.fingers > 1) return;
+    const { sx, sy } = canvasScale();
+    const mx = dx * sx, my = finger.mode === 'carry' ? 0 : dy * sy;
+    if (locked()) {
+      pointer.dx += mx;
+      pointer.dy += my;
+    } else if (finger.mode === 'point') {
+      pointTo(t);
+    } else {
+      pointer.x += mx;
+      pointer.y += my;
+    }
+    pointer.moved = true;
+    wakeUp();
+  }, { passive: false });
+  const fingerUp = (e, cancelled) => {
+    e.preventDefault();
+    if (e.touches.length > 0) return;
+    if (!cancelled && finger.travel < tapTravelPx) {
+      gesture();
+      // As the game stands when the finger leaves the glass, and there, though
+      // the game put its pointer elsewhere meanwhile.
+      const right = finger.fingers > 1 || wantLock;
+      if (!right && stats.arrowVisible && !locked()) {
+        pointTo({ clientX: finger.x, clientY: finger.y });
+        pointer.over = pointer.crossed = true;
+      }
+      tapButton(right ? 2 : 1);
+    }
+    finger.id = null;
+    finger.fingers = 0;
+  };
+  stage.addEventListener('touchend', (e) => fingerUp(e, false), { passive: false });
+  stage.addEventListener('touchcancel', (e) => fingerUp(e, true), { passive: false });
+
+  // On a touch screen the keys the game asks for, as buttons.
+  const keyButtons = document.getElementById('keys');
+  keyButtons.hidden = !(navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches);
+  for (const button of keyButtons.querySelectorAll('button')) {
+    button.addEventListener('click', () => {
+      gesture();
+      keys.push(Number(button.dataset.key));
+      wakeUp();
+    });
+  }
   document.addEventListener('fullscreenchange', layout);
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   const muteButton = document.getElementById('mute');

@@ -26,6 +26,8 @@ const trayButton = (c) => ({ x: 150 + 40 * (c - 1) + 14, y: 98 + 14 });
 // seed from the moment the title ends.
 const scoreSquares = { x0: 340, y0: 388, x1: 412, y1: 424 };
 const checkButton = { x: 320, y: 403 + 8 };
+// Row 1's pegs, which are the code when the game is won there.
+const rowPegs = { x0: 160, y0: 394, x1: 294, y1: 426 };
 const door = { x: 490, y: 120 };
 
 // CPU ticks (user + system) of the chromium this test started (its
@@ -287,8 +289,8 @@ try {
   }), [stored, how, entry]);
   const notice = () => page.evaluate(() => document.getElementById('status').textContent);
   const mainPage = page;
-  const onFreshAddress = async (body) => {
-    const fresh = await browser.newContext({ viewport });
+  const onFreshAddress = async (body, options = { viewport }) => {
+    const fresh = await browser.newContext(options);
     page = watched(await fresh.newPage());
     try {
       await body(fresh);
@@ -337,16 +339,16 @@ try {
     const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
     for (const colour of code) { await pick(colour); await drop(); }
     await click(checkButton);
-    await shows('goldens/entry-open.png', { seconds: 40 });
+    await shows('goldens/entry-open.png', { masks: [rowPegs], seconds: 40 });
     // Q, as the magnifier starts on it; then R, one letter along.
     await press();
-    await shows('goldens/entry-q.png');
+    await shows('goldens/entry-q.png', { masks: [rowPegs] });
     if (letters === 'QR') {
       const p = await at({ x: 0, y: 0 });
       await moveMouse(lastMouse.x + 20 * p.scale, lastMouse.y);
       await page.waitForTimeout(500);
       await press();
-      await shows('goldens/entry-qr.png');
+      await shows('goldens/entry-qr.png', { masks: [rowPegs] });
     }
   };
   await step('two tabs of one address each place a game, and the table keeps both', () => onFreshAddress(async (fresh) => {
@@ -362,6 +364,111 @@ try {
     const names = await storedNames();
     assert.deepEqual(names.filter((n) => n !== 'QUA-PIX').sort(), ['Q', 'QR'], `the stored table holds ${JSON.stringify(names)}`);
   }));
+  // The page fits the screen it is on: the whole picture in view, 4:3, beside
+  // or below a bar that leaves it the room; buttons for the keys on a phone.
+  const fitsTheScreen = async (touchKeys) => {
+    const f = await page.evaluate(() => {
+      const r = (id) => document.getElementById(id).getBoundingClientRect();
+      const s = r('screen'), b = r('bar');
+      const overlap = s.left < b.right && b.left < s.right && s.top < b.bottom && b.top < s.bottom;
+      return { s: [s.left, s.top, s.right, s.bottom], w: s.width, h: s.height, overlap, vw: innerWidth, vh: innerHeight,
+        keys: !document.getElementById('keys').hidden, scrolls: document.documentElement.scrollHeight > innerHeight };
+    });
+    const where = JSON.stringify(f);
+    assert.ok(f.s[0] >= 0 && f.s[1] >= 0 && f.s[2] <= f.vw && f.s[3] <= f.vh, `the picture is not all in view: ${where}`);
+    assert.ok(Math.abs(f.w * 3 - f.h * 4) <= 4, `the picture is not 4:3: ${where}`);
+    assert.ok(!f.overlap && !f.scrolls, `the bar covers the picture or the page scrolls: ${where}`);
+    // The side that limits the picture is nearly all its own.
+    assert.ok(f.w >= 0.8 * f.vw || f.h >= 0.8 * f.vh, `the picture is small: ${where}`);
+    assert.equal(f.keys, touchKeys, `buttons for the keys: ${where}`);
+    return f;
+  };
+  await step('at 1366x768 the picture is at least 600 pixels high', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    const f = await fitsTheScreen(false);
+    assert.ok(f.h >= 600, `the picture is ${f.h} pixels high`);
+  }, { viewport: { width: 1366, height: 768 } }));
+
+  // Fingers, as the phone's touch screen reports them (CSS pixels).
+  const touchOf = async (tab) => {
+    const cdp = await tab.context().newCDPSession(tab);
+    const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const spot = async (p) => { const q = await at(p); return { x: q.x, y: q.y }; };
+    return {
+      // A finger rests a moment where the game shows its arrow, as a player's does.
+      tap: async (p, fingers = 1) => {
+        const q = await spot(p);
+        await send('touchStart', Array.from({ length: fingers }, (_, i) => ({ x: q.x + 30 * i, y: q.y, id: i })));
+        if (fingers === 1 && await stat('arrowVisible')) {
+          await page.waitForFunction(([x, y]) => Zw.stats.arrowX === x && Zw.stats.arrowY === y, [p.x, p.y], { timeout: 2000 })
+            .catch(() => {});
+        }
+        await send('touchEnd', []);
+      },
+      // Sideways by dx canvas pixels, in small moves.
+      drag: async (p, dx, moves = 6) => {
+        const q = await spot(p);
+        const scale = (await at({ x: 0, y: 0 })).scale;
+        await send('touchStart', [{ x: q.x, y: q.y }]);
+        for (let i = 1; i <= moves; ++i) {
+          await send('touchMove', [{ x: q.x + dx * scale * i / moves, y: q.y }]);
+          await page.waitForTimeout(30);
+        }
+        await send('touchEnd', []);
+      },
+      key: async (name) => {
+        const b = await page.locator(`#keys button:text-is("${name}")`).boundingBox();
+        await send('touchStart', [{ x: b.x + b.width / 2, y: b.y + b.height / 2 }]);
+        await send('touchEnd', []);
+      },
+    };
+  };
+  // Where the carried peg stands: the first column of pixels that differ from the board.
+  const carriedPegX = async () => (await difference(golden('goldens/board.png'), [timeBox], false)).box[0];
+  const pegX = (column) => 162 + 34 * (column - 1);
+  for (const [width, height, answer] of [[390, 844, 'N'], [844, 390, 'Esc']]) {
+    await step(`a whole game won by touch at ${width}x${height}`, () => onFreshAddress(async () => {
+      const finger = await touchOf(page);
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await fitsTheScreen(true);
+      await finger.key('Go on');
+      await shows('goldens/board.png');
+      const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+      for (const [k, colour] of code.entries()) {
+        await waitStat('arrowVisible', true);
+        await finger.tap(trayButton(colour));
+        await waitStat('confined', true);
+        if (k === 0) {
+          // Two columns along and back, by a finger's sideways drag.
+          for (const [dx, column] of [[0, 1], [68, 3], [-68, 1]]) {
+            if (dx) await finger.drag({ x: 300, y: 300 }, dx);
+            const until = Date.now() + 5000;
+            while (await carriedPegX() !== pegX(column) && Date.now() < until) await page.waitForTimeout(50);
+            assert.equal(await carriedPegX(), pegX(column), `the carried peg after a drag of ${dx}`);
+          }
+        }
+        await finger.tap({ x: 320, y: 300 });
+        await waitStat('confined', false);
+      }
+      await finger.tap(checkButton);
+      await shows('goldens/entry-open.png', { masks: [rowPegs], seconds: 40 });
+      await finger.tap({ x: 100, y: 400 });
+      await shows('goldens/entry-q.png', { masks: [rowPegs] });
+      await finger.drag({ x: 100, y: 400 }, 18, 3);
+      await page.waitForTimeout(500);
+      await finger.tap({ x: 500, y: 100 });
+      await shows('goldens/entry-qr.png', { masks: [rowPegs] });
+      const saves = await stat('saves');
+      await finger.tap({ x: 320, y: 240 }, 2);
+      await page.waitForFunction((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves, { timeout: 20000 });
+      assert.ok((await storedNames()).includes('QR'), 'the name is not in the stored table');
+      // The score board's key, the prompt's answer, the farewell's key.
+      for (const name of ['Go on', answer, 'Go on']) await finger.key(name);
+      await page.waitForFunction(() => Zw.stats.ended !== null, null, { timeout: 30000 });
+    }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
+  }
   // A file of the desktop's that is not a score table is seeded afresh.
   for (const [what, entry] of [['a folder', { mode: 0o40777 }], ['a file without contents', { mode: 0o100666 }]]) {
     await step(`a stored table that is ${what} is replaced by a new one`, () => onFreshAddress(async () => {
