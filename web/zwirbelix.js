@@ -326,6 +326,20 @@ const Zw = (() => {
     muteButton.textContent = audio.muted ? 'Unmute' : 'Mute';
     audio.apply();
   });
+  // F12 belongs to the browser: a button saves the picture as it stands.
+  let pictures = 0;
+  document.getElementById('picture').addEventListener('click', () => {
+    screen.toBlob((blob) => {
+      if (!blob) return;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = `zwirbelix-${String(++pictures).padStart(3, '0')}.png`;
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, 'image/png');
+  });
   layout();
 
   // B outline, W fill; the hot spot is the tip, the top-left pixel.

@@ -5,8 +5,9 @@
 // Usage: node play_test.mjs <built page directory>   (tools/web-check builds it)
 // On a mismatch the page's canvas is written to <page dir>/../web-actual/.
 import { strict as assert } from 'node:assert';
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
@@ -469,6 +470,76 @@ try {
       await page.waitForFunction(() => Zw.stats.ended !== null, null, { timeout: 30000 });
     }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
   }
+  await step('the picture button saves the canvas as a PNG', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#picture')]);
+    assert.match(download.suggestedFilename(), /^zwirbelix-\d+\.png$/);
+    const saved = PNG.sync.read(readFileSync(await download.path()));
+    assert.deepEqual([saved.width, saved.height], [W, H]);
+    const board = golden('goldens/board.png');
+    let differ = 0;
+    for (let y = 0; y < H; ++y) {
+      for (let x = 0; x < W; ++x) {
+        if (x >= timeBox.x0 && x <= timeBox.x1 && y >= timeBox.y0 && y <= timeBox.y1) continue;
+        const i = (y * W + x) * 4;
+        if ([0, 1, 2].some((c) => saved.data[i + c] !== board[i + c])) ++differ;
+      }
+    }
+    assert.equal(differ, 0, 'the saved picture is not the board');
+  }));
+
+  // Any folder of any server: the built folder alone, served under a sub-path.
+  await step('served from a sub-path, the page installs as an app and plays offline there', async () => {
+    const root = mkdtempSync(join(tmpdir(), 'zwirbelix-site-'));
+    mkdirSync(join(root, 'games'));
+    symlinkSync(resolve(pageDir), join(root, 'games', 'zwirbelix'));
+    const site = await serve(root);
+    const folder = `http://127.0.0.1:${site.address().port}/games/zwirbelix/`;
+    try {
+      await onFreshAddress(async (fresh) => {
+        await page.goto(`${folder}?start=${start}`);
+        await firstFrameShown();
+        const first = await difference(golden('goldens/title.png'), [], true);
+        assert.equal(first.count, 0, `the first frame differs from the title in ${first.count} pixels`);
+        const app = await page.evaluate(async () => {
+          const manifestUrl = new URL(document.querySelector('link[rel=manifest]').href);
+          const manifest = await (await fetch(manifestUrl)).json();
+          const icons = [];
+          for (const icon of manifest.icons) {
+            const image = new Image();
+            image.src = new URL(icon.src, manifestUrl).href;
+            await image.decode();
+            icons.push(`${image.naturalWidth}x${image.naturalHeight}`);
+          }
+          const worker = await navigator.serviceWorker.ready;
+          return { display: manifest.display, start: new URL(manifest.start_url, manifestUrl).href, icons,
+            sizes: manifest.icons.map((i) => i.sizes), scope: worker.scope };
+        });
+        assert.equal(app.display, 'standalone');
+        assert.equal(app.start, folder);
+        assert.equal(app.scope, folder);
+        assert.deepEqual(app.icons, app.sizes);
+        const cdp = await fresh.newCDPSession(page);
+        // A test's browser context is a private one, which installs nothing whatever the page.
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        const errors = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+        assert.deepEqual(errors, [], 'the browser would not install the page');
+        site.closeAllConnections();
+        await new Promise((done) => site.close(done));
+        await fresh.setOffline(true);
+        await page.reload();
+        await firstFrameShown();
+        await page.keyboard.press('Space');
+        await shows('goldens/board.png');
+      });
+    } finally {
+      if (site.listening) site.close();
+      rmSync(root, { recursive: true, force: true });
+    }
+  });
   // A file of the desktop's that is not a score table is seeded afresh.
   for (const [what, entry] of [['a folder', { mode: 0o40777 }], ['a file without contents', { mode: 0o100666 }]]) {
     await step(`a stored table that is ${what} is replaced by a new one`, () => onFreshAddress(async () => {
