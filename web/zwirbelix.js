@@ -28,6 +28,97 @@ const Zw = (() => {
     arrowVisible: false, arrowX: 0, arrowY: 0,
   };
   const testing = new URLSearchParams(location.search).has('start');
+
+  // The page speaks German where the browser does, English elsewhere.
+  const german = /^de\b/i.test(navigator.language || '');
+  const words = german ? {
+    help: 'Hilfe', fullscreen: 'Vollbild', mute: 'Ton aus', unmute: 'Ton an', picture: 'Bild', captions: 'Untertitel',
+    goOn: 'Weiter', hint: 'Ins Bild klicken, um den Zeiger wieder aufzunehmen.', loading: 'Lädt …',
+    page: 'Auf dieser Seite',
+    touch: 'Auf einem Touchscreen: Tippen ist ein Linksklick, wo der Finger ist. Solange ein Stift getragen wird, ' +
+      'trägt ihn der Finger seitwärts, und Tippen lässt ihn fallen; Tippen mit zwei Fingern ist die rechte ' +
+      'Taste. In der Namenseingabe wählt der gleitende Finger einen Buchstaben, Tippen nimmt ihn. Die Knöpfe ' +
+      'Weiter, Y, N und Esc geben die Tasten, nach denen das Spiel fragt.',
+    bar: 'Vollbild (auch Alt+Enter), Ton aus, Bild speichert das Bild als PNG, Untertitel zeigt die Worte der ' +
+      'Stimme unter dem Bild. Ein Klick schließt diese Hilfe.',
+    noScores: 'Bestzeiten können nicht gespeichert werden: Der Speicher dieses Browsers für die Seite ist voll ' +
+      'oder abgeschaltet. Spiel weiter; die Ergebnisse dieses Besuchs gehen beim Schließen der Seite verloren.',
+    ended: 'Das Spiel ist zu Ende. Lade die Seite neu, um wieder zu spielen.',
+  } : {
+    help: 'Help', fullscreen: 'Fullscreen', mute: 'Mute', unmute: 'Unmute', picture: 'Picture', captions: 'Captions',
+    goOn: 'Go on', hint: 'Click the picture to take up the pointer again.', loading: 'Loading…',
+    page: 'On this page',
+    touch: 'On a touch screen: a tap is a left click where the finger is. While a peg is carried, a finger ' +
+      'sliding sideways carries it and a tap drops it; a tap with two fingers is the right button. In the name ' +
+      'entry the sliding finger chooses a letter and a tap takes it. The buttons Go on, Y, N and Esc give the ' +
+      'keys the game asks for.',
+    bar: 'Fullscreen (also Alt+Enter), Mute, Picture saves the picture as a PNG, Captions shows the voice\'s ' +
+      'words below the picture. A click closes this help.',
+    noScores: 'High scores cannot be saved: this browser\'s storage for the page is full or turned off. Play on; ' +
+      'the scores of this visit are lost when the page is closed.',
+    ended: 'The game has ended. Reload the page to play again.',
+  };
+  document.documentElement.lang = german ? 'de' : 'en';
+  for (const [id, key] of [['help-button', 'help'], ['fullscreen', 'fullscreen'], ['mute', 'mute'],
+    ['picture', 'picture'], ['captions-button', 'captions'], ['hint', 'hint']]) {
+    document.getElementById(id).textContent = words[key];
+  }
+  document.querySelector('#keys [data-key="32"]').textContent = words.goOn;
+  status.textContent = words.loading;
+
+  // The help is the desktop's (the game's own words, from the program),
+  // without the desktop's window keys, with the page's own controls after it.
+  const buildHelp = (text) => {
+    const lines = text.split('\n').filter((line) => line !== '');
+    const parts = [];
+    for (let i = 0; i < lines.length; ++i) {
+      const kind = lines[i][0], body = lines[i].slice(1);
+      if (kind === 'k') {
+        parts.pop();  // its heading
+        while (i + 1 < lines.length && lines[i + 1].includes('\t')) ++i;
+        continue;
+      }
+      if (kind === 'c') continue;
+      const element = document.createElement(kind === 't' ? 'h2' : kind === 'h' ? 'h3' : 'p');
+      element.textContent = body;
+      parts.push(element);
+    }
+    const heading = document.createElement('h3');
+    heading.textContent = words.page;
+    parts.push(heading);
+    for (const key of ['touch', 'bar']) {
+      const p = document.createElement('p');
+      p.textContent = words[key];
+      parts.push(p);
+    }
+    help.replaceChildren(...parts);
+  };
+
+  // The voice's words as the clips play, where the player asked for them
+  // (remembered for the next visit); screen readers announce them.
+  const captionsButton = document.getElementById('captions-button');
+  const captionBox = document.getElementById('captions');
+  const captionsKey = 'zwirbelix.captions';
+  let captionsOn = false;
+  try { captionsOn = localStorage.getItem(captionsKey) === 'on'; } catch (e) { /* no storage: off */ }
+  let captionTimer = null;
+  const showCaptionsChoice = () => {
+    captionsButton.setAttribute('aria-pressed', String(captionsOn));
+    if (!captionsOn) { captionBox.hidden = true; captionBox.textContent = ''; }
+  };
+  captionsButton.addEventListener('click', () => {
+    captionsOn = !captionsOn;
+    try { localStorage.setItem(captionsKey, captionsOn ? 'on' : 'off'); } catch (e) { /* kept for this visit */ }
+    showCaptionsChoice();
+  });
+  showCaptionsChoice();
+  const caption = (germanLine, englishLine, forMs) => {
+    if (!captionsOn) return;
+    clearTimeout(captionTimer);
+    captionBox.textContent = `${germanLine}\n${englishLine}`;
+    captionBox.hidden = false;
+    captionTimer = setTimeout(() => { captionBox.hidden = true; captionBox.textContent = ''; }, forMs);
+  };
   let firstFrame = null;
 
   // Input, as the game has not taken it yet.
@@ -323,7 +414,7 @@ const Zw = (() => {
   muteButton.addEventListener('click', () => {
     audio.muted = !audio.muted;
     muteButton.setAttribute('aria-pressed', String(audio.muted));
-    muteButton.textContent = audio.muted ? 'Unmute' : 'Mute';
+    muteButton.textContent = audio.muted ? words.unmute : words.mute;
     audio.apply();
   });
   // F12 belongs to the browser: a button saves the picture as it stands.
@@ -393,8 +484,7 @@ const Zw = (() => {
     status.textContent = text;
     layout();  // the header may have grown
   };
-  const noScoresKept = () => tell('High scores cannot be saved: this browser\'s storage for the page is full or ' +
-    'turned off. Play on; the scores of this visit are lost when the page is closed.');
+  const noScoresKept = () => tell(words.noScores);
 
   let syncs = Promise.resolve();
   const persist = (FS) => {
@@ -525,12 +615,14 @@ const Zw = (() => {
     },
     synced: () => syncs,
     beginSharedUpdate,
+    caption,
+    buildHelp,
     endSharedUpdate,
     programEnded(code) {
       stats.ended = code;
       if (locked()) document.exitPointerLock();
       arrowCtx.clearRect(0, 0, W, H);
-      status.textContent = 'The game has ended. Reload the page to play again.';
+      status.textContent = words.ended;
     },
   };
 })();
@@ -548,6 +640,7 @@ var Module = {
     if (params.has('date')) args.push('--date', params.get('date'));
     return args;
   })(),
+  onRuntimeInitialized: () => Zw.buildHelp(Module.UTF8ToString(Module._zwHelpText(/^de\b/i.test(navigator.language || '') ? 1 : 0))),
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
 };

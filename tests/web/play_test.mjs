@@ -540,6 +540,38 @@ try {
       rmSync(root, { recursive: true, force: true });
     }
   });
+  // The desktop's help as the page's text, in the browser's language; the
+  // voice's words while the greeting plays, once asked for, remembered.
+  for (const [locale, title, touchWords, captionsLabel] of [
+    ['en-GB', 'ZWIRBELIX - HELP', /a tap is a left click/, 'Captions'],
+    ['de-DE', 'ZWIRBELIX - HILFE', /Tippen ist ein Linksklick/, 'Untertitel']]) {
+    await step(`help and captions on the page (${locale})`, () => onFreshAddress(async () => {
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await page.waitForFunction(() => document.querySelector('#help h2') !== null, null, { timeout: 20000 });
+      await page.click('#help-button');
+      const help = await page.evaluate(() => ({ shown: !document.getElementById('help').hidden,
+        text: document.getElementById('help').innerText, lang: document.documentElement.lang }));
+      assert.ok(help.shown, 'the help is not shown');
+      assert.equal(help.lang, locale.slice(0, 2));
+      assert.ok(help.text.startsWith(title), `the help begins: ${help.text.slice(0, 40)}`);
+      assert.match(help.text, touchWords);
+      assert.ok(!help.text.includes('F10'), 'the help names the desktop\'s window keys');
+      await page.click('#help');
+      assert.equal(await page.textContent('#captions-button'), captionsLabel);
+      await page.click('#captions-button');
+      await page.reload();
+      await firstFrameShown();
+      assert.equal(await page.getAttribute('#captions-button', 'aria-pressed'), 'true', 'the choice is not remembered');
+      await page.keyboard.press('Space');
+      await page.waitForFunction(() => document.getElementById('captions').textContent !== '', null, { timeout: 20000 });
+      const lines = (await page.textContent('#captions')).split('\n');
+      assert.equal(lines.length, 2, `the captions: ${JSON.stringify(lines)}`);
+      assert.ok(lines.every((line) => line.trim() !== ''), `the captions: ${JSON.stringify(lines)}`);
+      assert.equal(await page.getAttribute('#captions', 'aria-live'), 'polite');
+      await shows('goldens/board.png');
+    }, { viewport, locale }));
+  }
   // A file of the desktop's that is not a score table is seeded afresh.
   for (const [what, entry] of [['a folder', { mode: 0o40777 }], ['a file without contents', { mode: 0o100666 }]]) {
     await step(`a stored table that is ${what} is replaced by a new one`, () => onFreshAddress(async () => {
