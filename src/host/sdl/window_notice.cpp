@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "host/sdl/sdl_keys.h"
 #include "platform/canvas.h"
 
 namespace zwirbelix {
@@ -16,22 +15,10 @@ constexpr int kLargestLength = Canvas::kWidth / kGlyphW - 4;
 constexpr int kNoticeTop = Canvas::kHeight - kBoxH - 10;
 constexpr int kBannerTop = (Canvas::kHeight - kBoxH) / 2;
 
-// One UTF-8 sequence from p on; a byte that starts none counts as itself.
-char32_t nextCodePoint(std::string_view text, std::size_t& p) {
-  const auto lead = static_cast<unsigned char>(text[p++]);
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t c = more == 3 ? lead & 0x07u : more == 2 ? lead & 0x0Fu : more == 1 ? lead & 0x1Fu : lead;
-  for (; more > 0 && p < text.size() && (static_cast<unsigned char>(text[p]) & 0xC0) == 0x80; --more) {
-    c = c << 6 | (static_cast<unsigned char>(text[p++]) & 0x3Fu);
-  }
-  return more == 0 ? c : 0xFFFD;
-}
-
 }  // namespace
 
 std::string WindowNotices::spelled(std::string_view utf8) {
-  std::string text;
-  for (std::size_t p = 0; p < utf8.size();) text += cp437Of(nextCodePoint(utf8, p)).value_or('?');
+  const std::string text = cp437Text(utf8);
   if (static_cast<int>(text.size()) <= kLargestLength) return text;
   // The end names the file; the start says what happened.
   constexpr int kHead = 20;
