@@ -21,6 +21,7 @@
 #include "platform/unwind.h"
 #include "scores/score_records.h"
 #include "support/child_process.h"
+#include "support/kill_loop.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -942,38 +943,16 @@ TEST_F(ScoreFile, SavesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
     saveScoreTable(play.machine, play.table());
     contents[i] = readFile(file);
   }
-  // How long one save takes here, so the kills spread over a whole save.
-  const auto start = std::chrono::steady_clock::now();
-  constexpr int kTimed = 20;
-  for (int i = 0; i < kTimed; ++i) saveScoreTable(play.machine, play.table());
-  const auto saveMicros = std::max<long>(
-      50,
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / kTimed);
+  const long saveMicros = microsPerWrite(20, [&] { saveScoreTable(play.machine, play.table()); });
+  const auto save = [&](int i) {
+    play.table() = tables[static_cast<std::size_t>(i % 2)];
+    saveScoreTable(play.machine, play.table());
+  };
 
   std::mt19937 random(12345);
   int killed = 0, leftTemporary = 0, broken = 0, stray = 0;
   for (int round = 0; round < rounds; ++round) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(ready[0]);
-      ::write(ready[1], "r", 1);
-      for (int i = 0;; ++i) {
-        play.table() = tables[i % 2];
-        saveScoreTable(play.machine, play.table());
-      }
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(3 * saveMicros)));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
+    ASSERT_TRUE(writeKilledAtRandom(save, saveMicros, random)) << "the saving child ended by itself";
     ++killed;
     const std::string now = readFile(file);
     if (now != contents[0] && now != contents[1]) ++broken;

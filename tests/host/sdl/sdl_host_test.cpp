@@ -24,6 +24,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "support/files.h"
+#include "support/kill_loop.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -137,26 +138,18 @@ TEST(NumberedScreenshots, KilledAtRandomMomentsLeaveWholePicturesOnly) {
   ASSERT_TRUE(writeCanvasPng(machine.canvas, "whole.png"));
   const std::vector<std::uint8_t> whole = readBytes("whole.png");
   std::filesystem::remove("whole.png");
-  const auto start = std::chrono::steady_clock::now();
-  constexpr int kTimed = 10;
-  for (int i = 0; i < kTimed; ++i) ASSERT_TRUE(writeNumberedCanvasPng(machine.canvas, "", "timed"));
-  const auto shotMicros = std::max<long>(
-      50,
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / kTimed);
+  int timed = 0;
+  const long shotMicros =
+      microsPerWrite(10, [&] { timed += writeNumberedCanvasPng(machine.canvas, "", "timed").has_value(); });
+  ASSERT_EQ(timed, 10) << "the timed screenshots failed";
   for (const auto& e : scratch.entries()) std::filesystem::remove(e);
 
   std::mt19937 random(2468);
   int torn = 0, stray = 0, leftTemporary = 0;
   for (int round = 0; round < rounds; ++round) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      for (;;) writeNumberedCanvasPng(machine.canvas, "", "zwirbelix");
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(3 * shotMicros)));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(
+        writeKilledAtRandom([&](int) { writeNumberedCanvasPng(machine.canvas, "", "zwirbelix"); }, shotMicros, random))
+        << "the child writing screenshots ended by itself";
     // The files that are not numbered pictures; the torn pictures counted once, after the kill.
     const auto pictures = [&](bool afterKill) {
       int others = 0;

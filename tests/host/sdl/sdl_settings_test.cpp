@@ -23,6 +23,7 @@
 #include "support/child_process.h"
 #include "support/environment.h"
 #include "support/files.h"
+#include "support/kill_loop.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -260,35 +261,16 @@ TEST(SettingsFile, RewritesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
   const std::array<Settings, 2> settings{Settings{true, kFit, false}, Settings{false, whole(3), true}};
   const std::array<std::string, 2> contents{formatSettings(settings[0]), formatSettings(settings[1])};
   ASSERT_EQ(saveSettings(path, settings[0]), "");
-  // How long one rewrite takes here, so the kills spread over a whole one.
-  const auto start = std::chrono::steady_clock::now();
-  constexpr int kTimed = 20;
-  for (int i = 0; i < kTimed; ++i) ASSERT_EQ(saveSettings(path, settings[i % 2]), "");
-  const auto saveMicros = std::max<long>(
-      50,
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / kTimed);
+  const auto save = [&](int i) { saveSettings(path, settings[static_cast<std::size_t>(i % 2)]); };
+  int timed = 0, failed = 0;
+  const long saveMicros = microsPerWrite(
+      20, [&] { failed += !saveSettings(path, settings[static_cast<std::size_t>(timed++ % 2)]).empty(); });
+  ASSERT_EQ(failed, 0) << "the timed rewrites failed";
 
   std::mt19937 random(54321);
   int killed = 0, leftTemporary = 0, broken = 0, stray = 0;
   for (int round = 0; round < rounds; ++round) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(ready[0]);
-      ::write(ready[1], "r", 1);
-      for (int i = 0;; ++i) saveSettings(path, settings[i % 2]);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(3 * saveMicros)));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the rewriting child ended by itself";
+    ASSERT_TRUE(writeKilledAtRandom(save, saveMicros, random)) << "the rewriting child ended by itself";
     ++killed;
     const std::string now = readFile(path);
     if (now != contents[0] && now != contents[1]) ++broken;
