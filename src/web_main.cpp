@@ -9,6 +9,7 @@
 
 #include "game/game.h"
 #include "game/start_up.h"
+#include "host/sdl/help_text.h"
 #include "host/web/web_host.h"
 #include "platform/machine.h"
 
@@ -42,6 +43,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zwTestSecretCode() {
   int code = 0;
   for (int k = 1; k <= 4; ++k) code = code * 10 + currentGame->state.secretCode(k);
   return code;
+}
+
+// The help's paragraphs for the page, one a line: its kind (t title, h
+// heading, p text, k the window keys' table, c closing) and its words; the
+// keys' lines follow a k line as "key<TAB>what". UTF-8, kept until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zwHelpText(int german) {
+  static std::string text;
+  const zwirbelix::HelpPage page =
+      zwirbelix::helpPage(german ? zwirbelix::Language::german : zwirbelix::Language::english);
+  using Kind = zwirbelix::HelpParagraph::Kind;
+  text.clear();
+  for (const zwirbelix::HelpParagraph& p : page.paragraphs) {
+    const char kind = p.kind == Kind::title     ? 't'
+                      : p.kind == Kind::heading ? 'h'
+                      : p.kind == Kind::keys    ? 'k'
+                      : p.kind == Kind::closing ? 'c'
+                                                : 'p';
+    text += kind;
+    text += p.text;
+    text += '\n';
+    if (p.kind != Kind::keys) continue;
+    for (const zwirbelix::HelpKey& key : page.keys) text += std::string(key.key) + '\t' + std::string(key.what) + '\n';
+  }
+  return text.c_str();
 }
 
 int main(int argc, char** argv) {

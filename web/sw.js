@@ -3,7 +3,9 @@
 // file it needs is kept here on the first visit. The network still comes
 // first while there is one, so a rebuilt game is picked up on the next load.
 const cacheName = 'zwirbelix';
-const files = ['./', 'index.html', 'zwirbelix.css', 'zwirbelix.js', 'zwirbelix-game.js', 'zwirbelix-game.wasm'];
+// Every path is relative to this file, so the page works from any folder of a server.
+const files = ['./', 'index.html', 'zwirbelix.css', 'zwirbelix.js', 'zwirbelix-game.js', 'zwirbelix-game.wasm',
+  'manifest.webmanifest', 'zwirbelix-192.png', 'zwirbelix-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));

@@ -12,7 +12,10 @@ const Zw = (() => {
   const stage = document.getElementById('stage');
   const screen = document.getElementById('screen');
   const arrowLayer = document.getElementById('arrow');
+  const room = document.getElementById('room');
   const help = document.getElementById('help');
+  const helpButton = document.getElementById('help-button');
+  const hint = document.getElementById('hint');
   const status = document.getElementById('status');
   const screenCtx = screen.getContext('2d');
   const arrowCtx = arrowLayer.getContext('2d');
@@ -25,6 +28,97 @@ const Zw = (() => {
     arrowVisible: false, arrowX: 0, arrowY: 0,
   };
   const testing = new URLSearchParams(location.search).has('start');
+
+  // The page speaks German where the browser does, English elsewhere.
+  const german = /^de\b/i.test(navigator.language || '');
+  const words = german ? {
+    help: 'Hilfe', fullscreen: 'Vollbild', mute: 'Ton aus', unmute: 'Ton an', picture: 'Bild', captions: 'Untertitel',
+    goOn: 'Weiter', hint: 'Ins Bild klicken, um den Zeiger wieder aufzunehmen.', loading: 'Lädt …',
+    page: 'Auf dieser Seite',
+    touch: 'Auf einem Touchscreen: Tippen ist ein Linksklick, wo der Finger ist. Solange ein Stift getragen wird, ' +
+      'trägt ihn der Finger seitwärts, und Tippen lässt ihn fallen; Tippen mit zwei Fingern ist die rechte ' +
+      'Taste. In der Namenseingabe wählt der gleitende Finger einen Buchstaben, Tippen nimmt ihn. Die Knöpfe ' +
+      'Weiter, Y, N und Esc geben die Tasten, nach denen das Spiel fragt.',
+    bar: 'Vollbild (auch Alt+Enter), Ton aus, Bild speichert das Bild als PNG, Untertitel zeigt die Worte der ' +
+      'Stimme unter dem Bild. Ein Klick schließt diese Hilfe.',
+    noScores: 'Bestzeiten können nicht gespeichert werden: Der Speicher dieses Browsers für die Seite ist voll ' +
+      'oder abgeschaltet. Spiel weiter; die Ergebnisse dieses Besuchs gehen beim Schließen der Seite verloren.',
+    ended: 'Das Spiel ist zu Ende. Lade die Seite neu, um wieder zu spielen.',
+  } : {
+    help: 'Help', fullscreen: 'Fullscreen', mute: 'Mute', unmute: 'Unmute', picture: 'Picture', captions: 'Captions',
+    goOn: 'Go on', hint: 'Click the picture to take up the pointer again.', loading: 'Loading…',
+    page: 'On this page',
+    touch: 'On a touch screen: a tap is a left click where the finger is. While a peg is carried, a finger ' +
+      'sliding sideways carries it and a tap drops it; a tap with two fingers is the right button. In the name ' +
+      'entry the sliding finger chooses a letter and a tap takes it. The buttons Go on, Y, N and Esc give the ' +
+      'keys the game asks for.',
+    bar: 'Fullscreen (also Alt+Enter), Mute, Picture saves the picture as a PNG, Captions shows the voice\'s ' +
+      'words below the picture. A click closes this help.',
+    noScores: 'High scores cannot be saved: this browser\'s storage for the page is full or turned off. Play on; ' +
+      'the scores of this visit are lost when the page is closed.',
+    ended: 'The game has ended. Reload the page to play again.',
+  };
+  document.documentElement.lang = german ? 'de' : 'en';
+  for (const [id, key] of [['help-button', 'help'], ['fullscreen', 'fullscreen'], ['mute', 'mute'],
+    ['picture', 'picture'], ['captions-button', 'captions'], ['hint', 'hint']]) {
+    document.getElementById(id).textContent = words[key];
+  }
+  document.querySelector('#keys [data-key="32"]').textContent = words.goOn;
+  status.textContent = words.loading;
+
+  // The help is the desktop's (the game's own words, from the program),
+  // without the desktop's window keys, with the page's own controls after it.
+  const buildHelp = (text) => {
+    const lines = text.split('\n').filter((line) => line !== '');
+    const parts = [];
+    for (let i = 0; i < lines.length; ++i) {
+      const kind = lines[i][0], body = lines[i].slice(1);
+      if (kind === 'k') {
+        parts.pop();  // its heading
+        while (i + 1 < lines.length && lines[i + 1].includes('\t')) ++i;
+        continue;
+      }
+      if (kind === 'c') continue;
+      const element = document.createElement(kind === 't' ? 'h2' : kind === 'h' ? 'h3' : 'p');
+      element.textContent = body;
+      parts.push(element);
+    }
+    const heading = document.createElement('h3');
+    heading.textContent = words.page;
+    parts.push(heading);
+    for (const key of ['touch', 'bar']) {
+      const p = document.createElement('p');
+      p.textContent = words[key];
+      parts.push(p);
+    }
+    help.replaceChildren(...parts);
+  };
+
+  // The voice's words as the clips play, where the player asked for them
+  // (remembered for the next visit); screen readers announce them.
+  const captionsButton = document.getElementById('captions-button');
+  const captionBox = document.getElementById('captions');
+  const captionsKey = 'zwirbelix.captions';
+  let captionsOn = false;
+  try { captionsOn = localStorage.getItem(captionsKey) === 'on'; } catch (e) { /* no storage: off */ }
+  let captionTimer = null;
+  const showCaptionsChoice = () => {
+    captionsButton.setAttribute('aria-pressed', String(captionsOn));
+    if (!captionsOn) { captionBox.hidden = true; captionBox.textContent = ''; }
+  };
+  captionsButton.addEventListener('click', () => {
+    captionsOn = !captionsOn;
+    try { localStorage.setItem(captionsKey, captionsOn ? 'on' : 'off'); } catch (e) { /* kept for this visit */ }
+    showCaptionsChoice();
+  });
+  showCaptionsChoice();
+  const caption = (germanLine, englishLine, forMs) => {
+    if (!captionsOn) return;
+    clearTimeout(captionTimer);
+    captionBox.textContent = `${germanLine}\n${englishLine}`;
+    captionBox.hidden = false;
+    captionTimer = setTimeout(() => { captionBox.hidden = true; captionBox.textContent = ''; }, forMs);
+  };
   let firstFrame = null;
 
   // Input, as the game has not taken it yet.
@@ -36,12 +130,15 @@ const Zw = (() => {
   // last looked.
   const pointer = { moved: false, x: W / 2, y: H / 2, dx: 0, dy: 0, over: false, crossed: false };
   let wantLock = false;
+  // The last hand on the picture was a finger: the page asks for no pointer lock then.
+  let touching = false;
   let wake = null;
   const wakeUp = () => { if (wake) wake(); };
 
   const locked = () => document.pointerLockElement === stage;
-  const showLockState = () => help.classList.toggle('lost', wantLock && !locked());
+  const showLockState = () => { hint.hidden = !(wantLock && !locked() && !touching); };
   const requestLock = () => {
+    if (touching) return;
     try {
       const p = stage.requestPointerLock();
       if (p && p.catch) p.catch(() => {});
@@ -143,6 +240,7 @@ const Zw = (() => {
   const buttonBit = (e) => (e.button === 0 ? 1 : e.button === 2 ? 2 : 0);
   stage.addEventListener('mousedown', (e) => {
     gesture();
+    touching = false;
     e.preventDefault();
     if (wantLock && !locked()) requestLock();
     const bit = buttonBit(e);
@@ -182,15 +280,16 @@ const Zw = (() => {
   });
   document.addEventListener('pointerlockchange', showLockState);
 
-  // Whole-number scales, as on the desktop; a window smaller than the
-  // canvas gets it fitted, still with sharp pixels.
+  // Whole-number scales, as on the desktop, where one fills nearly all the
+  // room, with sharp pixels; the exact fit, smoothed, otherwise.
   const layout = () => {
     const full = document.fullscreenElement === stage;
-    const top = full ? 0 : stage.getBoundingClientRect().top + window.scrollY;
-    const availW = window.innerWidth, availH = full ? window.innerHeight : Math.max(H, window.innerHeight - top);
-    let scale = Math.floor(Math.min(availW / W, availH / H));
-    if (scale < 1) scale = Math.min(availW / W, availH / H);
-    const w = Math.round(W * scale), h = Math.round(H * scale);
+    const availW = full ? window.innerWidth : room.clientWidth, availH = full ? window.innerHeight : room.clientHeight;
+    const fit = Math.max(0.1, Math.min(availW / W, availH / H));
+    const sharp = Math.floor(fit) >= 1 && Math.floor(fit) / fit >= 0.875;
+    const scale = sharp ? Math.floor(fit) : fit;
+    const w = Math.floor(W * scale), h = Math.floor(H * scale);
+    stage.classList.toggle('smooth', !sharp);
     stage.style.width = full ? '' : w + 'px';
     stage.style.height = full ? '' : h + 'px';
     const left = full ? Math.floor((window.innerWidth - w) / 2) : 0;
@@ -207,14 +306,130 @@ const Zw = (() => {
     else stage.requestFullscreen().catch(() => {});
   };
   window.addEventListener('resize', layout);
+  // The bar's own size changes with its notices and buttons.
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(room);
+  helpButton.addEventListener('click', () => {
+    help.hidden = !help.hidden;
+    helpButton.setAttribute('aria-expanded', String(!help.hidden));
+  });
+  help.addEventListener('click', () => { help.hidden = true; helpButton.setAttribute('aria-expanded', 'false'); });
+
+  // Fingers on the picture. A tap is the left button where the finger is;
+  // while the game holds the pointer (a peg carried) the finger's sideways
+  // motion carries it and a tap is the right button; a tap of two fingers is
+  // the right button anywhere. Where the game shows no arrow (the name
+  // entry) the finger's motion moves the game's hidden pointer and a tap
+  // picks without moving it.
+  const tapTravelPx = 8;
+  const finger = { id: null, x: 0, y: 0, x0: 0, y0: 0, travel: 0, fingers: 0, mode: 'point' };
+  const canvasScale = () => {
+    const rect = screen.getBoundingClientRect();
+    return { rect, sx: W / rect.width, sy: H / rect.height };
+  };
+  const tapButton = (bit) => {
+    buttons |= bit;
+    buttonChanges.push(buttons);
+    buttons &= ~bit;
+    buttonChanges.push(buttons);
+    wakeUp();
+  };
+  const pointTo = (t) => {
+    const { rect, sx, sy } = canvasScale();
+    pointer.x = (t.clientX - rect.left) * sx;
+    pointer.y = (t.clientY - rect.top) * sy;
+    pointer.moved = true;
+  };
+  stage.addEventListener('touchstart', (e) => {
+    e.preventDefault();
+    touching = true;
+    showLockState();
+    finger.fingers = Math.max(finger.fingers, e.touches.length);
+    if (finger.id !== null) return;
+    const t = e.changedTouches[0];
+    Object.assign(finger, { id: t.identifier, x: t.clientX, y: t.clientY, x0: t.clientX, y0: t.clientY, travel: 0 });
+    finger.mode = wantLock ? 'carry' : stats.arrowVisible ? 'point' : 'nudge';
+    if (finger.mode === 'point' && !locked()) {
+      // A finger is a pointer of its own, wherever the game's stood before.
+      pointTo(t);
+      pointer.over = pointer.crossed = true;
+    }
+    wakeUp();
+  }, { passive: false });
+  stage.addEventListener('touchmove', (e) => {
+    e.preventDefault();
+    const t = Array.from(e.changedTouches).find((c) => c.identifier === finger.id);
+    if (!t) return;
+    const dx = t.clientX - finger.x, dy = t.clientY - finger.y;
+    finger.x = t.clientX;
+    finger.y = t.clientY;
+    finger.travel = Math.max(finger.travel, Math.hypot(t.clientX - finger.x0, t.clientY - finger.y0));
+    if (finger.fingers > 1) return;
+    const { sx, sy } = canvasScale();
+    const mx = dx * sx, my = finger.mode === 'carry' ? 0 : dy * sy;
+    if (locked()) {
+      pointer.dx += mx;
+      pointer.dy += my;
+    } else if (finger.mode === 'point') {
+      pointTo(t);
+    } else {
+      pointer.x += mx;
+      pointer.y += my;
+    }
+    pointer.moved = true;
+    wakeUp();
+  }, { passive: false });
+  const fingerUp = (e, cancelled) => {
+    e.preventDefault();
+    if (e.touches.length > 0) return;
+    if (!cancelled && finger.travel < tapTravelPx) {
+      gesture();
+      // As the game stands when the finger leaves the glass, and there, though
+      // the game put its pointer elsewhere meanwhile.
+      const right = finger.fingers > 1 || wantLock;
+      if (!right && stats.arrowVisible && !locked()) {
+        pointTo({ clientX: finger.x, clientY: finger.y });
+        pointer.over = pointer.crossed = true;
+      }
+      tapButton(right ? 2 : 1);
+    }
+    finger.id = null;
+    finger.fingers = 0;
+  };
+  stage.addEventListener('touchend', (e) => fingerUp(e, false), { passive: false });
+  stage.addEventListener('touchcancel', (e) => fingerUp(e, true), { passive: false });
+
+  // On a touch screen the keys the game asks for, as buttons.
+  const keyButtons = document.getElementById('keys');
+  keyButtons.hidden = !(navigator.maxTouchPoints > 0 || window.matchMedia('(pointer: coarse)').matches);
+  for (const button of keyButtons.querySelectorAll('button')) {
+    button.addEventListener('click', () => {
+      gesture();
+      keys.push(Number(button.dataset.key));
+      wakeUp();
+    });
+  }
   document.addEventListener('fullscreenchange', layout);
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   const muteButton = document.getElementById('mute');
   muteButton.addEventListener('click', () => {
     audio.muted = !audio.muted;
     muteButton.setAttribute('aria-pressed', String(audio.muted));
-    muteButton.textContent = audio.muted ? 'Unmute' : 'Mute';
+    muteButton.textContent = audio.muted ? words.unmute : words.mute;
     audio.apply();
+  });
+  // F12 belongs to the browser: a button saves the picture as it stands.
+  let pictures = 0;
+  document.getElementById('picture').addEventListener('click', () => {
+    screen.toBlob((blob) => {
+      if (!blob) return;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = `zwirbelix-${String(++pictures).padStart(3, '0')}.png`;
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, 'image/png');
   });
   layout();
 
@@ -269,8 +484,7 @@ const Zw = (() => {
     status.textContent = text;
     layout();  // the header may have grown
   };
-  const noScoresKept = () => tell('High scores cannot be saved: this browser\'s storage for the page is full or ' +
-    'turned off. Play on; the scores of this visit are lost when the page is closed.');
+  const noScoresKept = () => tell(words.noScores);
 
   let syncs = Promise.resolve();
   const persist = (FS) => {
@@ -283,7 +497,38 @@ const Zw = (() => {
     const record = { timestamp: new Date(), mode: FS.stat(scoreFile).mode, contents };
     syncs = syncs.then(() => transact('readwrite', (store) => store.put(record, scoreFile))).then(
       () => { ++stats.synced; },
-      (error) => { console.error('zwirbelix: scores not kept:', error); noScoresKept(); });
+      (error) => { console.error('zwirbelix: scores not kept:', error); storeFailed = true; noScoresKept(); });
+  };
+
+  // A stored record that is a score file, not a folder or an empty shell.
+  const usable = (entry, FS) => entry && FS.isFile(entry.mode) && entry.contents instanceof Uint8Array;
+  let storeFailed = false;
+
+  // Tabs of one address share the stored table. Around a save each takes the
+  // one lock they all honour, brings its copy up to date from the store so
+  // that the game ranks into the table as it is now, and lets go only once
+  // the new table is stored: the last save no longer wipes out the others.
+  // Without Web Locks, or with a store that failed, the save goes on alone.
+  let releaseShared = null;
+  const beginSharedUpdate = async (FS) => {
+    if (!navigator.locks || storeFailed) return;
+    await new Promise((held) => {
+      navigator.locks.request('zwirbelix:quorz.dat', { mode: 'exclusive' },
+        () => new Promise((release) => { releaseShared = release; held(); })).catch(() => held());
+    });
+    await syncs;
+    if (!releaseShared || storeFailed) return;
+    try {
+      const entry = await transact('readonly', (store) => storeRequest(store.get(scoreFile)));
+      if (usable(entry, FS)) FS.writeFile(scoreFile, entry.contents);
+    } catch (error) {
+      console.error('zwirbelix: the stored scores cannot be read again:', error);
+    }
+  };
+  const endSharedUpdate = async () => {
+    await syncs;
+    if (releaseShared) releaseShared();
+    releaseShared = null;
   };
 
   // Before the game starts: the stored table into the game's folder. A stored
@@ -297,11 +542,12 @@ const Zw = (() => {
       entry = await transact('readonly', (store) => storeRequest(store.get(scoreFile)));
     } catch (error) {
       console.error('zwirbelix: the browser keeps no scores here:', error);
+      storeFailed = true;
       noScoresKept();
       return;
     }
     if (entry === undefined) return;
-    if (entry && FS.isFile(entry.mode) && entry.contents instanceof Uint8Array) {
+    if (usable(entry, FS)) {
       FS.writeFile(scoreFile, entry.contents);
     } else {
       console.warn('zwirbelix: the stored score table is broken; a new one replaces it');
@@ -368,11 +614,15 @@ const Zw = (() => {
       };
     },
     synced: () => syncs,
+    beginSharedUpdate,
+    caption,
+    buildHelp,
+    endSharedUpdate,
     programEnded(code) {
       stats.ended = code;
       if (locked()) document.exitPointerLock();
       arrowCtx.clearRect(0, 0, W, H);
-      status.textContent = 'The game has ended. Reload the page to play again.';
+      status.textContent = words.ended;
     },
   };
 })();
@@ -390,6 +640,7 @@ var Module = {
     if (params.has('date')) args.push('--date', params.get('date'));
     return args;
   })(),
+  onRuntimeInitialized: () => Zw.buildHelp(Module.UTF8ToString(Module._zwHelpText(/^de\b/i.test(navigator.language || '') ? 1 : 0))),
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
 };

@@ -5,8 +5,9 @@
 // Usage: node play_test.mjs <built page directory>   (tools/web-check builds it)
 // On a mismatch the page's canvas is written to <page dir>/../web-actual/.
 import { strict as assert } from 'node:assert';
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
@@ -26,6 +27,8 @@ const trayButton = (c) => ({ x: 150 + 40 * (c - 1) + 14, y: 98 + 14 });
 // seed from the moment the title ends.
 const scoreSquares = { x0: 340, y0: 388, x1: 412, y1: 424 };
 const checkButton = { x: 320, y: 403 + 8 };
+// Row 1's pegs, which are the code when the game is won there.
+const rowPegs = { x0: 160, y0: 394, x1: 294, y1: 426 };
 const door = { x: 490, y: 120 };
 
 // CPU ticks (user + system) of the chromium this test started (its
@@ -287,8 +290,8 @@ try {
   }), [stored, how, entry]);
   const notice = () => page.evaluate(() => document.getElementById('status').textContent);
   const mainPage = page;
-  const onFreshAddress = async (body) => {
-    const fresh = await browser.newContext({ viewport });
+  const onFreshAddress = async (body, options = { viewport }) => {
+    const fresh = await browser.newContext(options);
     page = watched(await fresh.newPage());
     try {
       await body(fresh);
@@ -309,6 +312,266 @@ try {
     await pick(3);
     await shows('goldens/carried.png');
   }));
+  // Two tabs of one address share the stored table: each places a game, both
+  // confirm their names at the same moment, and neither entry is lost.
+  const storedNames = () => page.evaluate((s) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(s.db, s.version);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const request = open.result.transaction(s.store, 'readonly').objectStore(s.store).get(s.key);
+      request.onsuccess = () => {
+        open.result.close();
+        const bytes = request.result?.contents ?? new Uint8Array();
+        const names = [];
+        for (let at = 0; at + 25 <= bytes.length; at += 25) names.push(String.fromCharCode(...bytes.subarray(at, at + 7)).trimEnd());
+        resolve(names);
+      };
+      request.onerror = () => reject(request.error);
+    };
+  }), stored);
+  const playToNameEntry = async (tab, letters) => {
+    page = tab;
+    lastMouse = { x: 0, y: 0 };
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    await waitStat('arrowVisible', true);
+    const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+    for (const colour of code) { await pick(colour); await drop(); }
+    await click(checkButton);
+    await shows('goldens/entry-open.png', { masks: [rowPegs], seconds: 40 });
+    // Q, as the magnifier starts on it; then R, one letter along.
+    await press();
+    await shows('goldens/entry-q.png', { masks: [rowPegs] });
+    if (letters === 'QR') {
+      const p = await at({ x: 0, y: 0 });
+      await moveMouse(lastMouse.x + 20 * p.scale, lastMouse.y);
+      await page.waitForTimeout(500);
+      await press();
+      await shows('goldens/entry-qr.png', { masks: [rowPegs] });
+    }
+  };
+  await step('two tabs of one address each place a game, and the table keeps both', () => onFreshAddress(async (fresh) => {
+    const tabs = [page, watched(await fresh.newPage())];
+    await playToNameEntry(tabs[0], 'Q');
+    await playToNameEntry(tabs[1], 'QR');
+    await Promise.all(tabs.map((tab) => tab.mouse.down({ button: 'right' })));
+    await Promise.all(tabs.map((tab) => tab.mouse.up({ button: 'right' })));
+    for (const tab of tabs) {
+      await tab.waitForFunction(() => Zw.stats.saves >= 1 && Zw.stats.synced >= Zw.stats.saves, null, { timeout: 20000 });
+    }
+    page = tabs[1];
+    const names = await storedNames();
+    assert.deepEqual(names.filter((n) => n !== 'QUA-PIX').sort(), ['Q', 'QR'], `the stored table holds ${JSON.stringify(names)}`);
+  }));
+  // The page fits the screen it is on: the whole picture in view, 4:3, beside
+  // or below a bar that leaves it the room; buttons for the keys on a phone.
+  const fitsTheScreen = async (touchKeys) => {
+    const f = await page.evaluate(() => {
+      const r = (id) => document.getElementById(id).getBoundingClientRect();
+      const s = r('screen'), b = r('bar');
+      const overlap = s.left < b.right && b.left < s.right && s.top < b.bottom && b.top < s.bottom;
+      return { s: [s.left, s.top, s.right, s.bottom], w: s.width, h: s.height, overlap, vw: innerWidth, vh: innerHeight,
+        keys: !document.getElementById('keys').hidden, scrolls: document.documentElement.scrollHeight > innerHeight };
+    });
+    const where = JSON.stringify(f);
+    assert.ok(f.s[0] >= 0 && f.s[1] >= 0 && f.s[2] <= f.vw && f.s[3] <= f.vh, `the picture is not all in view: ${where}`);
+    assert.ok(Math.abs(f.w * 3 - f.h * 4) <= 4, `the picture is not 4:3: ${where}`);
+    assert.ok(!f.overlap && !f.scrolls, `the bar covers the picture or the page scrolls: ${where}`);
+    // The side that limits the picture is nearly all its own.
+    assert.ok(f.w >= 0.8 * f.vw || f.h >= 0.8 * f.vh, `the picture is small: ${where}`);
+    assert.equal(f.keys, touchKeys, `buttons for the keys: ${where}`);
+    return f;
+  };
+  await step('at 1366x768 the picture is at least 600 pixels high', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    const f = await fitsTheScreen(false);
+    assert.ok(f.h >= 600, `the picture is ${f.h} pixels high`);
+  }, { viewport: { width: 1366, height: 768 } }));
+
+  // Fingers, as the phone's touch screen reports them (CSS pixels).
+  const touchOf = async (tab) => {
+    const cdp = await tab.context().newCDPSession(tab);
+    const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const spot = async (p) => { const q = await at(p); return { x: q.x, y: q.y }; };
+    return {
+      // A finger rests a moment where the game shows its arrow, as a player's does.
+      tap: async (p, fingers = 1) => {
+        const q = await spot(p);
+        await send('touchStart', Array.from({ length: fingers }, (_, i) => ({ x: q.x + 30 * i, y: q.y, id: i })));
+        if (fingers === 1 && await stat('arrowVisible')) {
+          await page.waitForFunction(([x, y]) => Zw.stats.arrowX === x && Zw.stats.arrowY === y, [p.x, p.y], { timeout: 2000 })
+            .catch(() => {});
+        }
+        await send('touchEnd', []);
+      },
+      // Sideways by dx canvas pixels, in small moves.
+      drag: async (p, dx, moves = 6) => {
+        const q = await spot(p);
+        const scale = (await at({ x: 0, y: 0 })).scale;
+        await send('touchStart', [{ x: q.x, y: q.y }]);
+        for (let i = 1; i <= moves; ++i) {
+          await send('touchMove', [{ x: q.x + dx * scale * i / moves, y: q.y }]);
+          await page.waitForTimeout(30);
+        }
+        await send('touchEnd', []);
+      },
+      key: async (name) => {
+        const b = await page.locator(`#keys button:text-is("${name}")`).boundingBox();
+        await send('touchStart', [{ x: b.x + b.width / 2, y: b.y + b.height / 2 }]);
+        await send('touchEnd', []);
+      },
+    };
+  };
+  // Where the carried peg stands: the first column of pixels that differ from the board.
+  const carriedPegX = async () => (await difference(golden('goldens/board.png'), [timeBox], false)).box[0];
+  const pegX = (column) => 162 + 34 * (column - 1);
+  for (const [width, height, answer] of [[390, 844, 'N'], [844, 390, 'Esc']]) {
+    await step(`a whole game won by touch at ${width}x${height}`, () => onFreshAddress(async () => {
+      const finger = await touchOf(page);
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await fitsTheScreen(true);
+      await finger.key('Go on');
+      await shows('goldens/board.png');
+      const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+      for (const [k, colour] of code.entries()) {
+        await waitStat('arrowVisible', true);
+        await finger.tap(trayButton(colour));
+        await waitStat('confined', true);
+        if (k === 0) {
+          // Two columns along and back, by a finger's sideways drag.
+          for (const [dx, column] of [[0, 1], [68, 3], [-68, 1]]) {
+            if (dx) await finger.drag({ x: 300, y: 300 }, dx);
+            const until = Date.now() + 5000;
+            while (await carriedPegX() !== pegX(column) && Date.now() < until) await page.waitForTimeout(50);
+            assert.equal(await carriedPegX(), pegX(column), `the carried peg after a drag of ${dx}`);
+          }
+        }
+        await finger.tap({ x: 320, y: 300 });
+        await waitStat('confined', false);
+      }
+      await finger.tap(checkButton);
+      await shows('goldens/entry-open.png', { masks: [rowPegs], seconds: 40 });
+      await finger.tap({ x: 100, y: 400 });
+      await shows('goldens/entry-q.png', { masks: [rowPegs] });
+      await finger.drag({ x: 100, y: 400 }, 18, 3);
+      await page.waitForTimeout(500);
+      await finger.tap({ x: 500, y: 100 });
+      await shows('goldens/entry-qr.png', { masks: [rowPegs] });
+      const saves = await stat('saves');
+      await finger.tap({ x: 320, y: 240 }, 2);
+      await page.waitForFunction((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves, { timeout: 20000 });
+      assert.ok((await storedNames()).includes('QR'), 'the name is not in the stored table');
+      // The score board's key, the prompt's answer, the farewell's key.
+      for (const name of ['Go on', answer, 'Go on']) await finger.key(name);
+      await page.waitForFunction(() => Zw.stats.ended !== null, null, { timeout: 30000 });
+    }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
+  }
+  await step('the picture button saves the canvas as a PNG', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#picture')]);
+    assert.match(download.suggestedFilename(), /^zwirbelix-\d+\.png$/);
+    const saved = PNG.sync.read(readFileSync(await download.path()));
+    assert.deepEqual([saved.width, saved.height], [W, H]);
+    const board = golden('goldens/board.png');
+    let differ = 0;
+    for (let y = 0; y < H; ++y) {
+      for (let x = 0; x < W; ++x) {
+        if (x >= timeBox.x0 && x <= timeBox.x1 && y >= timeBox.y0 && y <= timeBox.y1) continue;
+        const i = (y * W + x) * 4;
+        if ([0, 1, 2].some((c) => saved.data[i + c] !== board[i + c])) ++differ;
+      }
+    }
+    assert.equal(differ, 0, 'the saved picture is not the board');
+  }));
+
+  // Any folder of any server: the built folder alone, served under a sub-path.
+  await step('served from a sub-path, the page installs as an app and plays offline there', async () => {
+    const root = mkdtempSync(join(tmpdir(), 'zwirbelix-site-'));
+    mkdirSync(join(root, 'games'));
+    symlinkSync(resolve(pageDir), join(root, 'games', 'zwirbelix'));
+    const site = await serve(root);
+    const folder = `http://127.0.0.1:${site.address().port}/games/zwirbelix/`;
+    try {
+      await onFreshAddress(async (fresh) => {
+        await page.goto(`${folder}?start=${start}`);
+        await firstFrameShown();
+        const first = await difference(golden('goldens/title.png'), [], true);
+        assert.equal(first.count, 0, `the first frame differs from the title in ${first.count} pixels`);
+        const app = await page.evaluate(async () => {
+          const manifestUrl = new URL(document.querySelector('link[rel=manifest]').href);
+          const manifest = await (await fetch(manifestUrl)).json();
+          const icons = [];
+          for (const icon of manifest.icons) {
+            const image = new Image();
+            image.src = new URL(icon.src, manifestUrl).href;
+            await image.decode();
+            icons.push(`${image.naturalWidth}x${image.naturalHeight}`);
+          }
+          const worker = await navigator.serviceWorker.ready;
+          return { display: manifest.display, start: new URL(manifest.start_url, manifestUrl).href, icons,
+            sizes: manifest.icons.map((i) => i.sizes), scope: worker.scope };
+        });
+        assert.equal(app.display, 'standalone');
+        assert.equal(app.start, folder);
+        assert.equal(app.scope, folder);
+        assert.deepEqual(app.icons, app.sizes);
+        const cdp = await fresh.newCDPSession(page);
+        // A test's browser context is a private one, which installs nothing whatever the page.
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        const errors = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+        assert.deepEqual(errors, [], 'the browser would not install the page');
+        site.closeAllConnections();
+        await new Promise((done) => site.close(done));
+        await fresh.setOffline(true);
+        await page.reload();
+        await firstFrameShown();
+        await page.keyboard.press('Space');
+        await shows('goldens/board.png');
+      });
+    } finally {
+      if (site.listening) site.close();
+      rmSync(root, { recursive: true, force: true });
+    }
+  });
+  // The desktop's help as the page's text, in the browser's language; the
+  // voice's words while the greeting plays, once asked for, remembered.
+  for (const [locale, title, touchWords, captionsLabel] of [
+    ['en-GB', 'ZWIRBELIX - HELP', /a tap is a left click/, 'Captions'],
+    ['de-DE', 'ZWIRBELIX - HILFE', /Tippen ist ein Linksklick/, 'Untertitel']]) {
+    await step(`help and captions on the page (${locale})`, () => onFreshAddress(async () => {
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await page.waitForFunction(() => document.querySelector('#help h2') !== null, null, { timeout: 20000 });
+      await page.click('#help-button');
+      const help = await page.evaluate(() => ({ shown: !document.getElementById('help').hidden,
+        text: document.getElementById('help').innerText, lang: document.documentElement.lang }));
+      assert.ok(help.shown, 'the help is not shown');
+      assert.equal(help.lang, locale.slice(0, 2));
+      assert.ok(help.text.startsWith(title), `the help begins: ${help.text.slice(0, 40)}`);
+      assert.match(help.text, touchWords);
+      assert.ok(!help.text.includes('F10'), 'the help names the desktop\'s window keys');
+      await page.click('#help');
+      assert.equal(await page.textContent('#captions-button'), captionsLabel);
+      await page.click('#captions-button');
+      await page.reload();
+      await firstFrameShown();
+      assert.equal(await page.getAttribute('#captions-button', 'aria-pressed'), 'true', 'the choice is not remembered');
+      await page.keyboard.press('Space');
+      await page.waitForFunction(() => document.getElementById('captions').textContent !== '', null, { timeout: 20000 });
+      const lines = (await page.textContent('#captions')).split('\n');
+      assert.equal(lines.length, 2, `the captions: ${JSON.stringify(lines)}`);
+      assert.ok(lines.every((line) => line.trim() !== ''), `the captions: ${JSON.stringify(lines)}`);
+      assert.equal(await page.getAttribute('#captions', 'aria-live'), 'polite');
+      await shows('goldens/board.png');
+    }, { viewport, locale }));
+  }
   // A file of the desktop's that is not a score table is seeded afresh.
   for (const [what, entry] of [['a folder', { mode: 0o40777 }], ['a file without contents', { mode: 0o100666 }]]) {
     await step(`a stored table that is ${what} is replaced by a new one`, () => onFreshAddress(async () => {

@@ -46,6 +46,14 @@ EM_JS(void, zwDrawArrow, (int visible, int x, int y, std::uint32_t outline, std:
   Zw.drawArrow(!!visible, x, y, outline >>> 0, fill >>> 0);
 });
 EM_ASYNC_JS(void, zwIdle, (double ms), { await Zw.idle(ms); });
+// The stored score table's lock across tabs, and the copy brought up to date
+// (web/zwirbelix.js); the game waits meanwhile.
+EM_ASYNC_JS(void, zwBeginSharedUpdate, (), { await Zw.beginSharedUpdate(FS); });
+EM_ASYNC_JS(void, zwEndSharedUpdate, (), { await Zw.endSharedUpdate(); });
+// The words of the clip now sounding, shown on the page for forMs.
+EM_JS(void, zwCaption, (const char* german, const char* english, double forMs), {
+  Zw.caption(UTF8ToString(german), UTF8ToString(english), forMs);
+});
 // clang-format on
 
 // A palette value as the canvas's bytes red, green, blue, alpha (little-endian word).
@@ -107,6 +115,25 @@ void WebHost::followPointer(Machine& machine) {
                               .over = p[6] != 0,
                               .crossed = p[7] != 0},
                   driver);
+}
+
+void WebHost::beginSharedFileUpdate() {
+  zwBeginSharedUpdate();
+  lastYieldMs_ = emscripten_get_now();
+}
+
+void WebHost::endSharedFileUpdate() {
+  zwEndSharedUpdate();
+  lastYieldMs_ = emscripten_get_now();
+}
+
+void WebHost::clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) {
+  const std::uint64_t now = nowMicros();
+  captions_.clipStarted(name, now, lengthMicros);
+  const std::optional<CaptionLines> lines = captions_.at(now);
+  if (!lines) return;
+  const std::optional<std::uint64_t> until = captions_.nextChangeMicros(now);
+  zwCaption(lines->german.c_str(), lines->english.c_str(), until ? static_cast<double>(*until - now) / 1000.0 : 0.0);
 }
 
 void WebHost::present(Machine& machine) {

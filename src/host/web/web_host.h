@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/web/page_pointer.h"
+#include "platform/captions.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -36,6 +37,9 @@ class WebHost : public Host {
   void present(Machine& machine) override;
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   pc::AudioSink* audioSink() override;
+  void beginSharedFileUpdate() override;
+  void endSharedFileUpdate() override;
+  void clipStarted(Machine& machine, std::string_view name, std::uint64_t lengthMicros) override;
 
  private:
   void followPointer(Machine& machine);
@@ -47,6 +51,7 @@ class WebHost : public Host {
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   std::vector<std::uint32_t> rgba_;  // the frame as the page's canvas takes it
   std::unique_ptr<WebAudio> audio_;
+  Captions captions_;
 
   PagePointer pointer_;
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};
