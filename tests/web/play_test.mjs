@@ -231,6 +231,44 @@ try {
     await click(checkButton);
     await shows('goldens/row-submitted.png', { masks: [scoreSquares, timeBox] });
   });
+  // The game's own time (what the time bar, the clock event and the clips
+  // run on) and the page's, in milliseconds.
+  const times = () => page.evaluate(() => ({ game: Module._zwTestGameMicros() / 1000, page: performance.now() }));
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const pauseButton = () => page.evaluate(() => document.getElementById('pause').click());
+  for (const [how, pause, goOn] of [
+    ['a hidden tab', () => setHidden(true), () => setHidden(false)],
+    ['the Pause button', pauseButton, pauseButton],
+    ['the Pause button, then a key', pauseButton, () => page.keyboard.press('Shift')]]) {
+    await step(`the game's time stands still while paused by ${how}, and goes on from there`, async () => {
+      const before = await times();
+      await page.waitForTimeout(300);
+      assert.ok((await times()).game > before.game, 'the game\'s time does not run before the pause');
+      await pause();
+      await page.waitForTimeout(300);  // the game takes the pause at its next look at the page
+      const held = await times();
+      await page.waitForTimeout(3000);
+      const still = await times();
+      assert.equal(still.game, held.game, `the game's time ran ${(still.game - held.game).toFixed(0)} ms while paused`);
+      assert.notEqual(await page.textContent('#paused'), '', 'the page does not say it is paused');
+      assert.equal(await page.getAttribute('#paused', 'aria-live'), 'polite');
+      const sound = await page.evaluate(() => Zw.audio.ctx?.state ?? 'none');
+      assert.notEqual(sound, 'running', 'the sound plays on while paused');
+      const resumed = (await times()).page;
+      await goOn();
+      assert.equal(await page.textContent('#paused'), '', 'the page still says it is paused');
+      await page.waitForTimeout(500);
+      const after = await times();
+      assert.ok(after.game > held.game, 'the game\'s time does not go on');
+      // Not a bit of the pause is counted: from where it stood, no more than has passed since.
+      assert.ok(after.game - held.game <= after.page - resumed + 1,
+        `the game's time went on by ${(after.game - held.game).toFixed(0)} ms in ${(after.page - resumed).toFixed(0)} ms`);
+    });
+  }
   await step('the door gives up', async () => {
     await click(door);
     await shows('goldens/given-up.png', { masks: [scoreSquares, timeBox] });
@@ -622,6 +660,7 @@ try {
     await page.keyboard.press('Space');
     await shows('goldens/board-after-win.png', { masks: [bestTimeBox] });
   });
+
 } catch (error) {
   if (!failures) console.log(error);
   failures = Math.max(failures, 1);
