@@ -661,6 +661,23 @@ try {
     await shows('goldens/board-after-win.png', { masks: [bestTimeBox] });
   });
 
+  // A figure, not a target: the idle board against a page with a blank
+  // canvas alone, each the only page of the same browser, over all of
+  // chromium's processes.
+  const chromiumShare = async (seconds) => {
+    await page.waitForTimeout(3000);  // the audio rests after the last clip; the blank page settles
+    const c0 = chromiumTicks().all; const t0 = Date.now();
+    await page.waitForTimeout(seconds * 1000);
+    return (chromiumTicks().all - c0) / ticksPerSecond / ((Date.now() - t0) / 1000);
+  };
+  const boardShare = await chromiumShare(10);
+  await page.close();
+  page = watched(await context.newPage());
+  await page.setContent('<!doctype html><canvas width="640" height="480" style="width:1280px;height:960px"></canvas>' +
+    '<script>document.querySelector("canvas").getContext("2d").fillRect(0, 0, 640, 480)</script>');
+  const blankShare = await chromiumShare(10);
+  console.log(`figures: idle board ${(boardShare * 100).toFixed(2)} % of a core over all of chromium, a blank ` +
+    `canvas page ${(blankShare * 100).toFixed(2)} %: ratio ${blankShare > 0 ? (boardShare / blankShare).toFixed(2) : 'n/a'}`);
 } catch (error) {
   if (!failures) console.log(error);
   failures = Math.max(failures, 1);
