@@ -26,6 +26,8 @@ EM_ASYNC_JS(void, zwLoadScores, (), { await Zw.keepScores(FS); });
 // The game being played, for tests only: its hidden code, read by the page's
 // test hook once the title has ended.
 zwirbelix::Game* currentGame = nullptr;
+// The host, for tests only: the game's own time, which a pause stands still.
+zwirbelix::WebHost* testedHost = nullptr;
 
 std::int64_t parseTimeOfDay(const std::string& text) {
   int h = 0, m = 0;
@@ -43,6 +45,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zwTestSecretCode() {
   int code = 0;
   for (int k = 1; k <= 4; ++k) code = code * 10 + currentGame->state.secretCode(k);
   return code;
+}
+
+// The game's time in microseconds (the clock the time bar and the clips
+// run on), 0 outside a test.
+extern "C" EMSCRIPTEN_KEEPALIVE double zwTestGameMicros() {
+  return testedHost == nullptr ? 0.0 : static_cast<double>(testedHost->nowMicros());
 }
 
 // The help's paragraphs for the page, one a line: its kind (t title, h
@@ -89,9 +97,13 @@ int main(int argc, char** argv) {
   zwirbelix::WebHost host(options);
   zwirbelix::Machine machine(host);
   zwirbelix::RunWatch watch;
-  if (options.timeOfDayMicros >= 0) watch.gameCreated = [](zwirbelix::Game& game) { currentGame = &game; };
+  if (options.timeOfDayMicros >= 0) {
+    watch.gameCreated = [](zwirbelix::Game& game) { currentGame = &game; };
+    testedHost = &host;
+  }
   const int status = zwirbelix::runProgram(machine, watch);
   currentGame = nullptr;
+  testedHost = nullptr;
   zwProgramEnded(status);
   return status;
 }

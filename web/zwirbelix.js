@@ -33,6 +33,7 @@ const Zw = (() => {
   const german = /^de\b/i.test(navigator.language || '');
   const words = german ? {
     help: 'Hilfe', fullscreen: 'Vollbild', mute: 'Ton aus', unmute: 'Ton an', picture: 'Bild', captions: 'Untertitel',
+    pause: 'Pause', paused: 'Pausiert', pausedByButton: 'Pausiert: eine Taste oder ein Tippen geht weiter',
     goOn: 'Weiter', hint: 'Ins Bild klicken, um den Zeiger wieder aufzunehmen.', loading: 'Lädt …',
     page: 'Auf dieser Seite',
     touch: 'Auf einem Touchscreen: Tippen ist ein Linksklick, wo der Finger ist. Solange ein Stift getragen wird, ' +
@@ -40,12 +41,14 @@ const Zw = (() => {
       'Taste. In der Namenseingabe wählt der gleitende Finger einen Buchstaben, Tippen nimmt ihn. Die Knöpfe ' +
       'Weiter, Y, N und Esc geben die Tasten, nach denen das Spiel fragt.',
     bar: 'Vollbild (auch Alt+Enter), Ton aus, Bild speichert das Bild als PNG, Untertitel zeigt die Worte der ' +
-      'Stimme unter dem Bild. Ein Klick schließt diese Hilfe.',
+      'Stimme unter dem Bild. Pause (auch die Pause-Taste) hält das Spiel an, wie ein verdeckter Tab. ' +
+      'Ein Klick schließt diese Hilfe.',
     noScores: 'Bestzeiten können nicht gespeichert werden: Der Speicher dieses Browsers für die Seite ist voll ' +
       'oder abgeschaltet. Spiel weiter; die Ergebnisse dieses Besuchs gehen beim Schließen der Seite verloren.',
     ended: 'Das Spiel ist zu Ende. Lade die Seite neu, um wieder zu spielen.',
   } : {
     help: 'Help', fullscreen: 'Fullscreen', mute: 'Mute', unmute: 'Unmute', picture: 'Picture', captions: 'Captions',
+    pause: 'Pause', paused: 'Paused', pausedByButton: 'Paused: a key or a tap goes on',
     goOn: 'Go on', hint: 'Click the picture to take up the pointer again.', loading: 'Loading…',
     page: 'On this page',
     touch: 'On a touch screen: a tap is a left click where the finger is. While a peg is carried, a finger ' +
@@ -53,14 +56,15 @@ const Zw = (() => {
       'entry the sliding finger chooses a letter and a tap takes it. The buttons Go on, Y, N and Esc give the ' +
       'keys the game asks for.',
     bar: 'Fullscreen (also Alt+Enter), Mute, Picture saves the picture as a PNG, Captions shows the voice\'s ' +
-      'words below the picture. A click closes this help.',
+      'words below the picture. Pause (also the Pause key) stops the game, as a hidden tab does. ' +
+      'A click closes this help.',
     noScores: 'High scores cannot be saved: this browser\'s storage for the page is full or turned off. Play on; ' +
       'the scores of this visit are lost when the page is closed.',
     ended: 'The game has ended. Reload the page to play again.',
   };
   document.documentElement.lang = german ? 'de' : 'en';
   for (const [id, key] of [['help-button', 'help'], ['fullscreen', 'fullscreen'], ['mute', 'mute'],
-    ['picture', 'picture'], ['captions-button', 'captions'], ['hint', 'hint']]) {
+    ['picture', 'picture'], ['captions-button', 'captions'], ['pause', 'pause'], ['hint', 'hint']]) {
     document.getElementById(id).textContent = words[key];
   }
   document.querySelector('#keys [data-key="32"]').textContent = words.goOn;
@@ -102,6 +106,20 @@ const Zw = (() => {
   let captionsOn = false;
   try { captionsOn = localStorage.getItem(captionsKey) === 'on'; } catch (e) { /* no storage: off */ }
   let captionTimer = null;
+  // While the game is paused the words stay, and then for what was left of their time.
+  let captionEndsMs = 0, captionLeftMs = null;
+  const hideCaption = () => { captionTimer = null; captionBox.hidden = true; captionBox.textContent = ''; };
+  const holdCaption = (held) => {
+    if (held && captionTimer !== null && captionLeftMs === null) {
+      clearTimeout(captionTimer);
+      captionTimer = null;
+      captionLeftMs = Math.max(0, captionEndsMs - performance.now());
+    } else if (!held && captionLeftMs !== null) {
+      captionEndsMs = performance.now() + captionLeftMs;
+      captionTimer = setTimeout(hideCaption, captionLeftMs);
+      captionLeftMs = null;
+    }
+  };
   const showCaptionsChoice = () => {
     captionsButton.setAttribute('aria-pressed', String(captionsOn));
     if (!captionsOn) { captionBox.hidden = true; captionBox.textContent = ''; }
@@ -117,7 +135,9 @@ const Zw = (() => {
     clearTimeout(captionTimer);
     captionBox.textContent = `${germanLine}\n${englishLine}`;
     captionBox.hidden = false;
-    captionTimer = setTimeout(() => { captionBox.hidden = true; captionBox.textContent = ''; }, forMs);
+    captionLeftMs = null;
+    captionEndsMs = performance.now() + forMs;
+    captionTimer = setTimeout(hideCaption, forMs);
   };
   let firstFrame = null;
 
@@ -166,10 +186,10 @@ const Zw = (() => {
 
   const audio = {
     ctx: null, left: null, right: null, master: null, sources: new Set(), endTime: 0,
-    muted: false, levels: [0, 0], restTimer: null,
+    muted: false, levels: [0, 0], restTimer: null, held: false,
     // Browsers let a page sound only after the player's first click or key.
     start() {
-      if (this.ctx) { if (this.sources.size && this.ctx.state !== 'running') this.ctx.resume(); return; }
+      if (this.ctx) { if (this.sources.size && !this.held && this.ctx.state !== 'running') this.ctx.resume(); return; }
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       this.ctx = new Context();
@@ -181,8 +201,21 @@ const Zw = (() => {
       this.right.connect(merger, 0, 1);
       merger.connect(this.master).connect(this.ctx.destination);
       this.apply();
-      this.ctx.resume();
+      if (this.held) this.ctx.suspend();
+      else this.ctx.resume();
       this.restSoon();
+    },
+    // A suspended context stands still, its queued blocks with it: a clip
+    // goes on where it stopped.
+    hold(held) {
+      this.held = held;
+      if (!this.ctx) return;
+      if (held) {
+        clearTimeout(this.restTimer);
+        if (this.ctx.state === 'running') this.ctx.suspend();
+      } else if (this.sources.size) {
+        this.ctx.resume();
+      }
     },
     apply() {
       if (!this.ctx) return;
@@ -193,7 +226,7 @@ const Zw = (() => {
     play(bytes, rateHz) {
       if (!this.ctx || this.ctx.state === 'closed' || bytes.length === 0) return;
       clearTimeout(this.restTimer);
-      if (this.ctx.state !== 'running') this.ctx.resume();
+      if (!this.held && this.ctx.state !== 'running') this.ctx.resume();
       const buffer = this.ctx.createBuffer(1, bytes.length, rateHz);
       const samples = buffer.getChannelData(0);
       for (let i = 0; i < bytes.length; ++i) samples[i] = (bytes[i] - 128) / 128;
@@ -226,9 +259,44 @@ const Zw = (() => {
 
   const gesture = () => audio.start();
 
+  // The game's time stands still while the tab is hidden, and after the
+  // Pause button (or key) until the next key, tap or click, which is not the
+  // game's. The game waits in the host (src/host/web) meanwhile.
+  const pause = { button: false, hidden: document.hidden };
+  const isPaused = () => pause.button || pause.hidden;
+  const pauseButton = document.getElementById('pause');
+  const pauseNote = document.getElementById('paused');
+  let wasPaused = false;
+  const showPause = () => {
+    const on = isPaused();
+    pauseButton.setAttribute('aria-pressed', String(pause.button));
+    pauseNote.textContent = on ? (pause.button ? words.pausedByButton : words.paused) : '';
+    if (on === wasPaused) return;
+    wasPaused = on;
+    audio.hold(on);
+    holdCaption(on);
+    // What the hand did meanwhile does not move a carried peg.
+    if (!on) pointer.dx = pointer.dy = 0;
+    wakeUp();
+  };
+  const setButtonPause = (on) => { pause.button = on; showPause(); };
+  // A key, tap or click that ends the button's pause, taken for that.
+  const endedPause = () => {
+    if (!pause.button) return false;
+    setButtonPause(false);
+    return true;
+  };
+  pauseButton.addEventListener('click', () => setButtonPause(!pause.button));
+  document.addEventListener('visibilitychange', () => { pause.hidden = document.hidden; showPause(); });
+  showPause();  // a tab opened in the background starts paused
+
   document.addEventListener('keydown', (e) => {
     gesture();
     if (e.key === 'Enter' && e.altKey) { e.preventDefault(); toggleFullscreen(); return; }
+    if (e.key === 'Pause') { e.preventDefault(); setButtonPause(!pause.button); return; }
+    // Enter and Space on the focused Pause button are its own click.
+    if (e.target === pauseButton && (e.key === 'Enter' || e.key === ' ')) return;
+    if (endedPause()) { e.preventDefault(); return; }
     const key = keyOf(e);
     if (key < 0) return;
     // Ctrl+letter still reaches the browser's own shortcuts.
@@ -243,6 +311,7 @@ const Zw = (() => {
     touching = false;
     e.preventDefault();
     if (wantLock && !locked()) requestLock();
+    if (endedPause()) return;
     const bit = buttonBit(e);
     if (!bit) return;
     buttons |= bit;
@@ -381,7 +450,7 @@ const Zw = (() => {
   const fingerUp = (e, cancelled) => {
     e.preventDefault();
     if (e.touches.length > 0) return;
-    if (!cancelled && finger.travel < tapTravelPx) {
+    if (!cancelled && finger.travel < tapTravelPx && !endedPause()) {
       gesture();
       // As the game stands when the finger leaves the glass, and there, though
       // the game put its pointer elsewhere meanwhile.
@@ -404,6 +473,7 @@ const Zw = (() => {
   for (const button of keyButtons.querySelectorAll('button')) {
     button.addEventListener('click', () => {
       gesture();
+      if (endedPause()) return;
       keys.push(Number(button.dataset.key));
       wakeUp();
     });
@@ -557,6 +627,7 @@ const Zw = (() => {
   return {
     stats,
     audio,
+    paused: isPaused,
     takeKey: () => (keys.length ? keys.shift() : -1),
     takeButtons: () => (buttonChanges.length ? buttonChanges.shift() : -1),
     takePointer() {

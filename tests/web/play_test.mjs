@@ -231,6 +231,44 @@ try {
     await click(checkButton);
     await shows('goldens/row-submitted.png', { masks: [scoreSquares, timeBox] });
   });
+  // The game's own time (what the time bar, the clock event and the clips
+  // run on) and the page's, in milliseconds.
+  const times = () => page.evaluate(() => ({ game: Module._zwTestGameMicros() / 1000, page: performance.now() }));
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const pauseButton = () => page.evaluate(() => document.getElementById('pause').click());
+  for (const [how, pause, goOn] of [
+    ['a hidden tab', () => setHidden(true), () => setHidden(false)],
+    ['the Pause button', pauseButton, pauseButton],
+    ['the Pause button, then a key', pauseButton, () => page.keyboard.press('Shift')]]) {
+    await step(`the game's time stands still while paused by ${how}, and goes on from there`, async () => {
+      const before = await times();
+      await page.waitForTimeout(300);
+      assert.ok((await times()).game > before.game, 'the game\'s time does not run before the pause');
+      await pause();
+      await page.waitForTimeout(300);  // the game takes the pause at its next look at the page
+      const held = await times();
+      await page.waitForTimeout(3000);
+      const still = await times();
+      assert.equal(still.game, held.game, `the game's time ran ${(still.game - held.game).toFixed(0)} ms while paused`);
+      assert.notEqual(await page.textContent('#paused'), '', 'the page does not say it is paused');
+      assert.equal(await page.getAttribute('#paused', 'aria-live'), 'polite');
+      const sound = await page.evaluate(() => Zw.audio.ctx?.state ?? 'none');
+      assert.notEqual(sound, 'running', 'the sound plays on while paused');
+      const resumed = (await times()).page;
+      await goOn();
+      assert.equal(await page.textContent('#paused'), '', 'the page still says it is paused');
+      await page.waitForTimeout(500);
+      const after = await times();
+      assert.ok(after.game > held.game, 'the game\'s time does not go on');
+      // Not a bit of the pause is counted: from where it stood, no more than has passed since.
+      assert.ok(after.game - held.game <= after.page - resumed + 1,
+        `the game's time went on by ${(after.game - held.game).toFixed(0)} ms in ${(after.page - resumed).toFixed(0)} ms`);
+    });
+  }
   await step('the door gives up', async () => {
     await click(door);
     await shows('goldens/given-up.png', { masks: [scoreSquares, timeBox] });
@@ -622,6 +660,24 @@ try {
     await page.keyboard.press('Space');
     await shows('goldens/board-after-win.png', { masks: [bestTimeBox] });
   });
+
+  // A figure, not a target: the idle board against a page with a blank
+  // canvas alone, each the only page of the same browser, over all of
+  // chromium's processes.
+  const chromiumShare = async (seconds) => {
+    await page.waitForTimeout(3000);  // the audio rests after the last clip; the blank page settles
+    const c0 = chromiumTicks().all; const t0 = Date.now();
+    await page.waitForTimeout(seconds * 1000);
+    return (chromiumTicks().all - c0) / ticksPerSecond / ((Date.now() - t0) / 1000);
+  };
+  const boardShare = await chromiumShare(10);
+  await page.close();
+  page = watched(await context.newPage());
+  await page.setContent('<!doctype html><canvas width="640" height="480" style="width:1280px;height:960px"></canvas>' +
+    '<script>document.querySelector("canvas").getContext("2d").fillRect(0, 0, 640, 480)</script>');
+  const blankShare = await chromiumShare(10);
+  console.log(`figures: idle board ${(boardShare * 100).toFixed(2)} % of a core over all of chromium, a blank ` +
+    `canvas page ${(blankShare * 100).toFixed(2)} %: ratio ${blankShare > 0 ? (boardShare / blankShare).toFixed(2) : 'n/a'}`);
 } catch (error) {
   if (!failures) console.log(error);
   failures = Math.max(failures, 1);

@@ -46,6 +46,7 @@ EM_JS(void, zwDrawArrow, (int visible, int x, int y, std::uint32_t outline, std:
   Zw.drawArrow(!!visible, x, y, outline >>> 0, fill >>> 0);
 });
 EM_ASYNC_JS(void, zwIdle, (double ms), { await Zw.idle(ms); });
+EM_JS(int, zwPaused, (), { return Zw.paused() ? 1 : 0; });
 // The stored score table's lock across tabs, and the copy brought up to date
 // (web/zwirbelix.js); the game waits meanwhile.
 EM_ASYNC_JS(void, zwBeginSharedUpdate, (), { await Zw.beginSharedUpdate(FS); });
@@ -80,7 +81,20 @@ WebHost::WebHost(const WebOptions& options) : rgba_(static_cast<std::size_t>(kCa
 
 WebHost::~WebHost() = default;
 
-std::uint64_t WebHost::nowMicros() { return static_cast<std::uint64_t>((emscripten_get_now() - startMs_) * 1000.0); }
+std::uint64_t WebHost::hostMicros() const {
+  return static_cast<std::uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
+}
+
+std::uint64_t WebHost::nowMicros() { return clock_.micros(hostMicros()); }
+
+void WebHost::holdWhilePaused() {
+  clock_.hold(hostMicros());
+  // The page wakes the wait when the pause ends; a second at a time is only
+  // a fallback for a wake-up that never comes.
+  while (zwPaused() != 0) zwIdle(static_cast<double>(kLongestIdleMicros / 1000));
+  clock_.release(hostMicros());
+  lastYieldMs_ = emscripten_get_now();
+}
 
 pc::AudioSink* WebHost::audioSink() { return audio_.get(); }
 
@@ -90,6 +104,7 @@ void WebHost::pumpEvents(Machine& machine) {
     emscripten_sleep(0);
     lastYieldMs_ = emscripten_get_now();
   }
+  if (zwPaused() != 0) holdWhilePaused();
   for (int key = zwTakeKey(); key >= 0; key = zwTakeKey()) {
     if (key < 256) {
       machine.keyboard.press(std::string(1, static_cast<char>(key)));

@@ -10,6 +10,7 @@
 
 #include "host/web/page_pointer.h"
 #include "platform/captions.h"
+#include "platform/held_clock.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -43,8 +44,13 @@ class WebHost : public Host {
 
  private:
   void followPointer(Machine& machine);
+  std::uint64_t hostMicros() const;
+  // While the page is paused (a hidden tab, the Pause button) the game's
+  // time stands still and the game waits here until the page goes on.
+  void holdWhilePaused();
 
   double startMs_ = 0;
+  HeldClock clock_;
   double lastYieldMs_ = 0;
   std::int64_t timeOfDayAtStart_ = 0;
   std::chrono::year_month_day dateAtStart_{};
