@@ -39,7 +39,8 @@ inline bool writeKilledAtRandom(const std::function<void(int)>& write, long writ
   char byte = 0;
   const bool started = ::read(ready[0], &byte, 1) == 1;
   ::close(ready[0]);
-  if (started) std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(3 * writeMicros)));
+  if (started)
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned>(3 * writeMicros)));
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
