@@ -9,18 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 blue_peg=0000FF
 board=0000AA
 
-# Waits up to 10 s until canvas pixel (x, y) of the window shows the colour.
-wait_pixel() {  # what x y colour
-  local shot="$zw_work/shot.png" i colour=""
-  for ((i = 0; i < 100; i++)); do
-    zw_screenshot "$shot"
-    colour="$(zw_pixel "$shot" "$2" "$3")"
-    [ "$colour" = "$4" ] && return 0
-    sleep 0.1
-  done
-  zw_fail "$1: pixel ($2, $3) is $colour, expected $4"
-}
-
 focused() { xdotool getwindowfocus 2>/dev/null; }
 
 zw_start_x
@@ -29,13 +17,13 @@ cd "$zw_work"
 zw_start_app --scale 1 --mute
 zw_wait_window 20
 zw_keys space
-wait_pixel "the board after the title" 121 89 "$board"
+zw_wait_pixel "the board after the title" 121 89 "$board"
 
 # The blue peg carried, then dropped into row 1. The board then waits for the next move.
 zw_pick_blue_peg
 xdotool click 3
-wait_pixel "the peg in row 1, column 1" 176 410 "$blue_peg"
-wait_pixel "the carrier line after the drop" 176 159 000000
+zw_wait_pixel "the peg in row 1, column 1" 176 410 "$blue_peg"
+zw_wait_pixel "the carrier line after the drop" 176 159 000000
 sleep 1
 
 # Another window takes the focus, away from the game's.
@@ -52,7 +40,7 @@ xdotool mousemove --window "$zw_window" 244 112
 sleep 0.3
 xdotool click 1
 # The carrier starts above the first empty hole of the row: column 2.
-wait_pixel "the peg picked up by the click that focused the window" 210 159 "$blue_peg"
+zw_wait_pixel "the peg picked up by the click that focused the window" 210 159 "$blue_peg"
 zw_expect_eq "the window with the focus after the click" "$zw_window" "$(focused)"
 kill "$other_pid" 2>/dev/null || true
 echo "focus click: ok"

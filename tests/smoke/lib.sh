@@ -195,3 +195,33 @@ zw_wait_exit() {  # timeout
   fi
   zw_app_pid=""
 }
+
+# The test card's sixteen bars, left to right: the palette's colours.
+readonly zw_bars=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
+  555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
+
+# Waits up to 10 s for a condition (a command) to hold.
+zw_wait_for() {
+  local what="$1" i
+  shift
+  for ((i = 0; i < 200; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  zw_fail "$what"
+}
+
+# The game's window's size, "W H".
+zw_window_size() { xwininfo -id "$zw_window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs; }
+
+# Waits up to 10 s for a pixel of the screen to take a colour.
+zw_wait_pixel() {  # what x y colour
+  local shot="$zw_work/shot.png" i colour=""
+  for ((i = 0; i < 100; i++)); do
+    zw_screenshot "$shot"
+    colour="$(zw_pixel "$shot" "$2" "$3")"
+    [ "$colour" = "$4" ] && return 0
+    sleep 0.1
+  done
+  zw_fail "$1: pixel ($2, $3) is $colour, expected $4"
+}

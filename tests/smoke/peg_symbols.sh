@@ -9,18 +9,6 @@ conf="$XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf"
 # blue one (its square black).
 red_x=164 cyan_x=364 tray_y=112
 
-# Waits up to 10 s until canvas pixel (x, y) of the window shows the colour.
-wait_pixel() {  # what x y colour
-  local shot="$zw_work/shot.png" i colour=""
-  for ((i = 0; i < 100; i++)); do
-    zw_screenshot "$shot"
-    colour="$(zw_pixel "$shot" "$2" "$3")"
-    [ "$colour" = "$4" ] && return 0
-    sleep 0.1
-  done
-  zw_fail "$1: pixel ($2, $3) is $colour, expected $4"
-}
-
 pegs_in_file() { grep '^pegs' "$conf" 2>/dev/null || true; }
 wait_for_file() {  # line
   local i
@@ -36,17 +24,17 @@ cd "$zw_work"
 zw_start_app --scale 1 --mute
 zw_wait_window 20
 zw_keys space
-wait_pixel "the plain red peg on the tray" "$red_x" "$tray_y" AA0000
-wait_pixel "the plain light blue peg on the tray" "$cyan_x" "$tray_y" 55FFFF
+zw_wait_pixel "the plain red peg on the tray" "$red_x" "$tray_y" AA0000
+zw_wait_pixel "the plain light blue peg on the tray" "$cyan_x" "$tray_y" 55FFFF
 
 zw_keys F7
-wait_pixel "the red peg's dot" "$red_x" "$tray_y" FFFFFF
-wait_pixel "the light blue peg's square" "$cyan_x" "$tray_y" 000000
+zw_wait_pixel "the red peg's dot" "$red_x" "$tray_y" FFFFFF
+zw_wait_pixel "the light blue peg's square" "$cyan_x" "$tray_y" 000000
 wait_for_file "pegs = symbols"
 
 zw_keys F7
-wait_pixel "the red peg plain again" "$red_x" "$tray_y" AA0000
-wait_pixel "the light blue peg plain again" "$cyan_x" "$tray_y" 55FFFF
+zw_wait_pixel "the red peg plain again" "$red_x" "$tray_y" AA0000
+zw_wait_pixel "the light blue peg plain again" "$cyan_x" "$tray_y" 55FFFF
 wait_for_file "pegs = plain"
 
 kill -0 "$zw_app_pid" 2>/dev/null || zw_fail "the game ended on F7"

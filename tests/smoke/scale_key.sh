@@ -7,21 +7,6 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly bars=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
-  555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
-
-wait_for() {
-  local what="$1" i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  zw_fail "$what"
-}
-
-window_size() { xwininfo -id "$zw_window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs; }
-
 # The canvas shown at (left, top), width x height: every bar's middle.
 picture_is() {  # left top width height
   local shot="$zw_work/shot.png" i x y
@@ -29,34 +14,34 @@ picture_is() {  # left top width height
   y=$(($2 + 200 * $4 / 480))
   for ((i = 0; i < 16; i++)); do
     x=$(($1 + (40 * i + 20) * $3 / 640))
-    [ "$(zw_pixel "$shot" "$x" "$y")" = "${bars[i]}" ] || return 1
+    [ "$(zw_pixel "$shot" "$x" "$y")" = "${zw_bars[i]}" ] || return 1
   done
 }
 expect_picture() {  # what left top width height
   local what="$1"
   shift
-  wait_for "$what: the picture is not the canvas at ($1, $2), $3 x $4" picture_is "$@"
+  zw_wait_for "$what: the picture is not the canvas at ($1, $2), $3 x $4" picture_is "$@"
 }
 
 zw_start_x 1366x768x24
 cd "$zw_work"
 zw_start_app --test-card --mute
 zw_wait_window 20
-wait_for "the window is not 960 x 720 ($(window_size))" test "$(window_size)" = "960 720"
+zw_wait_for "the window is not 960 x 720 ($(zw_window_size))" test "$(zw_window_size)" = "960 720"
 xdotool windowmove "$zw_window" 0 0
 xdotool windowsize "$zw_window" 1000 700
-wait_for "the window did not take the size 1000 x 700" test "$(window_size)" = "1000 700"
+zw_wait_for "the window did not take the size 1000 x 700" test "$(zw_window_size)" = "1000 700"
 sleep 0.5
 expect_picture "fitted in the player's window" 33 0 933 700
 
 zw_keys F10
 sleep 0.5
 expect_picture "whole numbers in the player's window" 180 110 640 480
-zw_expect_eq "the window's size after F10" "1000 700" "$(window_size)"
+zw_expect_eq "the window's size after F10" "1000 700" "$(zw_window_size)"
 zw_keys F10
 sleep 0.5
 expect_picture "fit again" 33 0 933 700
-zw_expect_eq "the window's size after the second F10" "1000 700" "$(window_size)"
+zw_expect_eq "the window's size after the second F10" "1000 700" "$(zw_window_size)"
 
 zw_keys Escape
 zw_wait_exit 10

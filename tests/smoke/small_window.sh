@@ -8,26 +8,10 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-readonly bars=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
-  555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
-
-# Waits up to 10 s for a condition (a command) to hold.
-wait_for() {
-  local what="$1" i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  zw_fail "$what"
-}
-
-window_size() { xwininfo -id "$zw_window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs; }
-
 resize() {  # width height
   xdotool windowmove "$zw_window" 0 0  # all of it on the screen, where a screenshot sees it
   xdotool windowsize "$zw_window" "$1" "$2"
-  wait_for "the window did not take the size $1 x $2 (it is $(window_size))" test "$(window_size)" = "$1 $2"
+  zw_wait_for "the window did not take the size $1 x $2 (it is $(zw_window_size))" test "$(zw_window_size)" = "$1 $2"
   sleep 0.5
 }
 
@@ -39,14 +23,14 @@ picture_is() {  # left top width height
   y=$(($2 + 200 * $4 / 480))
   for ((i = 0; i < 16; i++)); do
     x=$(($1 + (40 * i + 20) * $3 / 640))
-    [ "$(zw_pixel "$shot" "$x" "$y")" = "${bars[i]}" ] || return 1
+    [ "$(zw_pixel "$shot" "$x" "$y")" = "${zw_bars[i]}" ] || return 1
   done
   [ "$(zw_pixel "$shot" $(($1 + $3 / 2)) $(($2 + 440 * $4 / 480)))" = 000000 ]
 }
 expect_picture() {  # what left top width height
   local what="$1"
   shift
-  wait_for "$what: the picture is not the whole canvas at ($1, $2), $3 x $4" picture_is "$@"
+  zw_wait_for "$what: the picture is not the whole canvas at ($1, $2), $3 x $4" picture_is "$@"
 }
 
 zw_start_x 1400x1100x24
@@ -80,9 +64,9 @@ resize 400 300
 origin_x="$(xwininfo -id "$zw_window" | sed -n 's/^ *Absolute upper-left X: *//p')"
 origin_y="$(xwininfo -id "$zw_window" | sed -n 's/^ *Absolute upper-left Y: *//p')"
 xdotool mousemove $((origin_x + 101)) $((origin_y + 51))
-wait_for "window pixel (101, 51) is not canvas (161, 81): $(tail -n 1 "$zw_work/app.out")" last_is "161 81 0 shown"
+zw_wait_for "window pixel (101, 51) is not canvas (161, 81): $(tail -n 1 "$zw_work/app.out")" last_is "161 81 0 shown"
 xdotool mousemove $((origin_x + 399)) $((origin_y + 299))
-wait_for "the window's last pixel is not canvas (638, 478): $(tail -n 1 "$zw_work/app.out")" last_is "638 478 0 shown"
+zw_wait_for "the window's last pixel is not canvas (638, 478): $(tail -n 1 "$zw_work/app.out")" last_is "638 478 0 shown"
 zw_keys Escape
 zw_wait_exit 10
 zw_expect_eq "exit status of the pointer card" 0 "$zw_status"
@@ -90,7 +74,7 @@ zw_expect_eq "exit status of the pointer card" 0 "$zw_status"
 # The desktop holds scale 2 (1280 x 960 and its frame), not 5.
 zw_start_app --test-card --scale 5 --mute
 zw_wait_window 20
-zw_expect_eq "the window at the largest scale that fits" "1280 960" "$(window_size)"
+zw_expect_eq "the window at the largest scale that fits" "1280 960" "$(zw_window_size)"
 expect_picture "at the scale that fits" 0 0 1280 960
 zw_keys Escape
 zw_wait_exit 10
