@@ -5,6 +5,7 @@
 // the game sees it.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string_view>
 
@@ -50,6 +51,13 @@ class Host {
   // files are the real ones: nothing to do.
   virtual void beginSharedFileUpdate() {}
   virtual void endSharedFileUpdate() {}
+  // One line for the player about something outside the game that went wrong
+  // and was got round (a lock held elsewhere, a game pushed out of the table
+  // meanwhile): the desktop shows it over the window too, the page in its
+  // notice area. It never stops the game.
+  virtual void tell(Machine&, std::string_view line) {
+    std::fprintf(stderr, "zwirbelix: %.*s\n", static_cast<int>(line.size()), line.data());
+  }
   // A clip has begun to sound, for lengthMicros: a host that shows its words takes it up.
   virtual void clipStarted(Machine&, std::string_view /*name*/, std::uint64_t /*lengthMicros*/) {}
 };

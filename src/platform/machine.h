@@ -61,6 +61,8 @@ class Machine {
   std::uint64_t nowMicros() const { return host.nowMicros(); }
   // Tells the host which clip now sounds and for how long, as it is told to present a frame.
   void clipStarted(std::string_view name, std::uint64_t lengthMicros) { host.clipStarted(*this, name, lengthMicros); }
+  // Tells the player one line about something outside the game (host.h).
+  void tell(std::string_view line) { host.tell(*this, line); }
   // Clock ticks since midnight of the first day, never wrapping. A day holds
   // kTicksPerDay of them and each midnight begins a tick, as the BIOS counter
   // restarts there.

@@ -36,6 +36,13 @@ class HeadlessHost : public Host {
     if (recordClipStarts_) clipStarts_.push_back({std::string(name), now_, lengthMicros});
   }
 
+  // What the player was told, in order (on standard error too).
+  void tell(Machine& machine, std::string_view line) override {
+    Host::tell(machine, line);
+    told_.emplace_back(line);
+  }
+  const std::vector<std::string>& told() const { return told_; }
+
   // Runs action at the first checkpoint at or after atMicros (virtual time).
   void at(std::uint64_t atMicros, std::function<void(Machine&)> action);
   void pressKeyAt(std::uint64_t atMicros, std::string key);
@@ -82,6 +89,7 @@ class HeadlessHost : public Host {
   bool recordClipStarts_ = false;
   std::vector<ClipStart> clipStarts_;
   std::uint64_t idles_ = 0;
+  std::vector<std::string> told_;
 };
 
 }  // namespace zwirbelix

@@ -17,6 +17,9 @@ namespace zwirbelix {
 
 namespace {
 
+// A line about a score or a lock is read to its end, so it stays up longer than a key's notice.
+constexpr std::uint64_t kToldMicros = 8'000'000;
+
 // Time of day and date at start, as the machine's clock wants them.
 void readWallClock(std::int64_t& timeOfDayMicros, std::chrono::year_month_day& date) {
   const auto now = std::chrono::system_clock::now();
@@ -146,6 +149,11 @@ void SdlHost::remember(SDL_Keycode key) {
   if (const std::string error = saveSettings(settingsPath_, remembered_); !error.empty()) {
     std::fprintf(stderr, "zwirbelix: %s\n", error.c_str());
   }
+}
+
+void SdlHost::tell(Machine& machine, std::string_view line) {
+  Host::tell(machine, line);
+  notices_.showNotice(line, hostMicros() + kToldMicros);
 }
 
 void SdlHost::saveScreenshot(const Canvas& canvas) {

@@ -73,6 +73,9 @@ class SdlHost : public Host {
     overlay_.clipStarted(name, nowMicros(), lengthMicros);
   }
 
+  // On standard error and, for a moment longer than a key's notice, over the window.
+  void tell(Machine&, std::string_view line) override;
+
   void toggleFullscreen();
   void toggleScaleMode();
   void toggleSound();
