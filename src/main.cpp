@@ -207,7 +207,9 @@ int main(int argc, char** argv) {
   options.firstStartHint = !testCard && !pointerTest && settings.hint.value_or(true);
   options.keyboardPlay = settings.keyboardPlay.value_or(false);
   options.pause = settings.pause.value_or(zwirbelix::PausePolicy::minimised);
-  options.screenshotFolder = zwirbelix::screenshotFolder(userData);
+  std::string picturesComplaint;
+  options.screenshotFolder = zwirbelix::screenshotFolder(userData, &picturesComplaint);
+  if (!picturesComplaint.empty()) std::fprintf(stderr, "zwirbelix: %s\n", picturesComplaint.c_str());
   options.makeScreenshotFolder = !options.screenshotFolder.empty();
 
   try {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "platform/periodic_event.h"
 #include "platform/unwind.h"
@@ -15,6 +16,11 @@ namespace {
 constexpr std::uint64_t kOverdueFrameMicros = 100'000;
 constexpr std::uint64_t kRetracePeriodMicros = 14'286;  // 70 frames a second
 constexpr std::uint64_t kBlankingMicros = 1'430;
+// How often an outside wait looks again, and at least how long it lets the
+// other side have: a host on virtual time idles at once, but the program
+// holding a lock needs real time to let go.
+constexpr std::uint64_t kOutsideLookMicros = 50'000;
+constexpr auto kOutsideLeastPause = std::chrono::milliseconds(5);
 
 // Moves whenever something a waiting loop may react to has happened: each
 // count only grows, so the sum stands still only while all of them do.
@@ -113,6 +119,21 @@ void StillLoop::checkpoint(Machine& m) {
   const bool still = mark_ == activity(m);
   pollCheckpoint(m, still ? kNeverMicros : m.microsOfTick(m.absoluteTicks() + 1));
   mark_ = activity(m);
+}
+
+OutsideWait::OutsideWait(Machine& m, std::uint64_t limitMicros)
+    : m_(m), giveUp_(std::chrono::steady_clock::now() + std::chrono::microseconds(limitMicros)) {}
+
+bool OutsideWait::keepWaiting() {
+  if (m_.quitRequested) return false;
+  const auto start = std::chrono::steady_clock::now();
+  if (start >= giveUp_) return false;
+  m_.lastPresentMicros = m_.nowMicros();
+  m_.host.present(m_);
+  m_.host.idleUntil(m_, m_.nowMicros() + kOutsideLookMicros);
+  m_.host.pumpEvents(m_);
+  std::this_thread::sleep_until(std::min(giveUp_, start + kOutsideLeastPause));
+  return !m_.quitRequested;
 }
 
 void waitForRetrace(Machine& m) {

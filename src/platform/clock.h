@@ -1,6 +1,7 @@
 #pragma once
 // The clock, the date and the environment as the game sees them, and the
 // checkpoints: every wait passes an eventCheckpoint in each of its passes.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,21 @@ class StillLoop {
 
  private:
   std::optional<std::uint64_t> mark_;  // what had happened when the last pass began
+};
+
+// A wait on something outside the game (a lock another program holds): it
+// lasts at most limitMicros of real time, whatever the game's clock does,
+// keeps the window answering meanwhile and ends as soon as the window is
+// closed. Nothing of the game moves on: no clock event, no key is taken.
+class OutsideWait {
+ public:
+  OutsideWait(Machine& m, std::uint64_t limitMicros);
+  // Passes a moment; false once the limit is over or the window was closed.
+  bool keepWaiting();
+
+ private:
+  Machine& m_;
+  std::chrono::steady_clock::time_point giveUp_;
 };
 
 // Waits until the display is in vertical blanking (70 frames a second).

@@ -22,18 +22,26 @@ FileLock::~FileLock() {
   if (fd_ >= 0) calls_->close(fd_);
 }
 
-FileError lockFile(FileCalls& calls, const std::string& path, FileLock& lock) {
+FileError lockFile(FileCalls& calls, const std::string& path, FileLock& lock,
+                   const std::function<bool()>& keepWaiting) {
+  lock.busy_ = false;
   for (int attempt = 0; attempt < kLockTries; ++attempt) {
     int fd = -1;
     struct stat locked {};
     if (FileError e = openRegular(calls, path, O_RDONLY, fd, locked)) return e;
     if (fd < 0) return {};
     Descriptor held(calls, fd);
-    int result = 0;
+    // Never a blocking wait: the holder may be another program that keeps it for good.
+    int error = 0;
     do {
-      result = calls.flock(fd, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) return {};  // no locking here: the update goes on as it would alone
+      error = calls.flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    } while (error == EINTR || (error == EWOULDBLOCK && keepWaiting && keepWaiting()));
+    if (error != 0) {
+      // Held elsewhere for longer than the caller waits, or no locking here:
+      // the update goes on as it would alone.
+      lock.busy_ = error == EWOULDBLOCK;
+      return {};
+    }
     // Another update may have put a new file in place while this one waited.
     struct stat named {};
     if (calls.stat(path.c_str(), named) != 0) {

@@ -36,8 +36,8 @@ int rankingPlace(const ScoreTable& table, const std::string& time, bool gameWon,
   return 0;
 }
 
-void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const FinishedGame& game,
-                      const NameEntry& enterName) {
+void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const FinishedGame& game, const NameEntry& enterName,
+                      FileCalls& calls) {
   const std::string time = gameTimeText(game.minutes, game.seconds);
   const int place = rankingPlace(table, time, game.won, game.currentRow);
   if (place == 0) {
@@ -58,14 +58,27 @@ void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const Finishe
   table(static_cast<std::size_t>(place)) = made;
   // Another game may have saved since this one read the table: the game is
   // ranked again, by the same rule, into the table as the file holds it now.
-  saveScoreTable(m, table, before, [&](ScoreTable& now) {
-    const int placeNow = rankingPlace(now, time, game.won, game.currentRow);
-    if (placeNow == 0) return;  // ten better games were saved meanwhile
-    makeRoomAt(now, placeNow);
-    now(static_cast<std::size_t>(placeNow)) = made;
-  });
+  bool pushedOut = false;
+  saveScoreTable(
+      m, table, before,
+      [&](ScoreTable& now) {
+        const int placeNow = rankingPlace(now, time, game.won, game.currentRow);
+        pushedOut = placeNow == 0;  // ten better games were saved meanwhile
+        if (pushedOut) return;
+        makeRoomAt(now, placeNow);
+        now(static_cast<std::size_t>(placeNow)) = made;
+      },
+      calls);
+  // The player typed a name for nothing: never dropped without a word.
+  if (pushedOut) m.tell(kPushedOutLine);
   // The window was closed during the name entry: the game is saved, now the program ends.
   if (m.quitRequested) throw ProgramExit{0};
+}
+
+void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const FinishedGame& game,
+                      const NameEntry& enterName) {
+  FileCalls calls;
+  rankFinishedGame(m, sound, table, game, enterName, calls);
 }
 
 void rankFinishedGame(Machine& m, Mouse& mouse, Sound& sound, ScoreTable& table, const FinishedGame& game) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mouse/mouse.h"
+#include "platform/file_calls.h"
 #include "platform/machine.h"
 #include "scores/score_table.h"
 #include "sound/clip_player.h"
@@ -19,9 +20,16 @@ struct FinishedGame {
 
 // How the ranking asks for the player's name; the letter picker in the game.
 using NameEntry = std::function<std::string()>;
+// A game pushed out of the ten best by better ones saved while its name was
+// entered is said in one line, as kPushedOutLine.
+void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const FinishedGame& game, const NameEntry& enterName,
+                      FileCalls& calls);
 void rankFinishedGame(Machine& m, Sound& sound, ScoreTable& table, const FinishedGame& game,
                       const NameEntry& enterName);
 void rankFinishedGame(Machine& m, Mouse& mouse, Sound& sound, ScoreTable& table, const FinishedGame& game);
+
+inline constexpr const char* kPushedOutLine =
+    "your game is no longer among the ten best: ten better games were saved meanwhile";
 
 // The place (1 to 10) the game earns, 0 for none.
 int rankingPlace(const ScoreTable& table, const std::string& time, bool gameWon, int currentRow);

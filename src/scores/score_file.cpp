@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/file_lock.h"
 #include "platform/file_path.h"
+#include "platform/read_file.h"
 #include "platform/replace_file.h"
 #include "platform/unwind.h"
 
@@ -20,6 +22,8 @@ namespace {
 // Fewer complete records than this and the file is seeded afresh.
 constexpr int kRecordsKept = 8;
 constexpr int kErrorPauseSeconds = 5;
+// How long a save waits for a lock another program holds before it saves without.
+constexpr std::uint64_t kLockWaitMicros = 5'000'000;
 
 std::string recordsOf(const ScoreTable& table) {
   std::string records;
@@ -33,19 +37,22 @@ FileError writeScoreFile(FileCalls& calls, const ScoreTable& table) {
   return replaceFile(calls, kScoreFileName, Replacement{.head = records, .keepTail = true, .newFileMode = 0666});
 }
 
-// Reads the records from the start of fd into table; shortAt is the record
-// whose read was short (0 for none).
-FileError readRecords(FileCalls& calls, int fd, ScoreTable& table, int& shortAt) {
+// The bytes the file begins with: its ten records and never more, whatever follows them.
+constexpr ReadLimit kRecordsRead{.bytes = kScoreFileBytes, .longerRefused = false};
+
+// The records held in bytes into table; shortAt is the first record the
+// bytes hold only in part or not at all (0 for none).
+void parseRecords(std::string_view bytes, ScoreTable& table, int& shortAt) {
   table = ScoreTable{};
   shortAt = 0;
   for (int k = 1; k <= kScoreRecords && shortAt == 0; ++k) {
     std::array<char, kScoreRecordBytes> record{};
-    const ssize_t got = readFully(calls, fd, record.data(), record.size());
-    if (got < 0) return fileError("read", errno);
+    const std::string_view part =
+        bytes.substr(std::min(bytes.size(), std::size_t{kScoreRecordBytes} * (k - 1)), kScoreRecordBytes);
+    std::copy(part.begin(), part.end(), record.begin());
     table(static_cast<std::size_t>(k)) = scoreEntryOf(std::string_view(record.data(), record.size()));
-    if (got < kScoreRecordBytes) shortAt = k;
+    if (part.size() < kScoreRecordBytes) shortAt = k;
   }
-  return {};
 }
 
 bool needsSeeding(int shortAt) { return shortAt >= 1 && shortAt <= kRecordsKept; }
@@ -97,16 +104,10 @@ class SharedFileUpdate {
 FileError loadScoreFile(FileCalls& calls, ScoreTable& table, const TodayDate& today) {
   int shortAt = 1;  // no file: as short as it gets
   table = ScoreTable{};
-  {
-    int fd = -1;
-    struct stat info {};
-    if (FileError e = openRegular(calls, kScoreFileName, O_RDONLY, fd, info)) return e;
-    if (fd >= 0) {
-      FileError e = readRecords(calls, fd, table, shortAt);
-      if (calls.close(fd) != 0 && !e) e = fileError("close", errno);
-      if (e) return e;
-    }
-  }
+  std::string bytes;
+  bool found = false;
+  if (FileError e = readRegularFile(calls, kScoreFileName, kRecordsRead, bytes, found)) return e;
+  if (found) parseRecords(bytes, table, shortAt);
   if (needsSeeding(shortAt)) {
     seed(table, today);
     if (FileError e = writeScoreFile(calls, table)) return e;
@@ -123,17 +124,28 @@ FileError saveScoreFile(FileCalls& calls, ScoreTable& table) {
   return writeScoreFile(calls, table);
 }
 
-// The table the file holds now, the update applied, written; all under the
-// file's lock, released on return, before anything is said.
+// The table the file holds now, the update applied, written; under the
+// file's lock where it can be had, released on return, before anything is
+// said. Without it the table is read all the same, just before the write, so
+// that only saves overlapping within the write itself can collide.
 FileError updateScoreFile(FileCalls& calls, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update,
-                          const TodayDate& today) {
+                          const TodayDate& today, const std::function<bool()>& keepWaiting, bool* lockBusy) {
   FileLock lock;
-  if (FileError e = lockFile(calls, kScoreFileName, lock)) return e;
+  if (FileError e = lockFile(calls, kScoreFileName, lock, keepWaiting)) return e;
+  if (lockBusy) *lockBusy = lock.busy();
+  std::string bytes;
+  bool found = true;
   if (lock.held()) {
+    if (calls.lseek(lock.fd(), 0, SEEK_SET) != 0) return fileError("read", errno);
+    if (FileError e = readOpenFile(calls, lock.fd(), kRecordsRead, bytes)) return e;
+  } else if (FileError e = readRegularFile(calls, kScoreFileName, kRecordsRead, bytes, found)) {
+    return e;
+  }
+  // Gone meanwhile: the table as this game has it makes it anew.
+  if (found) {
     ScoreTable now;
     int shortAt = 0;
-    if (calls.lseek(lock.fd(), 0, SEEK_SET) != 0) return fileError("read", errno);
-    if (FileError e = readRecords(calls, lock.fd(), now, shortAt)) return e;
+    parseRecords(bytes, now, shortAt);
     if (shortAt == 0 && recordsOf(now) == recordsOf(known)) {
       now = known;  // nobody saved meanwhile: the table as this game has it
     } else {
@@ -158,11 +170,17 @@ void saveScoreTable(Machine& m, ScoreTable& table, FileCalls& calls) {
 void saveScoreTable(Machine& m, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update,
                     FileCalls& calls) {
   FileError e;
+  bool lockBusy = false;
   {
     SharedFileUpdate shared(m.host);
-    e = updateScoreFile(calls, table, known, update, todayOf(m));
+    OutsideWait wait(m, kLockWaitMicros);
+    e = updateScoreFile(
+        calls, table, known, update, todayOf(m), [&] { return wait.keepWaiting(); }, &lockBusy);
   }
   stopOnFileError(m, e);
+  if (lockBusy) {
+    m.tell(std::string(kScoreFileName) + " is locked by another program: the game was saved without waiting longer");
+  }
 }
 
 void loadScoreTable(Machine& m, ScoreTable& table) {

@@ -31,13 +31,19 @@ FileError saveScoreFile(FileCalls& calls, ScoreTable& table);
 // Under a lock every such save honours, reads the table the file holds now
 // (another game may have saved since this one read known, the table as it
 // was then), applies the update to it and writes it; table becomes what was
-// written. Where the file cannot be locked, table is written as it is.
+// written. While someone else holds the lock, keepWaiting is asked between
+// tries (none: tried once); where it gives up, lockBusy says so. Without the
+// lock, whether held elsewhere or not to be had on this file system, the
+// table is read and updated all the same, just before it is written.
 FileError updateScoreFile(FileCalls& calls, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update,
-                          const TodayDate& today);
+                          const TodayDate& today, const std::function<bool()>& keepWaiting = {},
+                          bool* lockBusy = nullptr);
 
 // The game's calls: each one's failure is said once, on the screen and on
 // standard error, as "quorz.dat: cannot <action>: <reason>", and after a
-// pause the program ends. The shared save tells the host before and after.
+// pause the program ends. The shared save tells the host before and after,
+// waits a few seconds at most for a lock another program holds, keeping the
+// window answering, and then saves without it and says so in one line.
 void loadScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);
 void loadScoreTable(Machine& m, ScoreTable& table);
 void saveScoreTable(Machine& m, ScoreTable& table, FileCalls& calls);

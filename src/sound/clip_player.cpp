@@ -2,13 +2,14 @@
 // until the clip has ended.
 #include "sound/clip_player.h"
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "pc/dma_controller.h"
 #include "platform/clock.h"
 #include "platform/periodic_event.h"
+#include "platform/read_file.h"
 #include "sound/driver.h"
 #include "sound/embedded_clips.h"
 
@@ -26,14 +27,26 @@ constexpr std::uint32_t kFreeMemoryStart = 0x1E000;
 constexpr std::uint64_t kOverdueMicros = 100'000;
 constexpr std::uint64_t kMicrosPerSample = 1'000'000 / kClipSamplesPerSecond;
 
+// What a clip's file is read for: its header and at most the buffer's worth, whatever follows.
+constexpr ReadLimit kClipRead{.bytes = kHeaderBytes + kSoundBufferBytes, .longerRefused = false};
+
 // The samples of the clip, at most the buffer's worth; none when it cannot be
 // played. A file in the current directory wins, whatever it holds; the game's
-// own clip of that name stands in only where there is no file at all.
-std::vector<std::uint8_t> clipSamples(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(name, error);
-  if (status.type() == fs::file_type::not_found) {
+// own clip of that name stands in only where there is no file at all. A
+// folder, a pipe or a device of that name is no clip (and a pipe would never
+// end): it is said once and not played.
+std::vector<std::uint8_t> clipSamples(Sound& sound, const std::string& name) {
+  FileCalls calls;
+  std::string bytes;
+  bool found = false;
+  if (const FileError e = readRegularFile(calls, name, kClipRead, bytes, found)) {
+    if (sound.refusedClips.insert(name).second) {
+      std::fprintf(stderr, "zwirbelix: cannot play %s: cannot %s: %s\n", name.c_str(), e.action.c_str(),
+                   e.reason.c_str());
+    }
+    return {};
+  }
+  if (!found) {
     for (const EmbeddedClip& clip : embeddedClips()) {
       if (clip.name != name || clip.bytes.size() <= kHeaderBytes) continue;
       const auto samples = clip.bytes.subspan(kHeaderBytes);
@@ -41,15 +54,8 @@ std::vector<std::uint8_t> clipSamples(const std::string& name) {
     }
     return {};
   }
-  // A directory, a pipe or a device of that name is not a clip (and a pipe would never end).
-  if (error || status.type() != fs::file_type::regular) return {};
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return {};
-  std::vector<char> bytes(kHeaderBytes + kSoundBufferBytes);
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  const auto got = static_cast<std::size_t>(file.gcount());
-  if (got <= kHeaderBytes) return {};
-  return {bytes.begin() + kHeaderBytes, bytes.begin() + static_cast<std::ptrdiff_t>(got)};
+  if (bytes.size() <= kHeaderBytes) return {};
+  return {bytes.begin() + kHeaderBytes, bytes.end()};
 }
 
 // While a waited-for clip plays, the clock event is held: its handler may
@@ -75,7 +81,7 @@ void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
   if (m.logClips) m.clipLog.push_back({file, m.nowMicros(), false});
 
   pauseDmaOutput(m, sound.card, false);
-  const std::vector<std::uint8_t> samples = clipSamples(file);
+  const std::vector<std::uint8_t> samples = clipSamples(sound, file);
   if (samples.empty()) return;
   if (!sound.bufferCreated) createSoundBuffer(sound);
   m.pc.io.memory().write(sound.bufferAddress, samples);

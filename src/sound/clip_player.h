@@ -2,6 +2,8 @@
 // The clip player and what sound keeps: a clip from its file in the current
 // directory, or the game's own clip of that name, through the buffer to the card.
 #include <cstdint>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -14,6 +16,7 @@ struct Sound {
   SoundCard card;
   std::uint32_t bufferAddress = 0;  // physical address of the 32767-byte buffer
   bool bufferCreated = false;
+  std::set<std::string> refusedClips;  // files of a clip's name that are no clip, each said once
 };
 
 // A clip is played to its end before the caller goes on, except where the

@@ -1,14 +1,21 @@
 #include "scores/ranking.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/unwind.h"
 #include "scores/score_records.h"
+#include "support/child_process.h"
 
 namespace zwirbelix::test {
 namespace {
@@ -209,6 +216,143 @@ TEST(SharedTable, EightGamesSavingAtOnceAllKeepTheirPlaces) {
   std::printf("games saved at once: %d, entries kept: %d\n", kGames, kept);
   EXPECT_EQ(saved, expected);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{kScoreFileName});
+}
+
+// A file system that takes no lock (ENOLCK: some network file systems).
+struct NoLocking : FileCalls {
+  int flock(int, int) override {
+    errno = ENOLCK;
+    return -1;
+  }
+};
+
+FinishedGame wonAt(int minutes, int seconds) {
+  return FinishedGame{.minutes = minutes, .seconds = seconds, .won = true, .currentRow = 3};
+}
+
+std::string namesIn(const std::string& saved) {
+  std::string names;
+  for (std::size_t at = 0; at + kScoreRecordBytes <= saved.size(); at += kScoreRecordBytes) {
+    names += saved.substr(at, 7) + "|";
+  }
+  return names;
+}
+
+// Games that all read the table at their start and then save one after
+// another where no lock can be had: each still ranks into the table as the
+// others left it, not into the one it read at its start.
+TEST(SharedTable, WithoutLockingGamesSavedOneAfterAnotherAllKeepTheirPlaces) {
+  constexpr int kGames = 8;
+  ScratchDirectory dir;
+  std::vector<std::unique_ptr<ScoreGame>> games;
+  for (int i = 0; i < kGames; ++i) {
+    games.push_back(std::make_unique<ScoreGame>());
+    loadScoreTable(games.back()->machine, games.back()->table());
+  }
+  NoLocking calls;
+  for (int i = 0; i < kGames; ++i) {
+    ScoreGame& run = *games[static_cast<std::size_t>(i)];
+    rankFinishedGame(
+        run.machine, run.game.sound, run.table(), wonAt(1, i), [i] { return "GAME" + std::to_string(i + 1); }, calls);
+  }
+  std::string expected;
+  for (int i = 0; i < kGames; ++i) {
+    expected += record("GAME" + std::to_string(i + 1) + "  ", kToday, " 1 0" + std::to_string(i), " 3", "1");
+  }
+  expected += repeat(defaultRecord(), 10 - kGames);
+  EXPECT_EQ(namesIn(readFile(kScoreFileName)), namesIn(expected));
+  EXPECT_EQ(readFile(kScoreFileName), expected);
+}
+
+// Another program holding the table's lock (a player's `flock -s quorz.dat
+// sleep 600`, a backup tool, a stuck game) delays the save a few seconds at
+// most: then the game is saved without it, ranked into the table as it is,
+// and the player is told in one line.
+TEST(SharedTable, ALockHeldElsewhereDelaysTheSaveAFewSecondsAtMost) {
+  for (const int mode : {LOCK_SH, LOCK_EX}) {
+    SCOPED_TRACE(mode == LOCK_SH ? "shared" : "exclusive");
+    ScratchDirectory dir;
+    ScoreGame run;
+    loadScoreTable(run.machine, run.table());
+    ScoreGame other;  // saved meanwhile, before the lock was taken
+    loadScoreTable(other.machine, other.table());
+    rankFinishedGame(other.machine, other.game.sound, other.table(), wonAt(2, 0), [] { return "OTHER"; });
+    const int held = ::open(kScoreFileName, O_RDONLY);
+    ASSERT_EQ(::flock(held, mode), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const ChildResult child = runInChild(
+        [&] {
+          rankFinishedGame(run.machine, run.game.sound, run.table(), wonAt(1, 0), [] { return "MINE"; });
+          for (const std::string& line : run.host.told()) std::fprintf(stderr, "told: %s\n", line.c_str());
+        },
+        60);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("lock held elsewhere (%s): saved %.2f s after the name was confirmed\n",
+                mode == LOCK_SH ? "shared" : "exclusive", seconds);
+    ::close(held);
+    EXPECT_FALSE(child.overTime) << "it waited for the lock";
+    EXPECT_EQ(child.status, 0) << child.output;
+    EXPECT_NE(child.output.find("told: quorz.dat is locked by another program: the game was saved without waiting "
+                                "longer\n"),
+              std::string::npos)
+        << child.output;
+    EXPECT_EQ(namesIn(readFile(kScoreFileName)).substr(0, 16), "MINE   |OTHER  |");
+  }
+}
+
+// Closing the window (or SIGTERM, which the window's library turns into the
+// same) while the save waits for a lock ends the wait: the game is saved and
+// the program ends at once.
+TEST(SharedTable, ClosingTheWindowDuringTheLockWaitSavesAndEnds) {
+  ScratchDirectory dir;
+  ScoreGame run;
+  loadScoreTable(run.machine, run.table());
+  const int held = ::open(kScoreFileName, O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const std::uint64_t closedAt = run.host.hostMicros() + 200'000;
+  run.host.at(closedAt, [](Machine& m) { m.quitRequested = true; });
+  const ChildResult child = runInChild(
+      [&] {
+        try {
+          rankFinishedGame(run.machine, run.game.sound, run.table(), wonAt(1, 0), [] { return "MINE"; });
+        } catch (const ProgramExit& exit) {
+          std::fprintf(stderr, "ended %d at %llu\n", exit.status,
+                       static_cast<unsigned long long>(run.host.hostMicros()));
+          ::_exit(exit.status);
+        }
+        ::_exit(9);  // the program went on
+      },
+      60);
+  ::close(held);
+  ASSERT_FALSE(child.overTime);
+  EXPECT_EQ(child.status, 0) << child.output;
+  unsigned long long endedAt = 0;
+  ASSERT_EQ(std::sscanf(child.output.substr(child.output.find("ended")).c_str(), "ended 0 at %llu", &endedAt), 1)
+      << child.output;
+  // The next look after the close ends it, where the whole wait would take many seconds.
+  EXPECT_LT(endedAt, closedAt + 200'000) << child.output;
+  EXPECT_EQ(namesIn(readFile(kScoreFileName)).substr(0, 8), "MINE   |");
+}
+
+// A game placed at its name entry but pushed out by ten better games saved
+// meanwhile is not dropped without a word.
+TEST(SharedTable, AGamePushedOutWhileItsNameWasEnteredIsSaid) {
+  ScratchDirectory dir;
+  ScoreGame late;
+  loadScoreTable(late.machine, late.table());
+  rankFinishedGame(late.machine, late.game.sound, late.table(), wonAt(5, 0), [] {
+    for (int i = 0; i < 10; ++i) {
+      ScoreGame better;
+      loadScoreTable(better.machine, better.table());
+      rankFinishedGame(better.machine, better.game.sound, better.table(), wonAt(1, i),
+                       [i] { return "FAST" + std::to_string(i); });
+      EXPECT_TRUE(better.host.told().empty());
+    }
+    return std::string("LATE");
+  });
+  EXPECT_EQ(readFile(kScoreFileName).find("LATE"), std::string::npos);
+  EXPECT_EQ(late.host.told(), std::vector<std::string>{kPushedOutLine});
+  EXPECT_EQ(late.table()(10).name, "FAST9  ");  // the board shows the table as saved
 }
 
 }  // namespace

@@ -795,7 +795,8 @@ TEST_F(ScoreFile, TheNextSaveRemovesStaleTemporariesOfItsOwnKindOnly) {
 
 // The host hears of a save that reads the shared table again before it
 // locks and reads it, and after it is written and unlocked, also when it
-// fails. Where the file takes no lock, the table is saved as this game has it.
+// fails. Where the file takes no lock, the table is read again all the same
+// and the game ranked into it.
 TEST_F(ScoreFile, TheHostHearsOfTheSharedUpdateAroundLockReadAndWrite) {
   struct Case {
     const char* what;
@@ -828,10 +829,7 @@ TEST_F(ScoreFile, TheHostHearsOfTheSharedUpdateAroundLockReadAndWrite) {
     });
     EXPECT_EQ(status, c.status) << output;
     if (status == -1) {
-      const bool locked = std::string(c.failing) != "flock";
-      EXPECT_EQ(readFile(file).substr(0, 50), locked
-                                                  ? playedFile().substr(0, 25) + "SECOND " + playedFile().substr(32, 18)
-                                                  : "MINE   " + playedFile().substr(7, 43));
+      EXPECT_EQ(readFile(file).substr(0, 50), playedFile().substr(0, 25) + "SECOND " + playedFile().substr(32, 18));
     }
     std::vector<std::string> order;
     int lockFd = -1;

@@ -6,15 +6,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
+#include "platform/read_file.h"
 #include "platform/user_folders.h"
 
 namespace zwirbelix {
 
 namespace {
+
+// The file holds a few lines of folder names: anything larger is not one.
+constexpr ReadLimit kUserDirsRead{.bytes = 8 * 1024, .longerRefused = true};
 
 bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
@@ -48,15 +51,25 @@ std::optional<std::string> picturesLine(std::string_view line, const std::string
 
 }  // namespace
 
-std::string picturesFolder() {
+std::string picturesFolder(std::string* complaint) {
   const std::string home = homeFolder();
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   const std::string config = absolute(configHome) ? std::string(configHome) : home.empty() ? "" : home + "/.config";
   std::optional<std::string> named;
   if (!config.empty()) {
-    std::ifstream file(config + "/user-dirs.dirs");
-    for (std::string line; std::getline(file, line);) {
-      if (auto value = picturesLine(line, home)) named = std::move(value);
+    const std::string path = config + "/user-dirs.dirs";
+    FileCalls calls;
+    std::string text;
+    bool found = false;
+    if (const FileError e = readRegularFile(calls, path, kUserDirsRead, text, found)) {
+      // A FIFO or a device there must not hold up the start, nor a huge file fill the memory.
+      if (complaint) *complaint = "cannot read " + path + ": " + e.reason + ": the default pictures folder is used";
+      text.clear();
+    }
+    for (std::string_view rest = text; !rest.empty();) {
+      const std::size_t end = rest.find('\n');
+      if (auto value = picturesLine(rest.substr(0, end), home)) named = std::move(value);
+      rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     }
   }
   if (named) {
@@ -67,8 +80,8 @@ std::string picturesFolder() {
   return home.empty() ? std::string() : withoutTrailingSlashes(home) + "/Pictures";
 }
 
-std::string screenshotFolder(bool userData) {
-  const std::string pictures = picturesFolder();
+std::string screenshotFolder(bool userData, std::string* complaint) {
+  const std::string pictures = picturesFolder(complaint);
   if (pictures.empty()) return {};
   if (!userData && !isFolder(pictures)) return {};
   return (pictures == "/" ? "" : pictures) + "/zwirbelix";

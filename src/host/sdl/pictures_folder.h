@@ -10,11 +10,12 @@ namespace zwirbelix {
 
 // The pictures folder the desktop names, whether or not it exists; empty
 // when there is none (no home, or the user-dirs file turned it off by naming
-// the home itself).
-std::string picturesFolder();
+// the home itself). A user-dirs file that cannot be read (not a regular
+// file, too large for one) counts as none, and complaint says so in a line.
+std::string picturesFolder(std::string* complaint = nullptr);
 
 // The folder for screenshots: empty for the working folder.
-std::string screenshotFolder(bool userData);
+std::string screenshotFolder(bool userData, std::string* complaint = nullptr);
 
 // Makes the folder and any missing parents; empty, or what went wrong.
 std::string makeScreenshotFolder(const std::string& folder);
