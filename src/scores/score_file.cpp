@@ -179,7 +179,7 @@ void saveScoreTable(Machine& m, ScoreTable& table, const ScoreTable& known, cons
   }
   stopOnFileError(m, e);
   if (lockBusy) {
-    m.tell(std::string(kScoreFileName) + " is locked by another program: the game was saved without waiting longer");
+    m.tell(std::string(kScoreFileName) + " is locked by another program: saved without waiting longer");
   }
 }
 

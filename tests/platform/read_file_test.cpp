@@ -39,8 +39,12 @@ TEST(ReadRegularFile, ReadsRegularFilesWithinTheirLimitAndRefusesTheRest) {
       {"through a link", [&] { writeFile("g", eight), fs::create_symlink("g", "f"); }, {8, true}, true, "", eight},
       {"a folder", [] { fs::create_directory("f"); }, {8, true}, false, "Not a regular file", ""},
       {"a FIFO", [] { ASSERT_EQ(::mkfifo("f", 0600), 0); }, {8, true}, false, "Not a regular file", ""},
-      {"a link to an endless device", [] { fs::create_symlink("/dev/zero", "f"); }, {8, false}, false,
-       "Not a regular file", ""},
+      {"a link to an endless device",
+       [] { fs::create_symlink("/dev/zero", "f"); },
+       {8, false},
+       false,
+       "Not a regular file",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

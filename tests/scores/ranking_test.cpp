@@ -292,8 +292,7 @@ TEST(SharedTable, ALockHeldElsewhereDelaysTheSaveAFewSecondsAtMost) {
     ::close(held);
     EXPECT_FALSE(child.overTime) << "it waited for the lock";
     EXPECT_EQ(child.status, 0) << child.output;
-    EXPECT_NE(child.output.find("told: quorz.dat is locked by another program: the game was saved without waiting "
-                                "longer\n"),
+    EXPECT_NE(child.output.find("told: quorz.dat is locked by another program: saved without waiting longer\n"),
               std::string::npos)
         << child.output;
     EXPECT_EQ(namesIn(readFile(kScoreFileName)).substr(0, 16), "MINE   |OTHER  |");

@@ -153,7 +153,7 @@ void SdlHost::remember(SDL_Keycode key) {
 
 void SdlHost::tell(Machine& machine, std::string_view line) {
   Host::tell(machine, line);
-  notices_.showNotice(line, hostMicros() + kToldMicros);
+  notices_.showWrappedNotice(line, hostMicros() + kToldMicros);
 }
 
 void SdlHost::saveScreenshot(const Canvas& canvas) {

@@ -14,6 +14,7 @@ constexpr int kBoxH = kGlyphH + 2 * kPadding;
 constexpr int kLargestLength = Canvas::kWidth / kGlyphW - 4;
 constexpr int kNoticeTop = Canvas::kHeight - kBoxH - 10;
 constexpr int kBannerTop = (Canvas::kHeight - kBoxH) / 2;
+constexpr std::size_t kWrappedLines = 2;
 
 }  // namespace
 
@@ -37,7 +38,21 @@ void WindowNotices::clearBanner() {
 }
 
 void WindowNotices::showNotice(std::string_view text, std::uint64_t untilMicros) {
-  notice_ = spelled(text);
+  notice_ = {spelled(text)};
+  noticeUntilMicros_ = untilMicros;
+  ++changes_;
+}
+
+void WindowNotices::showWrappedNotice(std::string_view text, std::uint64_t untilMicros) {
+  std::string rest = cp437Text(text);
+  notice_.clear();
+  while (static_cast<int>(rest.size()) > kLargestLength && notice_.size() + 1 < kWrappedLines) {
+    const std::size_t space = rest.rfind(' ', kLargestLength);
+    if (space == std::string::npos || space == 0) break;
+    notice_.push_back(rest.substr(0, space));
+    rest.erase(0, space + 1);
+  }
+  notice_.push_back(spelled(rest));
   noticeUntilMicros_ = untilMicros;
   ++changes_;
 }
@@ -58,16 +73,22 @@ std::vector<OverlayBox> WindowNotices::boxes(const OverlayRect& picture) const {
   std::vector<OverlayBox> boxes;
   // Sharp: whole window pixels a font pixel, as many as the picture has.
   const int s = std::max(1, picture.w / Canvas::kWidth);
-  for (const auto& [text, canvasTop] : {std::pair{&banner_, kBannerTop}, std::pair{&notice_, kNoticeTop}}) {
-    if (text->empty()) continue;
+  const std::vector<std::string> banner = banner_.empty() ? std::vector<std::string>{} : std::vector{banner_};
+  for (const auto& [lines, canvasTop] : {std::pair{&banner, kBannerTop}, std::pair{&notice_, kNoticeTop}}) {
+    if (lines->empty()) continue;
     OverlayBox box;
-    const int w = (static_cast<int>(text->size()) * kGlyphW + 2 * kPadding) * s;
-    box.rect = {picture.x + (picture.w - w) / 2, picture.y + canvasTop * picture.h / Canvas::kHeight, w, kBoxH * s};
+    std::size_t longest = 0;
+    for (const std::string& line : *lines) longest = std::max(longest, line.size());
+    // A second line grows the box upwards: the bottom stays where one line's is.
+    const int extra = static_cast<int>(lines->size() - 1) * kGlyphH;
+    const int w = (static_cast<int>(longest) * kGlyphW + 2 * kPadding) * s;
+    box.rect = {picture.x + (picture.w - w) / 2, picture.y + (canvasTop - extra) * picture.h / Canvas::kHeight, w,
+                (kBoxH + extra) * s};
     box.glyphHeight = kGlyphH;
     box.textScale = s;
     box.paddingPixels = kPadding * s;
     box.framed = true;
-    box.lines = {OverlayLine{OverlaySpan{*text, 0xFFFFFF}}};
+    for (const std::string& line : *lines) box.lines.push_back(OverlayLine{OverlaySpan{line, 0xFFFFFF}});
     boxes.push_back(std::move(box));
   }
   return boxes;

@@ -23,6 +23,9 @@ class WindowNotices {
   void clearBanner();
   // Until untilMicros on the host's own clock; replaces the notice before.
   void showNotice(std::string_view text, std::uint64_t untilMicros);
+  // The same for a sentence the player should read whole: broken between
+  // words onto a second line where one is too short, shortened only past that.
+  void showWrappedNotice(std::string_view text, std::uint64_t untilMicros);
   // Drops the notice once its time is over; whether the picture changed.
   bool expire(std::uint64_t nowMicros);
   // When the notice goes, if one is up.
@@ -40,7 +43,7 @@ class WindowNotices {
 
  private:
   std::string banner_;
-  std::string notice_;
+  std::vector<std::string> notice_;  // its lines
   std::uint64_t noticeUntilMicros_ = 0;
   std::uint64_t changes_ = 0;
 };

@@ -92,5 +92,36 @@ TEST(WindowNotices, LinesAreSpelledInTheFontAndShortenedInTheMiddle) {
   EXPECT_NE(shown.find("..."), std::string::npos);
 }
 
+// A sentence the player must read whole (a game pushed out of the table)
+// goes onto a second line between words, the box growing upwards; only what
+// two lines cannot hold is shortened.
+TEST(WindowNotices, AWrappedNoticeKeepsEveryWordOnTwoLines) {
+  const std::string sentence = "your game is no longer among the ten best: ten better games were saved meanwhile";
+  ASSERT_GT(sentence.size(), 76u);
+  WindowNotices one, two;
+  one.showNotice("A", 5'000);
+  two.showWrappedNotice(sentence, 5'000);
+  const OverlayRect picture{0, 0, Canvas::kWidth, Canvas::kHeight};
+  const std::vector<OverlayBox> boxes = two.boxes(picture);
+  ASSERT_EQ(boxes.size(), 1u);
+  std::string joined;
+  for (const OverlayLine& line : boxes[0].lines) joined += (joined.empty() ? "" : " ") + line.at(0).text;
+  EXPECT_EQ(boxes[0].lines.size(), 2u);
+  EXPECT_EQ(joined, sentence);
+  for (const OverlayLine& line : boxes[0].lines) EXPECT_LE(line.at(0).text.size(), 76u);
+  const auto [oneFirst, oneLast] = rowsCovered(drawn(one));
+  const auto [twoFirst, twoLast] = rowsCovered(drawn(two));
+  EXPECT_EQ(twoLast, oneLast);
+  EXPECT_EQ(oneFirst - twoFirst, 16);
+  EXPECT_TRUE(two.expire(5'000));
+  EXPECT_EQ(rowsCovered(drawn(two)), std::make_pair(-1, -1));
+
+  WindowNotices endless;
+  endless.showWrappedNotice(std::string(400, 'x'), 1);
+  const std::vector<OverlayBox> shortened = endless.boxes(picture);
+  ASSERT_EQ(shortened.at(0).lines.size(), 1u);
+  EXPECT_EQ(shortened[0].lines[0].at(0).text.size(), 76u);
+}
+
 }  // namespace
 }  // namespace zwirbelix::test
