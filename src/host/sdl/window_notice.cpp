@@ -47,7 +47,11 @@ void WindowNotices::showWrappedNotice(std::string_view text, std::uint64_t until
   std::string rest = cp437Text(text);
   notice_.clear();
   while (static_cast<int>(rest.size()) > kLargestLength && notice_.size() + 1 < kWrappedLines) {
-    const std::size_t space = rest.rfind(' ', kLargestLength);
+    // Where a sentence says what happened, then why, the break goes between the two.
+    const std::size_t colon = rest.find(": ");
+    const bool atColon = colon != std::string::npos && static_cast<int>(colon) + 1 <= kLargestLength &&
+                         static_cast<int>(rest.size() - colon - 2) <= kLargestLength;
+    const std::size_t space = atColon ? colon + 1 : rest.rfind(' ', kLargestLength);
     if (space == std::string::npos || space == 0) break;
     notice_.push_back(rest.substr(0, space));
     rest.erase(0, space + 1);
