@@ -83,7 +83,7 @@ void startUp(Game& g) {
   createSoundBuffer(g.sound);
   showTitleScreen(m, g.cycling);
   g.canvas.resetCanvas();
-  g.pictures = loadGameGraphics(g.canvas, m.pegSymbols);
+  g.pictures = loadGameGraphics(g.canvas, m.display.pegSymbols);
   g.layout = drawBoard(g.canvas, g.pictures);
   generateSecretCode(m, s);
   loadScoreTable(m, g.scoreTable);

@@ -10,6 +10,7 @@
 
 #include "pc/pc.h"
 #include "platform/canvas.h"
+#include "platform/display_options.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/periodic_event.h"
@@ -54,7 +55,7 @@ class Machine {
   // Tests read the log; the program keeps none, or it would grow for as long as it runs.
   bool logClips = true;
   bool quitRequested = false;  // set by the host when the window is closed
-  bool pegSymbols = false;     // set by the host: the player's pegs carry symbols
+  DisplayOptions display;      // set by the host, at any time: the board follows between two moves
   std::uint64_t lastPresentMicros = 0;
   std::uint64_t waitPasses = 0;  // every pass of every wait so far
 
@@ -63,6 +64,9 @@ class Machine {
   void clipStarted(std::string_view name, std::uint64_t lengthMicros) { host.clipStarted(*this, name, lengthMicros); }
   // Tells the player one line about something outside the game (host.h).
   void tell(std::string_view line) { host.tell(*this, line); }
+  // Around a save of a file other games share (host.h), always in pairs.
+  void beginSharedFileUpdate() { host.beginSharedFileUpdate(); }
+  void endSharedFileUpdate() { host.endSharedFileUpdate(); }
   // Clock ticks since midnight of the first day, never wrapping. A day holds
   // kTicksPerDay of them and each midnight begins a tick, as the BIOS counter
   // restarts there.

@@ -10,6 +10,7 @@ inline constexpr int kFrameColour = 7;   // where a fill in a frame, button or s
 inline constexpr int kRimColour = 9;     // where a fill in a hole stops
 inline constexpr int kLightGreen = 10;
 inline constexpr int kLightRed = 12;
+inline constexpr int kWhite = 15;
 // The title and the score board turn this entry brown for the lettering's shadows.
 inline constexpr int kShadowEntry = 13;
 inline constexpr PaletteValue kShadowBrown = paletteValue(27, 16, 0);

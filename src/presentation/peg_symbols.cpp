@@ -10,7 +10,6 @@ namespace zwirbelix {
 
 namespace {
 
-constexpr int kWhite = 15;
 constexpr int kSymbolSize = 11;
 constexpr int kSymbolCorner = 9;  // the symbol's box in the peg: centred on its centre, 14
 
@@ -162,7 +161,7 @@ void shapeFeedback(Canvas& canvas, const BoardLayout& layout, int row, bool symb
 }
 
 void followPegSymbols(Machine& m, Mouse& mouse, Pictures& pictures, const BoardLayout& layout) {
-  const bool symbols = m.pegSymbols;
+  const bool symbols = m.display.pegSymbols;
   if (pictures.pegSymbols == symbols) return;
   OneBased<Image, 7> images;
   for (int colour = 1; colour <= 7; ++colour) images(static_cast<std::size_t>(colour)) = pegImage(colour, symbols);

@@ -2,7 +2,7 @@
 // Pegs that tell their colours apart by shape too: each colour carries a small
 // symbol in black or white, and a square counting a colour in the code is drawn
 // hollow against the filled one counting a peg in its place. Off unless the
-// player turns it on; the host says so in the machine's pegSymbols.
+// player turns it on; the host says so in the machine's display options.
 #include <string_view>
 
 #include "mouse/mouse.h"

@@ -86,17 +86,17 @@ TodayDate todayOf(Machine& m) {
   return [&m] { return todayDate(m); };
 }
 
-// Tells the host that a shared file is about to be read and written, and
+// Tells the machine that a shared file is about to be read and written, and
 // that it is done, in pairs whatever happens between.
 class SharedFileUpdate {
  public:
-  explicit SharedFileUpdate(Host& host) : host_(host) { host_.beginSharedFileUpdate(); }
-  ~SharedFileUpdate() { host_.endSharedFileUpdate(); }
+  explicit SharedFileUpdate(Machine& m) : m_(m) { m_.beginSharedFileUpdate(); }
+  ~SharedFileUpdate() { m_.endSharedFileUpdate(); }
   SharedFileUpdate(const SharedFileUpdate&) = delete;
   SharedFileUpdate& operator=(const SharedFileUpdate&) = delete;
 
  private:
-  Host& host_;
+  Machine& m_;
 };
 
 }  // namespace
@@ -172,7 +172,7 @@ void saveScoreTable(Machine& m, ScoreTable& table, const ScoreTable& known, cons
   FileError e;
   bool lockBusy = false;
   {
-    SharedFileUpdate shared(m.host);
+    SharedFileUpdate shared(m);
     OutsideWait wait(m, kLockWaitMicros);
     e = updateScoreFile(
         calls, table, known, update, todayOf(m), [&] { return wait.keepWaiting(); }, &lockBusy);

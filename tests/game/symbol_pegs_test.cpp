@@ -41,7 +41,7 @@ bool sameBoard(const Canvas& a, const Canvas& b) {
 
 Scenario& intoGame(Scenario& play, bool symbols) {
   play.startAt("14:00:00");
-  play.machine().pegSymbols = symbols;
+  play.machine().display.pegSymbols = symbols;
   return play.pressKey(" ").untilInputLoop();
 }
 
@@ -69,7 +69,7 @@ std::array<bool, 16> squareInside(const Canvas& canvas, const FeedbackSpot& spot
 TEST(SymbolPegs, EveryPegTheGameDrawsCarriesItsSymbol) {
   Scenario play;
   play.startAt("14:00:00");
-  play.machine().pegSymbols = true;
+  play.machine().display.pegSymbols = true;
   // Already while the greeting plays, before the board takes a move.
   play.pressKey(" ").runUntil([&] { return !play.clipsSince(0).empty(); });
   ASSERT_EQ(play.where(), Where::Elsewhere);
@@ -143,13 +143,13 @@ TEST(SymbolPegs, ASwitchRedrawsTheBoardBetweenMovesAsIfTheGameHadBegunSo) {
   ASSERT_FALSE(sameBoard(plain.canvas(), symbols.canvas()));
   ASSERT_TRUE(sameBoard(plain.canvas(), switched.canvas()));
 
-  switched.machine().pegSymbols = true;
+  switched.machine().display.pegSymbols = true;
   switched.runUntil([&] { return switched.where() == Where::Input && switched.game().pictures.pegSymbols; });
   EXPECT_TRUE(sameBoard(switched.canvas(), symbols.canvas())) << "switched on";
 
   // A peg in flight keeps its picture: the switch waits for it to land.
   for (Scenario& play : plays) play.pickColour(4).carryTo(2);
-  switched.machine().pegSymbols = false;
+  switched.machine().display.pegSymbols = false;
   switched.runFor(1);
   ASSERT_EQ(switched.where(), Where::Carrier);
   EXPECT_TRUE(switched.game().pictures.pegSymbols);
@@ -164,7 +164,7 @@ TEST(SymbolPegs, AChangeOnceTheGameIsOverHoldsFromTheNextGame) {
   intoGame(play, false);
   const Row code = codeOf(play);
   play.pressKey("\x1b").untilClockOff();
-  play.machine().pegSymbols = true;
+  play.machine().display.pegSymbols = true;
   play.runUntil([&] { return play.codeShown(); });
   EXPECT_FALSE(play.game().pictures.pegSymbols);
   const Hole& top = play.game().layout.board(7, 1);

@@ -181,7 +181,7 @@ void SdlHost::traceSettings() const {
 
 void SdlHost::pumpEvents(Machine& machine) {
   pointer_->beforeEvents(machine.pc.mouse, canvasRect());
-  machine.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
+  machine.display.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
   keyPlay_.beforeEvents(machine.pc.mouse, hostMicros());
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -269,7 +269,7 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
   if (key.repeat) return;
   switch (key.keysym.sym) {
     // The game redraws its pegs when it next can.
-    case SDLK_F7: machine.pegSymbols = pegSymbols_ = !pegSymbols_; break;
+    case SDLK_F7: machine.display.pegSymbols = pegSymbols_ = !pegSymbols_; break;
     case SDLK_F6: toggleKeyboardPlay(); break;
     case SDLK_F9: toggleSound(); break;
     case SDLK_F10: toggleScaleMode(); break;

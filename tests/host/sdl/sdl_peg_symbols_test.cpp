@@ -54,27 +54,27 @@ class SdlPegSymbols : public ::testing::Test {
 TEST_F(SdlPegSymbols, F7TurnsThemOnAndOffAndTheFileKeepsIt) {
   open(false);
   eventCheckpoint(*machine);
-  EXPECT_FALSE(machine->pegSymbols);
+  EXPECT_FALSE(machine->display.pegSymbols);
   pressF7();
   eventCheckpoint(*machine);
-  EXPECT_TRUE(machine->pegSymbols);
+  EXPECT_TRUE(machine->display.pegSymbols);
   EXPECT_NE(settings().find("\npegs = symbols\n"), std::string::npos) << settings();
   EXPECT_EQ(pollKey(*machine), "") << "the window's key, not the game's";
   pressF7();
   eventCheckpoint(*machine);
-  EXPECT_FALSE(machine->pegSymbols);
+  EXPECT_FALSE(machine->display.pegSymbols);
   EXPECT_NE(settings().find("\npegs = plain\n"), std::string::npos) << settings();
   // With Shift it is the game's key, as on the PC.
   pressF7(KMOD_LSHIFT);
   eventCheckpoint(*machine);
-  EXPECT_FALSE(machine->pegSymbols);
+  EXPECT_FALSE(machine->display.pegSymbols);
   EXPECT_EQ(pollKey(*machine), (std::string{'\0', '\x5a'}));
 }
 
 TEST_F(SdlPegSymbols, AStartWithThemOnTellsTheMachine) {
   open(true);
   eventCheckpoint(*machine);
-  EXPECT_TRUE(machine->pegSymbols);
+  EXPECT_TRUE(machine->display.pegSymbols);
   EXPECT_FALSE(std::filesystem::exists(settingsFile)) << "a start writes nothing";
 }
 
