@@ -159,32 +159,17 @@ std::string setFrom(Settings& settings, std::string_view key, std::string_view v
 
 // "key = value" for the key (its place in kKeys) when the settings set it.
 std::optional<std::string> lineOf(const Settings& settings, std::size_t key) {
+  const auto onOffOf = [](const std::optional<bool>& on) { return on ? std::string(onOff(*on)) : std::string(); };
   std::string value;
   switch (key) {
-    case 0:
-      if (settings.fullscreen) value = onOff(*settings.fullscreen);
-      break;
-    case 1:
-      if (settings.scale) value = scaleText(*settings.scale);
-      break;
-    case 2:
-      if (settings.sound) value = onOff(*settings.sound);
-      break;
-    case 3:
-      if (settings.pegSymbols) value = *settings.pegSymbols ? "symbols" : "plain";
-      break;
-    case 4:
-      if (settings.captions) value = onOff(*settings.captions);
-      break;
-    case 5:
-      if (settings.hint) value = onOff(*settings.hint);
-      break;
-    case 6:
-      if (settings.keyboardPlay) value = onOff(*settings.keyboardPlay);
-      break;
-    case 7:
-      if (settings.pause) value = nameOf(*settings.pause);
-      break;
+    case 0: value = onOffOf(settings.fullscreen); break;
+    case 1: value = settings.scale ? scaleText(*settings.scale) : ""; break;
+    case 2: value = onOffOf(settings.sound); break;
+    case 3: value = settings.pegSymbols ? (*settings.pegSymbols ? "symbols" : "plain") : ""; break;
+    case 4: value = onOffOf(settings.captions); break;
+    case 5: value = onOffOf(settings.hint); break;
+    case 6: value = onOffOf(settings.keyboardPlay); break;
+    case 7: value = settings.pause ? std::string(nameOf(*settings.pause)) : ""; break;
     default: break;
   }
   if (value.empty()) return std::nullopt;
