@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game.h"
 #include "game/start_up.h"
@@ -193,11 +194,13 @@ int main(int argc, char** argv) {
   }
 
   zwirbelix::SdlOptions options;
-  options.settingsPath = zwirbelix::settingsPath();
-  std::string complaint;
-  options.remembered = zwirbelix::loadSettings(options.settingsPath, complaint);
-  if (!complaint.empty()) std::fprintf(stderr, "zwirbelix: %s\n", complaint.c_str());
-  const zwirbelix::Settings settings = zwirbelix::mergeSettings(options.remembered, commandLine);
+  zwirbelix::SettingsFile settingsFile(zwirbelix::settingsPath());
+  std::vector<std::string> complaints;
+  const zwirbelix::Settings fromFile = settingsFile.load(complaints);
+  for (const std::string& complaint : complaints) std::fprintf(stderr, "zwirbelix: %s\n", complaint.c_str());
+  options.settingsPath = settingsFile.path();
+  options.settingsTrouble = settingsFile.trouble();
+  const zwirbelix::Settings settings = zwirbelix::mergeSettings(fromFile, commandLine);
   options.fullscreen = settings.fullscreen.value_or(false);
   options.scale = settings.scale;
   options.mute = !settings.sound.value_or(true);

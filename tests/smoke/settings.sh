@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The keys' settings kept for the next start: F11, F9 and F10 write
 # $XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf, the next start takes it up, the
-# command line wins over it, and a file not understood is one line and no
-# reason not to start. ZW_TRACE_FIRST_FRAME makes the game say its settings.
+# command line wins over it, and a line not understood is one line, skipped,
+# and kept as it stands when a key sets another one. ZW_TRACE_FIRST_FRAME makes
+# the game say its settings.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -68,12 +69,17 @@ stop
 zw_expect_eq "the file after starts that changed nothing" "fullscreen = on; scale = whole; sound = off; " \
   "$(settings_in_file)"
 
-# A file not understood: one line, and the game starts as on a first start.
+# A line not understood: one line, and the others are taken.
 printf 'fullscreen = on\nscale = huge\n' >"$conf"
 start --mute
-zw_expect_eq "the settings with a broken file" "zwirbelix: scale whole, fullscreen off, sound off" "$(settings_line)"
-zw_expect_eq "what is said of the broken file" \
-  "zwirbelix: the settings file $conf, line 2: scale is whole, fit or a number from 1 to 16, not 'huge': settings ignored" \
+zw_expect_eq "the settings with a broken line" "zwirbelix: scale fit, fullscreen on, sound off" "$(settings_line)"
+zw_expect_eq "what is said of the broken line" \
+  "zwirbelix: the settings file $conf, line 2: scale is whole, fit or a number from 1 to 16, not 'huge': skipped" \
   "$(grep -v '^zwirbelix: \(scale \|first frame\)' "$zw_work/app.err")"
+# Another game's F8 meanwhile; this one's F9 keeps it and the broken line.
+printf 'captions = on\n' >>"$conf"
+zw_keys F9
+wait_for "F9 wrote no sound = on: $(settings_in_file)" \
+  test "$(settings_in_file)" = "fullscreen = on; scale = huge; sound = on; captions = on; "
 stop
 echo "settings: all checks passed"

@@ -42,8 +42,7 @@ SdlHost::SdlHost(const SdlOptions& options)
     : sdl_(openDisplay()),
       soundOn_(!options.mute),
       pegSymbols_(options.pegSymbols),
-      settingsPath_(options.settingsPath),
-      remembered_(options.remembered),
+      settingsFile_(options.settingsPath, options.settingsTrouble),
       screenshotFolder_(options.screenshotFolder),
       makeScreenshotFolder_(options.makeScreenshotFolder),
       overlay_(desktopLanguage([](const char* name) { return std::getenv(name); }), options.captions) {
@@ -136,18 +135,20 @@ void SdlHost::toggleKeyboardPlay() {
 
 void SdlHost::remember(SDL_Keycode key) {
   // Only what the key changed: a --mute or --fullscreen of this start stays this start's.
+  Settings changed;
   switch (key) {
-    case SDLK_F7: remembered_.pegSymbols = pegSymbols_; break;
-    case SDLK_F9: remembered_.sound = soundOn_; break;
-    case SDLK_F10: remembered_.scale = video_->chosenScale(); break;
-    case SDLK_F8: remembered_.captions = overlay_.captionsOn(); break;
-    case SDLK_F1: remembered_.hint = false; break;  // the first start's hint has been shown
-    case SDLK_F6: remembered_.keyboardPlay = keyPlay_.on(); break;
-    default: remembered_.fullscreen = video_->fullscreen(); break;
+    case SDLK_F7: changed.pegSymbols = pegSymbols_; break;
+    case SDLK_F9: changed.sound = soundOn_; break;
+    case SDLK_F10: changed.scale = video_->chosenScale(); break;
+    case SDLK_F8: changed.captions = overlay_.captionsOn(); break;
+    case SDLK_F1: changed.hint = false; break;  // the first start's hint has been shown
+    case SDLK_F6: changed.keyboardPlay = keyPlay_.on(); break;
+    default: changed.fullscreen = video_->fullscreen(); break;
   }
-  if (settingsPath_.empty()) return;
-  if (const std::string error = saveSettings(settingsPath_, remembered_); !error.empty()) {
-    std::fprintf(stderr, "zwirbelix: %s\n", error.c_str());
+  if (settingsFile_.path().empty()) return;
+  // Said once a run, however many keys meet the same trouble.
+  if (const std::string complaint = settingsFile_.remember(changed); !complaint.empty()) {
+    std::fprintf(stderr, "zwirbelix: %s\n", complaint.c_str());
   }
 }
 

@@ -41,9 +41,9 @@ struct SdlOptions {
   bool mute = false;
   bool pegSymbols = false;  // the pegs carry symbols (the machine learns it from the host)
   // Where the settings the keys change are kept (empty: nowhere), and what
-  // that file held at start, which the keys' changes update.
+  // the start has said is wrong with that file, not to be said again.
   std::string settingsPath;
-  Settings remembered;
+  std::string settingsTrouble;
   std::string screenshotFolder;       // empty: the working folder
   bool makeScreenshotFolder = false;  // made, parents too, at the first screenshot
   bool captions = false;
@@ -112,8 +112,7 @@ class SdlHost : public Host {
   std::unique_ptr<SdlVideo> video_;
   bool soundOn_ = true;
   bool pegSymbols_ = false;
-  std::string settingsPath_;
-  Settings remembered_;
+  SettingsFile settingsFile_;
   std::string screenshotFolder_;
   bool makeScreenshotFolder_ = false;
   std::uint64_t counterAtStart_ = 0;

@@ -1,18 +1,15 @@
 #include "host/sdl/sdl_settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/file_path.h"
+#include "platform/read_file.h"
 #include "platform/replace_file.h"
 #include "platform/user_folders.h"
 
@@ -80,8 +77,103 @@ std::string_view nameOf(PausePolicy policy) {
   return {};
 }
 
-std::string failure(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
+std::string scaleText(const ScaleSetting& s) {
+  if (s.mode == ScaleMode::fit) return "fit";
+  return s.factor > 0 ? std::to_string(s.factor) : "whole";
+}
+
+constexpr std::string_view kHeader =
+    "# Zwirbelix keeps the settings changed with F6, F7, F8, F9, F10 and F11 here; see zwirbelix(6).\n";
+// The trouble of having no home to keep the file in.
+const std::string kNoHome = "(no home folder)";
+constexpr ReadLimit kSettingsLimit{kLargestSettingsFile, true};
+
+// The keys, in the order a new file lists them.
+constexpr std::array<std::string_view, 8> kKeys = {"fullscreen", "scale", "sound",    "pegs",
+                                                   "captions",   "hint",  "keyboard", "pause"};
+
+// A line of the text: what it says and how it ends ("\n", "\r\n", or nothing
+// for a last line without one); the two together are its bytes.
+struct Line {
+  std::string_view body;
+  std::string_view end;
+};
+
+std::vector<Line> splitLines(std::string_view text) {
+  std::vector<Line> lines;
+  while (!text.empty()) {
+    const std::size_t newline = text.find('\n');
+    if (newline == std::string_view::npos) {
+      lines.push_back({text, {}});
+      break;
+    }
+    const std::size_t bodyEnd = newline > 0 && text[newline - 1] == '\r' ? newline - 1 : newline;
+    lines.push_back({text.substr(0, bodyEnd), text.substr(bodyEnd, newline + 1 - bodyEnd)});
+    text = text.substr(newline + 1);
+  }
+  return lines;
+}
+
+// The key a line sets, by its place in kKeys; none for a comment, a blank
+// line, a line without '=' or a key this version does not know.
+std::optional<std::size_t> keyOf(std::string_view body) {
+  const std::string_view line = trimmed(body);
+  if (line.empty() || line.front() == '#') return std::nullopt;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const auto known = std::find(kKeys.begin(), kKeys.end(), trimmed(line.substr(0, equals)));
+  if (known == kKeys.end()) return std::nullopt;
+  return static_cast<std::size_t>(known - kKeys.begin());
+}
+
+// Sets the key from the value: empty, or why the line is skipped.
+std::string setFrom(Settings& settings, std::string_view key, std::string_view value) {
+  const auto onOffInto = [&](std::optional<bool>& setting) {
+    const std::optional<bool> on = parseOnOff(value);
+    if (!on) return std::string(key) + " is on or off, not " + quoted(value);
+    setting = on;
+    return std::string();
+  };
+  if (key == "fullscreen") return onOffInto(settings.fullscreen);
+  if (key == "sound") return onOffInto(settings.sound);
+  if (key == "captions") return onOffInto(settings.captions);
+  if (key == "hint") return onOffInto(settings.hint);
+  if (key == "keyboard") return onOffInto(settings.keyboardPlay);
+  if (key == "scale") {
+    const std::optional<ScaleSetting> scale = parseScale(value);
+    if (!scale) return "scale is whole, fit or a number from 1 to 16, not " + quoted(value);
+    settings.scale = scale;
+  } else if (key == "pegs") {
+    const std::optional<bool> symbols = parsePegs(value);
+    if (!symbols) return "pegs is plain or symbols, not " + quoted(value);
+    settings.pegSymbols = symbols;
+  } else if (key == "pause") {
+    const std::optional<PausePolicy> pause = parsePausePolicy(value);
+    if (!pause) return "pause is minimised, unfocused or never, not " + quoted(value);
+    settings.pause = pause;
+  } else {
+    return "unknown setting " + quoted(key);
+  }
+  return {};
+}
+
+// "key = value" for the key (its place in kKeys) when the settings set it.
+std::optional<std::string> lineOf(const Settings& settings, std::size_t key) {
+  const auto onOffOf = [](const std::optional<bool>& on) { return on ? std::string(onOff(*on)) : std::string(); };
+  std::string value;
+  switch (key) {
+    case 0: value = onOffOf(settings.fullscreen); break;
+    case 1: value = settings.scale ? scaleText(*settings.scale) : ""; break;
+    case 2: value = onOffOf(settings.sound); break;
+    case 3: value = settings.pegSymbols ? (*settings.pegSymbols ? "symbols" : "plain") : ""; break;
+    case 4: value = onOffOf(settings.captions); break;
+    case 5: value = onOffOf(settings.hint); break;
+    case 6: value = onOffOf(settings.keyboardPlay); break;
+    case 7: value = settings.pause ? std::string(nameOf(*settings.pause)) : ""; break;
+    default: break;
+  }
+  if (value.empty()) return std::nullopt;
+  return std::string(kKeys[key]) + " = " + value;
 }
 
 }  // namespace
@@ -100,69 +192,58 @@ std::optional<ScaleSetting> parseScale(std::string_view text) {
 ParsedSettings parseSettings(std::string_view text) {
   ParsedSettings parsed;
   int lineNumber = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = trimmed(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  for (const Line& each : splitLines(text)) {
     ++lineNumber;
+    const std::string_view line = trimmed(each.body);
     if (line.empty() || line.front() == '#') continue;
-    const auto bad = [&](const std::string& why) {
-      return ParsedSettings{{}, "line " + std::to_string(lineNumber) + ": " + why};
-    };
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return bad("no '=' in " + quoted(line));
-    const std::string_view key = trimmed(line.substr(0, equals));
-    const std::string_view value = trimmed(line.substr(equals + 1));
-    if (key == "fullscreen") {
-      parsed.settings.fullscreen = parseOnOff(value);
-      if (!parsed.settings.fullscreen) return bad("fullscreen is on or off, not " + quoted(value));
-    } else if (key == "scale") {
-      parsed.settings.scale = parseScale(value);
-      if (!parsed.settings.scale) {
-        return bad("scale is whole, fit or a number from 1 to 16, not " + quoted(value));
-      }
-    } else if (key == "sound") {
-      parsed.settings.sound = parseOnOff(value);
-      if (!parsed.settings.sound) return bad("sound is on or off, not " + quoted(value));
-    } else if (key == "pegs") {
-      parsed.settings.pegSymbols = parsePegs(value);
-      if (!parsed.settings.pegSymbols) return bad("pegs is plain or symbols, not " + quoted(value));
-    } else if (key == "captions" || key == "hint") {
-      std::optional<bool>& setting = key == "captions" ? parsed.settings.captions : parsed.settings.hint;
-      setting = parseOnOff(value);
-      if (!setting) return bad(std::string(key) + " is on or off, not " + quoted(value));
-    } else if (key == "keyboard") {
-      parsed.settings.keyboardPlay = parseOnOff(value);
-      if (!parsed.settings.keyboardPlay) return bad("keyboard is on or off, not " + quoted(value));
-    } else if (key == "pause") {
-      parsed.settings.pause = parsePausePolicy(value);
-      if (!parsed.settings.pause) return bad("pause is minimised, unfocused or never, not " + quoted(value));
-    } else {
-      return bad("unknown setting " + quoted(key));
-    }
+    std::string why = equals == std::string_view::npos
+                          ? "no '=' in " + quoted(line)
+                          : setFrom(parsed.settings, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+    if (!why.empty()) parsed.errors.push_back("line " + std::to_string(lineNumber) + ": " + why);
   }
   return parsed;
 }
 
 std::string formatSettings(const Settings& settings) {
-  std::string text =
-      "# Zwirbelix keeps the settings changed with F6, F7, F8, F9, F10 and F11 here; see zwirbelix(6).\n";
-  if (settings.fullscreen) text += std::string("fullscreen = ") + onOff(*settings.fullscreen) + "\n";
-  if (settings.scale) {
-    const ScaleSetting& s = *settings.scale;
-    text += "scale = " +
-            (s.mode == ScaleMode::fit ? std::string("fit")
-             : s.factor > 0           ? std::to_string(s.factor)
-                                      : "whole") +
-            "\n";
+  std::string text(kHeader);
+  for (std::size_t key = 0; key < kKeys.size(); ++key) {
+    if (const auto line = lineOf(settings, key)) text += *line + "\n";
   }
-  if (settings.sound) text += std::string("sound = ") + onOff(*settings.sound) + "\n";
-  if (settings.pegSymbols) text += std::string("pegs = ") + (*settings.pegSymbols ? "symbols" : "plain") + "\n";
-  if (settings.captions) text += std::string("captions = ") + onOff(*settings.captions) + "\n";
-  if (settings.hint) text += std::string("hint = ") + onOff(*settings.hint) + "\n";
-  if (settings.keyboardPlay) text += std::string("keyboard = ") + onOff(*settings.keyboardPlay) + "\n";
-  if (settings.pause) text += "pause = " + std::string(nameOf(*settings.pause)) + "\n";
   return text;
+}
+
+std::string updateSettings(std::string_view text, const Settings& changed) {
+  const std::vector<Line> lines = splitLines(text);
+  std::vector<std::optional<std::size_t>> keys;
+  for (const Line& line : lines) keys.push_back(keyOf(line.body));
+  // A line added ends as the one it goes before, or at the end the last one, does.
+  const auto lineEndAt = [&](std::size_t i) {
+    for (std::size_t j = std::min(i + 1, lines.size()); j-- > 0;) {
+      if (!lines[j].end.empty()) return lines[j].end;
+    }
+    return std::string_view("\n");
+  };
+  std::array<std::optional<std::string>, kKeys.size()> wanted;
+  // The lines of keys the file lacks, by the line they go before (lines.size(): at the end).
+  std::vector<std::string> added(lines.size() + 1);
+  for (std::size_t key = 0; key < kKeys.size(); ++key) {
+    wanted[key] = lineOf(changed, key);
+    if (!wanted[key] || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    const auto later = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k && *k > key; });
+    const auto at = static_cast<std::size_t>(later - keys.begin());
+    added[at] += *wanted[key] + std::string(lineEndAt(at));
+  }
+  std::string updated = text.empty() ? std::string(kHeader) : std::string();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    updated += added[i];
+    const bool replaced = keys[i] && wanted[*keys[i]];
+    updated += replaced ? std::string_view(*wanted[*keys[i]]) : lines[i].body;
+    updated += lines[i].end;
+  }
+  if (!added.back().empty() && !lines.empty() && lines.back().end.empty()) updated += lineEndAt(lines.size());
+  updated += added.back();
+  return updated;
 }
 
 Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine) {
@@ -190,68 +271,67 @@ std::string settingsPath() {
   return (base == "/" ? "" : base) + "/zwirbelix/zwirbelix.conf";
 }
 
-Settings loadSettings(const std::string& path, std::string& complaint) {
-  complaint.clear();
-  if (path.empty()) {
+Settings SettingsFile::load(std::vector<std::string>& complaints) {
+  complaints.clear();
+  const auto complain = [&](std::string line) {
+    if (!line.empty()) complaints.push_back(std::move(line));
+  };
+  if (path_.empty()) {
     // Said once, at the start: the keys that change a setting still work, for this start.
-    complaint = "no home folder (HOME is not set, the account names none): settings are not remembered";
+    complain(say(kNoHome, "no home folder (HOME is not set, the account names none): settings are not remembered"));
     return {};
   }
   FileCalls calls;
-  int fd = -1;
-  struct stat info {};
-  // Anything but a regular file is not ours to read, and a FIFO must not hold up the start.
-  if (const FileError e = openRegular(calls, path, O_RDONLY, fd, info)) {
-    complaint = "cannot read the settings file " + path + ": " + e.reason + ": settings ignored";
-    return {};
-  }
-  if (fd < 0) return {};
-  // A few short lines; anything much longer is not ours.
-  constexpr std::size_t kLargestBytes = 64 * 1024;
   std::string text;
-  bool ok = true;
-  for (char buffer[4096]; ok && text.size() <= kLargestBytes;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  if (ok && text.size() > kLargestBytes) {
-    errno = EFBIG;
-    ok = false;
-  }
-  const int error = errno;
-  close(fd);
-  if (!ok) {
-    errno = error;
-    complaint = failure("cannot read the settings file", path) + ": settings ignored";
+  bool found = false;
+  // Anything but a regular file is not ours to read, and a FIFO must not hold up the start.
+  if (const FileError e = readRegularFile(calls, path_, kSettingsLimit, text, found)) {
+    complain(say(path_ + ": " + e.reason,
+                 "cannot read the settings file " + path_ + ": " + e.reason + ": settings ignored"));
     return {};
   }
-  ParsedSettings parsed = parseSettings(text);
-  if (!parsed.error.empty()) {
-    complaint = "the settings file " + path + ", " + parsed.error + ": settings ignored";
-    return {};
-  }
+  const ParsedSettings parsed = parseSettings(text);
+  for (const std::string& error : parsed.errors) complain("the settings file " + path_ + ", " + error + ": skipped");
   return parsed.settings;
 }
 
-std::string saveSettings(const std::string& path, const Settings& settings) {
-  if (path.empty()) return "no folder for the settings file (HOME is not set)";
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  // Each folder it makes private to the player.
-  if (const int error = makeFolders(folder, 0700); error != 0) {
-    errno = error;
-    return failure("cannot create the folder", folder);
-  }
-  const std::string text = formatSettings(settings);
+std::string SettingsFile::remember(const Settings& changed) {
+  if (path_.empty()) return say(kNoHome, "no folder for the settings file (HOME is not set)");
   FileCalls calls;
-  const FileError e = replaceFile(calls, path, Replacement{.head = text, .keepTail = false, .newFileMode = 0644});
+  std::string text;
+  bool found = false;
+  // What the player or another game wrote since the start stays; a file that
+  // cannot be read cannot be updated, and is left as it is.
+  if (const FileError e = readRegularFile(calls, path_, kSettingsLimit, text, found)) {
+    return say(path_ + ": " + e.reason, "cannot write the settings file " + path_ + ": " + e.reason);
+  }
+  if (!found) {
+    const std::size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash);
+    // Each folder it makes private to the player.
+    if (const int error = makeFolders(folder, 0700); error != 0) {
+      const std::string trouble = folder + ": " + std::strerror(error);
+      return say(trouble, "cannot create the folder " + trouble);
+    }
+  }
+  const std::string updated = updateSettings(text, changed);
+  const FileError e = replaceFile(calls, path_, Replacement{.head = updated, .keepTail = false, .newFileMode = 0644});
   if (!e) return {};
-  return "cannot write the settings file " + path + ": " + e.reason;
+  return say(path_ + ": " + e.reason, "cannot write the settings file " + path_ + ": " + e.reason);
+}
+
+std::string SettingsFile::say(const std::string& trouble, std::string line) {
+  if (trouble == trouble_) return {};
+  trouble_ = trouble;
+  return line;
+}
+
+Settings loadSettings(const std::string& path, std::vector<std::string>& complaints) {
+  return SettingsFile(path).load(complaints);
+}
+
+std::string saveSettings(const std::string& path, const Settings& changed) {
+  return SettingsFile(path).remember(changed);
 }
 
 }  // namespace zwirbelix

@@ -13,10 +13,20 @@
 //   pause = minimised | unfocused | never   (when the game's time stands still by itself)
 //
 // '#' starts a comment line; blank lines and spaces around the '=' do not
-// matter. What the command line says wins over the file.
+// matter. What the command line says wins over the file. A line that is not
+// understood (a key of a newer version, a bad value) is skipped with a line on
+// standard error, and the others are taken.
+//
+// The file is the player's as much as the game's: a change is set in the file
+// as it is at that moment, on the lines of the key that changed, and every
+// other byte (comments, blank lines, keys this version does not know, what
+// another running game wrote meanwhile) stays as it stands.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zwirbelix {
 
@@ -53,13 +63,18 @@ std::optional<ScaleSetting> parseScale(std::string_view text);
 
 struct ParsedSettings {
   Settings settings;
-  std::string error;  // empty when the whole text was understood
+  std::vector<std::string> errors;  // one for each line skipped, naming it; none when all was understood
 };
-// Settings from the file's text; on the first line that is not understood,
-// none at all and the error naming the line.
+// Settings from the file's text: every line understood is taken (the last of
+// a key wins), every other one skipped with its error.
 ParsedSettings parseSettings(std::string_view text);
-// The text of a file holding the settings that are set.
+// The text of a new file holding the settings that are set.
 std::string formatSettings(const Settings& settings);
+// The file's text with the settings that are set in changed written into it:
+// each line of such a key replaced where it stands (its line end kept), a key
+// it lacks put before the first line of a key listed after it above, or else
+// at the end. Every other byte stays. An empty text becomes a new file.
+std::string updateSettings(std::string_view text, const Settings& changed);
 
 // The command line's settings over the file's.
 Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine);
@@ -68,14 +83,44 @@ Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine
 // or not an absolute path; empty when there is no home either.
 std::string settingsPath();
 
-// The file's settings; nothing when there is no file. A file that cannot be
-// read or understood, or anything but a regular file, gives nothing and a
-// complaint of one line, and so does an empty path: no home, so nothing is
-// remembered.
-Settings loadSettings(const std::string& path, std::string& complaint);
-// Writes the file whole or not at all, as every file of the game is
-// replaced (platform/replace_file.h), making its folder when missing. Empty,
-// or what went wrong.
-std::string saveSettings(const std::string& path, const Settings& settings);
+// The most a settings file holds: a few short lines, and room for the player's comments.
+constexpr std::size_t kLargestSettingsFile = 8 * 1024;
+
+// The settings file of one run: read at the start, set again at each change.
+// Each trouble with it is said once a run: the file unreadable, or not a
+// regular file, is one line at the start and nothing more at every key after.
+class SettingsFile {
+ public:
+  // trouble: what was already said about the file (trouble() of the start's).
+  explicit SettingsFile(std::string path, std::string trouble = {})
+      : path_(std::move(path)), trouble_(std::move(trouble)) {}
+
+  const std::string& path() const { return path_; }
+  // The file and what was wrong with it, said last; empty while all went well.
+  const std::string& trouble() const { return trouble_; }
+
+  // The file's settings; nothing when there is no file. complaints gets a
+  // line for each line skipped; a file that cannot be read (too long, or
+  // anything but a regular file) gives nothing and one line, and so does an
+  // empty path: no home, so nothing is remembered.
+  Settings load(std::vector<std::string>& complaints);
+  // Reads the file as it is now and writes it back with the settings set in
+  // changed (updateSettings), whole or not at all, as every file of the game
+  // is replaced (platform/replace_file.h), making its folder when missing. A
+  // file that cannot be read is left as it is. Empty, or the line to say:
+  // empty too for a trouble said before.
+  std::string remember(const Settings& changed);
+
+ private:
+  // The line for a trouble not said before; empty for one that was.
+  std::string say(const std::string& trouble, std::string line);
+
+  std::string path_;
+  std::string trouble_;
+};
+
+// One-off reads and writes of a file, each with every trouble said.
+Settings loadSettings(const std::string& path, std::vector<std::string>& complaints);
+std::string saveSettings(const std::string& path, const Settings& changed);
 
 }  // namespace zwirbelix

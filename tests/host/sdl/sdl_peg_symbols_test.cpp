@@ -1,12 +1,16 @@
 // F7 on the desktop: the machine learns that the pegs carry symbols, and the
-// settings file keeps it for the next start. On SDL's window-less video driver.
+// settings file keeps it for the next start, with whatever else was written to
+// it meanwhile; a trouble with the file is said once. On SDL's window-less
+// video driver.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/sdl/sdl_host.h"
 #include "platform/clock.h"
@@ -31,6 +35,7 @@ class SdlPegSymbols : public ::testing::Test {
     options.scale = ScaleSetting{ScaleMode::whole, 1};
     options.mute = true;
     options.settingsPath = settingsFile;
+    options.settingsTrouble = settingsTrouble;
     options.pegSymbols = pegSymbols;
     host.emplace(options);
     machine.emplace(*host);
@@ -47,6 +52,7 @@ class SdlPegSymbols : public ::testing::Test {
 
   ScratchDirectory scratch;
   std::string settingsFile = (scratch.path() / "zwirbelix.conf").string();
+  std::string settingsTrouble;  // what the start said of the file
   std::optional<SdlHost> host;
   std::optional<Machine> machine;
 };
@@ -76,6 +82,50 @@ TEST_F(SdlPegSymbols, AStartWithThemOnTellsTheMachine) {
   eventCheckpoint(*machine);
   EXPECT_TRUE(machine->display.pegSymbols);
   EXPECT_FALSE(std::filesystem::exists(settingsFile)) << "a start writes nothing";
+}
+
+TEST_F(SdlPegSymbols, F7KeepsWhatWasWrittenToTheFileSinceTheStart) {
+  writeFile(settingsFile, std::string_view("# mine\nsound = off\n"));
+  open(false);
+  eventCheckpoint(*machine);
+  // Another game's F8 and a line of a newer version, while this one runs.
+  writeFile(settingsFile, std::string_view("# mine\nsound = off\ncaptions = on\nvolume = 7\n"));
+  pressF7();
+  eventCheckpoint(*machine);
+  EXPECT_EQ(settings(), "# mine\nsound = off\npegs = symbols\ncaptions = on\nvolume = 7\n");
+}
+
+TEST_F(SdlPegSymbols, AFifoForTheFileIsSaidAtTheStartAndNeverAgain) {
+  ASSERT_EQ(::mkfifo(settingsFile.c_str(), 0666), 0);
+  SettingsFile start(settingsFile);
+  std::vector<std::string> said;
+  EXPECT_EQ(start.load(said), Settings{});
+  ASSERT_EQ(said.size(), 1u);
+  settingsTrouble = start.trouble();
+  open(false);
+  ::testing::internal::CaptureStderr();
+  for (const bool symbols : {true, false}) {
+    pressF7();
+    eventCheckpoint(*machine);
+    EXPECT_EQ(machine->pegSymbols, symbols) << "the key works without the file";
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(std::filesystem::is_fifo(settingsFile));
+  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"zwirbelix.conf"});
+}
+
+TEST_F(SdlPegSymbols, AFileGrownTooLargeIsLeftAsItIsAndSaidOnce) {
+  open(false);
+  const std::string large(kLargestSettingsFile + 1, '#');
+  writeFile(settingsFile, large);
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    pressF7();
+    eventCheckpoint(*machine);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "zwirbelix: cannot write the settings file " + settingsFile + ": File too large\n");
+  EXPECT_EQ(settings(), large);
 }
 
 }  // namespace

@@ -37,63 +37,80 @@ const Settings kPlainPegsMuted{std::nullopt, std::nullopt, false, false};
 struct LinesCase {
   const char* name;
   std::string text;
-  Settings settings;  // what the text sets
-  const char* error;  // the start of the complaint, or nullptr when understood
+  Settings settings;                // what the lines understood set
+  std::vector<const char*> errors;  // the start of each complaint, one for each line skipped
 };
 
 void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsLines : public ::testing::TestWithParam<LinesCase> {};
 
-TEST_P(SettingsLines, SetWhatTheySayOrAreRejectedWhole) {
+TEST_P(SettingsLines, SetWhatTheySayAndOnlyTheLinesNotUnderstoodAreSkipped) {
   const LinesCase& c = GetParam();
   const ParsedSettings parsed = parseSettings(c.text);
-  if (c.error) {
-    EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
-    EXPECT_EQ(parsed.settings, Settings{}) << "a file not understood sets nothing";
-  } else {
-    EXPECT_EQ(parsed.error, "");
-    EXPECT_EQ(parsed.settings, c.settings);
+  EXPECT_EQ(parsed.settings, c.settings);
+  ASSERT_EQ(parsed.errors.size(), c.errors.size()) << ::testing::PrintToString(parsed.errors);
+  for (std::size_t i = 0; i < c.errors.size(); ++i) {
+    EXPECT_EQ(parsed.errors[i].rfind(c.errors[i], 0), 0u) << parsed.errors[i];
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsLines,
     ::testing::Values(
-        LinesCase{"Empty", "", {}, nullptr},
-        LinesCase{"AllThree", "fullscreen = on\nscale = fit\nsound = off\n", {true, kFit, false}, nullptr},
-        LinesCase{"NoSpacesNoLastNewline", "fullscreen=off\nscale=3", {false, whole(3), std::nullopt}, nullptr},
-        LinesCase{"WholeLargestThatFits", "scale = whole\n", {std::nullopt, kWhole, std::nullopt}, nullptr},
-        LinesCase{"SixteenIsTheLargest", "scale = 16\n", {std::nullopt, whole(16), std::nullopt}, nullptr},
-        LinesCase{"TabsAndSpaces", "  \tsound\t=  on  \n", {std::nullopt, std::nullopt, true}, nullptr},
+        LinesCase{"Empty", "", {}, {}},
+        LinesCase{"AllThree", "fullscreen = on\nscale = fit\nsound = off\n", {true, kFit, false}, {}},
+        LinesCase{"NoSpacesNoLastNewline", "fullscreen=off\nscale=3", {false, whole(3), std::nullopt}, {}},
+        LinesCase{"WholeLargestThatFits", "scale = whole\n", {std::nullopt, kWhole, std::nullopt}, {}},
+        LinesCase{"SixteenIsTheLargest", "scale = 16\n", {std::nullopt, whole(16), std::nullopt}, {}},
+        LinesCase{"TabsAndSpaces", "  \tsound\t=  on  \n", {std::nullopt, std::nullopt, true}, {}},
         LinesCase{"CommentsAndBlankLines",
                   "# mine\n\n   \n  # indented\nsound = on\n\n",
                   {std::nullopt, std::nullopt, true},
-                  nullptr},
-        LinesCase{"CrLf", "fullscreen = on\r\nscale = 2\r\n\r\n# x\r\n", {true, whole(2), std::nullopt}, nullptr},
-        LinesCase{"TheLastOfTwoWins", "sound = on\nsound = off\n", {std::nullopt, std::nullopt, false}, nullptr},
-        LinesCase{"PegsWithSymbols", "pegs = symbols\n", kSymbolPegs, nullptr},
-        LinesCase{"PlainPegs", "sound = on\npegs=plain\n", {std::nullopt, std::nullopt, true, false}, nullptr},
-        LinesCase{"BadPegs", "pegs = on\n", {}, "line 1: pegs is plain or symbols, not 'on'"},
-        LinesCase{"ABadPegsAfterAGoodOne", "pegs = symbols\npegs = Symbols\n", {}, "line 2: pegs is plain or symbols"},
-        LinesCase{"UnknownKey", "sound = on\nvolume = 7\n", {}, "line 2: unknown setting 'volume'"},
-        LinesCase{"KeysAreCaseSensitive", "Sound = on\n", {}, "line 1: unknown setting 'Sound'"},
-        LinesCase{"NoEquals", "\n\nfullscreen on\n", {}, "line 3: no '='"},
-        LinesCase{"EmptyKey", "= on\n", {}, "line 1: unknown setting ''"},
-        LinesCase{"BadOnOff", "fullscreen = yes\n", {}, "line 1: fullscreen is on or off, not 'yes'"},
-        LinesCase{"EmptyValue", "sound =\n", {}, "line 1: sound is on or off, not ''"},
-        LinesCase{"ScaleZero", "scale = 0\n", {}, "line 1: scale is whole, fit or a number"},
-        LinesCase{"ScaleTooLarge", "scale = 17\n", {}, "line 1: scale is whole, fit or a number"},
-        LinesCase{"ScaleNotANumber", "scale = 2x\n", {}, "line 1: scale is whole, fit or a number"},
-        LinesCase{"ScaleNegative", "scale = -2\n", {}, "line 1: scale is whole, fit or a number"},
-        LinesCase{"ScaleHuge", "scale = 99999999999999999999\n", {}, "line 1: scale is whole, fit or a number"},
-        LinesCase{"CommentAfterValue", "sound = on # yes\n", {}, "line 1: sound is on or off"},
-        LinesCase{"KeyboardAndPause", "keyboard = on\npause = unfocused\n",
-                  Settings{.keyboardPlay = true, .pause = PausePolicy::unfocused}, nullptr},
-        LinesCase{"PauseNever", "pause = never\n", Settings{.pause = PausePolicy::never}, nullptr},
-        LinesCase{"BadPause", "pause = always\n", {}, "line 1: pause is minimised, unfocused or never, not 'always'"},
-        LinesCase{"BadKeyboard", "keyboard = 1\n", {}, "line 1: keyboard is on or off, not '1'"},
-        LinesCase{"BinaryGarbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), {}, "line 1: no '='"}),
+                  {}},
+        LinesCase{"CrLf", "fullscreen = on\r\nscale = 2\r\n\r\n# x\r\n", {true, whole(2), std::nullopt}, {}},
+        LinesCase{"TheLastOfTwoWins", "sound = on\nsound = off\n", {std::nullopt, std::nullopt, false}, {}},
+        LinesCase{"PegsWithSymbols", "pegs = symbols\n", kSymbolPegs, {}},
+        LinesCase{"PlainPegs", "sound = on\npegs=plain\n", {std::nullopt, std::nullopt, true, false}, {}},
+        LinesCase{"BadPegs", "pegs = on\n", {}, {"line 1: pegs is plain or symbols, not 'on'"}},
+        LinesCase{"ABadPegsAfterAGoodOne",
+                  "pegs = symbols\npegs = Symbols\n",
+                  kSymbolPegs,
+                  {"line 2: pegs is plain or symbols"}},
+        LinesCase{"UnknownKey",
+                  "sound = on\nvolume = 7\n",
+                  {std::nullopt, std::nullopt, true},
+                  {"line 2: unknown setting 'volume'"}},
+        LinesCase{"ANewerVersionsKeysAmongKnownOnes",
+                  "# mine\nfullscreen = on\nvolume = 7\nscale = fit\nbogus\nsound = off\ntheme = dark\n",
+                  {true, kFit, false},
+                  {"line 3: unknown setting 'volume'", "line 5: no '=' in 'bogus'", "line 7: unknown setting 'theme'"}},
+        LinesCase{"KeysAreCaseSensitive", "Sound = on\n", {}, {"line 1: unknown setting 'Sound'"}},
+        LinesCase{"NoEquals", "\n\nfullscreen on\n", {}, {"line 3: no '='"}},
+        LinesCase{"EmptyKey", "= on\n", {}, {"line 1: unknown setting ''"}},
+        LinesCase{"BadOnOff", "fullscreen = yes\n", {}, {"line 1: fullscreen is on or off, not 'yes'"}},
+        LinesCase{"EmptyValue", "sound =\n", {}, {"line 1: sound is on or off, not ''"}},
+        LinesCase{"ScaleZero", "scale = 0\n", {}, {"line 1: scale is whole, fit or a number"}},
+        LinesCase{"ScaleTooLarge", "scale = 17\n", {}, {"line 1: scale is whole, fit or a number"}},
+        LinesCase{"ScaleNotANumber", "scale = 2x\n", {}, {"line 1: scale is whole, fit or a number"}},
+        LinesCase{"ScaleNegative", "scale = -2\n", {}, {"line 1: scale is whole, fit or a number"}},
+        LinesCase{"ScaleHuge", "scale = 99999999999999999999\n", {}, {"line 1: scale is whole, fit or a number"}},
+        LinesCase{"ABadValueKeepsTheGoodOneBefore",
+                  "scale = 3\nscale = 0\n",
+                  {std::nullopt, whole(3), std::nullopt},
+                  {"line 2: scale is whole, fit or a number"}},
+        LinesCase{"CommentAfterValue", "sound = on # yes\n", {}, {"line 1: sound is on or off"}},
+        LinesCase{"KeyboardAndPause",
+                  "keyboard = on\npause = unfocused\n",
+                  Settings{.keyboardPlay = true, .pause = PausePolicy::unfocused},
+                  {}},
+        LinesCase{"PauseNever", "pause = never\n", Settings{.pause = PausePolicy::never}, {}},
+        LinesCase{"BadPause", "pause = always\n", {}, {"line 1: pause is minimised, unfocused or never, not 'always'"}},
+        LinesCase{"BadKeyboard", "keyboard = 1\n", {}, {"line 1: keyboard is on or off, not '1'"}},
+        LinesCase{"BinaryGarbage",
+                  std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+                  {},
+                  {"line 1: no '='", "line 2: no '='", "line 3: no '='"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsComplaint, QuotesTheLineShortAndPrintable) {
@@ -114,16 +131,18 @@ TEST(SettingsComplaint, QuotesTheLineShortAndPrintable) {
        "line 1: unknown setting '" + std::string(60, 'k') + "'"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(parseSettings(c.text).error, c.error) << c.what;
+    EXPECT_EQ(parseSettings(c.text).errors, std::vector<std::string>{c.error}) << c.what;
   }
-  // The whole complaint, binary and long as the file may be, is one line of text.
+  // The whole complaint, binary and long as the line may be, is one line of text.
   ScratchDirectory scratch;
-  writeFile("zwirbelix.conf", std::string("fullscreen = \0\0\0") + std::string(60000, '\x7f') + "\n");
-  std::string complaint;
-  EXPECT_EQ(loadSettings("zwirbelix.conf", complaint), Settings{});
+  writeFile("zwirbelix.conf", std::string("fullscreen = \0\0\0") + std::string(6000, '\x7f') + "\n");
+  std::vector<std::string> complaints;
+  EXPECT_EQ(loadSettings("zwirbelix.conf", complaints), Settings{});
+  ASSERT_EQ(complaints.size(), 1u);
+  const std::string& complaint = complaints[0];
   EXPECT_LT(complaint.size(), 160u) << complaint;
   EXPECT_EQ(complaint.find_first_of(std::string("\0\n\x7f", 3)), std::string::npos) << complaint;
-  EXPECT_TRUE(complaint.ends_with("...: settings ignored")) << complaint;
+  EXPECT_TRUE(complaint.ends_with("...: skipped")) << complaint;
 }
 
 TEST(SettingsText, WhatIsWrittenReadsBackAsTheSame) {
@@ -132,13 +151,84 @@ TEST(SettingsText, WhatIsWrittenReadsBackAsTheSame) {
                             Settings{.keyboardPlay = false, .pause = PausePolicy::minimised},
                             Settings{.keyboardPlay = true, .pause = PausePolicy::never}}) {
     const ParsedSettings back = parseSettings(formatSettings(s));
-    EXPECT_EQ(back.error, "");
+    EXPECT_TRUE(back.errors.empty()) << formatSettings(s);
     EXPECT_EQ(back.settings, s) << formatSettings(s);
   }
   EXPECT_EQ(formatSettings(Settings{true, whole(2), false}).substr(formatSettings({}).size()),
             "fullscreen = on\nscale = 2\nsound = off\n");
   EXPECT_EQ(formatSettings(kSymbolPegs).substr(formatSettings({}).size()), "pegs = symbols\n");
 }
+
+struct UpdateCase {
+  const char* name;
+  std::string text;     // the file as it is
+  Settings changed;     // what the key changed
+  std::string updated;  // the file after
+};
+
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsUpdate : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(SettingsUpdate, ReplacesOnlyTheChangedKeysLinesAndKeepsEveryOtherByte) {
+  const UpdateCase& c = GetParam();
+  const std::string updated = updateSettings(c.text, c.changed);
+  EXPECT_EQ(updated, c.updated);
+  // Read back, whatever else the file holds, the changed settings are what it says.
+  const Settings back = parseSettings(updated).settings;
+  EXPECT_EQ(mergeSettings(back, c.changed), back) << updated;
+}
+
+const std::string kHeaderLine = formatSettings({});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsUpdate,
+    ::testing::Values(
+        UpdateCase{"ANewFileStartsWithTheHeader", "", {.sound = false}, kHeaderLine + "sound = off\n"},
+        UpdateCase{"ACommentAndAnUnknownKeyKept",
+                   "# mine\nvolume = 7\nsound = on\n",
+                   {.sound = false},
+                   "# mine\nvolume = 7\nsound = off\n"},
+        UpdateCase{"AHandAddedLineKept",
+                   kHeaderLine + "fullscreen = on\ncaptions = on\n",
+                   {.fullscreen = false},
+                   kHeaderLine + "fullscreen = off\ncaptions = on\n"},
+        UpdateCase{
+            "AChangedKeyReplacedInPlace", "  sound=on  \n# after\n\n", {.sound = false}, "sound = off\n# after\n\n"},
+        UpdateCase{"AMissingKeyAppended",
+                   "# mine\nvolume = 7\n\n",
+                   {.captions = true},
+                   "# mine\nvolume = 7\n\ncaptions = on\n"},
+        UpdateCase{"AMissingKeyBeforeTheKeysListedAfterIt",
+                   kHeaderLine + "fullscreen = on\n# mine\nsound = off\n",
+                   {.scale = ScaleSetting{}},
+                   kHeaderLine + "fullscreen = on\n# mine\nscale = whole\nsound = off\n"},
+        UpdateCase{"SeveralLinesOfOneKeyAllReplaced",
+                   "sound = on\n# x\nsound = loud\npegs = plain\nsound=off\n",
+                   {.sound = true},
+                   "sound = on\n# x\nsound = on\npegs = plain\nsound = on\n"},
+        UpdateCase{"TwoKeysChangedAtOnce",
+                   "hint = on\n",
+                   {.fullscreen = true, .hint = false},
+                   "fullscreen = on\nhint = off\n"},
+        UpdateCase{"NoFinalNewlineStaysMissing", "# mine\nsound = on", {.sound = false}, "# mine\nsound = off"},
+        UpdateCase{"NoFinalNewlineBeforeAnAddedLine", "# mine", {.pegSymbols = true}, "# mine\npegs = symbols\n"},
+        UpdateCase{"CrLfLineEndsLeftAlone",
+                   "# mine\r\nsound = on\r\nvolume = 7\r\n",
+                   {.sound = false, .hint = false},
+                   "# mine\r\nsound = off\r\nvolume = 7\r\nhint = off\r\n"},
+        UpdateCase{"LinesItCannotReadKeptByteForByte",
+                   std::string("\x89PNG\r\n\x1a\n\0\0\nscale = huge\n  # \xff\t\n", 31),
+                   {.fullscreen = true},
+                   std::string("\x89PNG\r\n\x1a\n\0\0\nfullscreen = on\nscale = huge\n  # \xff\t\n", 47)},
+        UpdateCase{"AnUnchangedKeysBadLineKept",
+                   "scale = huge\n",
+                   {.pause = PausePolicy::never},
+                   "scale = huge\npause = never\n"},
+        UpdateCase{"NothingChangedNothingMoves", "sound=on\r\n#x", {}, "sound=on\r\n#x"},
+        UpdateCase{
+            "AKeyOfTheSameNameInACommentIsNoKey", "# sound = on\n", {.sound = false}, "# sound = on\nsound = off\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsPrecedence, TheCommandLineWinsEachSettingItSets) {
   const Settings file{true, kFit, false};
@@ -173,14 +263,14 @@ TEST(SettingsFile, LivesInTheConfigHomeOrUnderHome) {
 TEST(SettingsFile, IsWrittenWholeIntoItsNewFolderAndReadBack) {
   ScratchDirectory scratch;
   const std::string path = (scratch.path() / "conf/zwirbelix/zwirbelix.conf").string();
-  std::string complaint = "stale";
-  EXPECT_EQ(loadSettings(path, complaint), Settings{}) << "no file yet";
-  EXPECT_EQ(complaint, "") << "a missing file is no fault";
+  std::vector<std::string> complaints{"stale"};
+  EXPECT_EQ(loadSettings(path, complaints), Settings{}) << "no file yet";
+  EXPECT_TRUE(complaints.empty()) << "a missing file is no fault";
 
   const Settings s{true, kFit, false};
   ASSERT_EQ(saveSettings(path, s), "");
-  EXPECT_EQ(loadSettings(path, complaint), s);
-  EXPECT_EQ(complaint, "");
+  EXPECT_EQ(loadSettings(path, complaints), s);
+  EXPECT_TRUE(complaints.empty());
   EXPECT_EQ(std::filesystem::directory_iterator(scratch.path() / "conf/zwirbelix")->path().filename(), "zwirbelix.conf")
       << "no temporary file is left";
 
@@ -192,28 +282,37 @@ TEST(SettingsFile, IsWrittenWholeIntoItsNewFolderAndReadBack) {
   std::filesystem::create_symlink(real, path);
   ASSERT_EQ(saveSettings(path, Settings{false, whole(2), true}), "");
   EXPECT_TRUE(std::filesystem::is_symlink(path));
-  EXPECT_EQ(loadSettings(real, complaint), (Settings{false, whole(2), true}));
+  EXPECT_EQ(loadSettings(real, complaints), (Settings{false, whole(2), true}));
   struct stat info {};
   ASSERT_EQ(stat(real.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST(SettingsFile, ThatCannotBeUnderstoodIsOneComplaintAndNoSettings) {
+TEST(SettingsFile, LinesNotUnderstoodAreSkippedEachWithOneComplaint) {
   ScratchDirectory scratch;
   writeFile("zwirbelix.conf", std::string_view("fullscreen = on\nscale = huge\n"));
-  std::string complaint;
-  EXPECT_EQ(loadSettings("zwirbelix.conf", complaint), Settings{});
-  EXPECT_EQ(complaint,
-            "the settings file zwirbelix.conf, line 2: scale is whole, fit or a number from 1 to 16, not 'huge': "
-            "settings ignored");
+  std::vector<std::string> complaints;
+  EXPECT_EQ(loadSettings("zwirbelix.conf", complaints), (Settings{true, std::nullopt, std::nullopt}));
+  EXPECT_EQ(complaints, std::vector<std::string>{"the settings file zwirbelix.conf, line 2: scale is whole, fit or a "
+                                                 "number from 1 to 16, not 'huge': skipped"});
+  // A newer version's keys and a broken line among the known ones: the known ones are taken.
+  writeFile("zwirbelix.conf",
+            std::string_view("# mine\nvolume = 7\nsound = off\nsound = loud\npegs = symbols\nwhat?\nhint = off\n"));
+  EXPECT_EQ(loadSettings("zwirbelix.conf", complaints), (Settings{.sound = false, .pegSymbols = true, .hint = false}));
+  EXPECT_EQ(complaints, (std::vector<std::string>{
+                            "the settings file zwirbelix.conf, line 2: unknown setting 'volume': skipped",
+                            "the settings file zwirbelix.conf, line 4: sound is on or off, not 'loud': skipped",
+                            "the settings file zwirbelix.conf, line 6: no '=' in 'what?': skipped",
+                        }));
   // No home to keep the file in: said, once, by the start that loads it.
-  EXPECT_EQ(loadSettings("", complaint), Settings{});
-  EXPECT_EQ(complaint, "no home folder (HOME is not set, the account names none): settings are not remembered");
+  EXPECT_EQ(loadSettings("", complaints), Settings{});
+  EXPECT_EQ(complaints, std::vector<std::string>{
+                            "no home folder (HOME is not set, the account names none): settings are not remembered"});
   // A folder where the file should be cannot be read.
   std::filesystem::create_directory("folder.conf");
-  EXPECT_EQ(loadSettings("folder.conf", complaint), Settings{});
-  EXPECT_NE(complaint, "");
-  EXPECT_EQ(complaint.find('\n'), std::string::npos);
+  EXPECT_EQ(loadSettings("folder.conf", complaints), Settings{});
+  ASSERT_EQ(complaints.size(), 1u);
+  EXPECT_EQ(complaints[0].find('\n'), std::string::npos);
   // Nor written: the reason, and the folder as it was.
   EXPECT_NE(saveSettings("folder.conf", Settings{true, std::nullopt, std::nullopt}), "");
   EXPECT_TRUE(std::filesystem::is_directory("folder.conf"));
@@ -226,18 +325,18 @@ TEST(SettingsFile, ThatCannotBeUnderstoodIsOneComplaintAndNoSettings) {
 TEST(SettingsFile, AnythingButARegularFileIsOneComplaintAndNeverWaitedFor) {
   ScratchDirectory scratch;
   ASSERT_EQ(::mkfifo("zwirbelix.conf", 0666), 0);
-  std::string complaint;
+  std::vector<std::string> complaints;
   const ChildResult child = runInChild(
       [&] {
-        std::string said;
+        std::vector<std::string> said;
         const bool none = loadSettings("zwirbelix.conf", said) == Settings{};
-        std::fprintf(stderr, "%s", said.c_str());
+        for (const std::string& line : said) std::fprintf(stderr, "%s|", line.c_str());
         if (!none) throw ProgramExit{2};
       },
       30);
   EXPECT_FALSE(child.overTime) << "the start waited for the FIFO";
   EXPECT_EQ(child.status, 0);
-  EXPECT_EQ(child.output, "cannot read the settings file zwirbelix.conf: Not a regular file: settings ignored");
+  EXPECT_EQ(child.output, "cannot read the settings file zwirbelix.conf: Not a regular file: settings ignored|");
   EXPECT_EQ(saveSettings("zwirbelix.conf", Settings{true, std::nullopt, std::nullopt}),
             "cannot write the settings file zwirbelix.conf: Not a regular file");
   EXPECT_TRUE(std::filesystem::is_fifo("zwirbelix.conf"));
@@ -245,8 +344,80 @@ TEST(SettingsFile, AnythingButARegularFileIsOneComplaintAndNeverWaitedFor) {
   std::filesystem::create_symlink("kept.conf", "link.conf");
   ASSERT_EQ(saveSettings("link.conf", Settings{true, std::nullopt, std::nullopt}), "");
   EXPECT_TRUE(std::filesystem::is_symlink("link.conf"));
-  EXPECT_EQ(loadSettings("kept.conf", complaint), (Settings{true, std::nullopt, std::nullopt}));
+  EXPECT_EQ(loadSettings("kept.conf", complaints), (Settings{true, std::nullopt, std::nullopt}));
   EXPECT_EQ(scratch.entries(), (std::vector<std::string>{"kept.conf", "link.conf", "zwirbelix.conf"}));
+}
+
+// Two games running at once, or the player's editor and a game: what was
+// written after the start survives the next key of the game started first.
+TEST(SettingsFile, WhatWasWrittenSinceTheStartSurvivesTheNextChange) {
+  ScratchDirectory scratch;
+  writeFile("zwirbelix.conf", std::string_view("# my settings\nsound = off\nvolume = 7\n"));
+  SettingsFile first("zwirbelix.conf");
+  std::vector<std::string> complaints;
+  EXPECT_EQ(first.load(complaints), (Settings{.sound = false}));
+  // Another game's F8, then a line added by hand.
+  ASSERT_EQ(SettingsFile("zwirbelix.conf").remember(Settings{.captions = true}), "");
+  writeFile("zwirbelix.conf", readFile("zwirbelix.conf") + "pause = never\n");
+  // The first game's F7.
+  ASSERT_EQ(first.remember(Settings{.pegSymbols = true}), "");
+  EXPECT_EQ(readFile("zwirbelix.conf"),
+            "# my settings\nsound = off\nvolume = 7\npegs = symbols\ncaptions = on\npause = never\n");
+  EXPECT_EQ(loadSettings("zwirbelix.conf", complaints),
+            (Settings{.sound = false, .pegSymbols = true, .captions = true, .pause = PausePolicy::never}));
+}
+
+// A FIFO by the file's name is one line at the start, and the keys after it
+// say nothing more, write nothing and never wait for it.
+TEST(SettingsFile, AFifoIsOneLineARunAndNeverWrittenOrWaitedFor) {
+  ScratchDirectory scratch;
+  ASSERT_EQ(::mkfifo("zwirbelix.conf", 0666), 0);
+  const ChildResult child = runInChild(
+      [] {
+        SettingsFile file("zwirbelix.conf");
+        std::vector<std::string> said;
+        if (file.load(said) != Settings{}) throw ProgramExit{2};
+        // The start hands the host what it said.
+        SettingsFile host(file.path(), file.trouble());
+        for (const Settings& changed : {Settings{.fullscreen = true}, Settings{.sound = false}}) {
+          said.push_back(host.remember(changed));
+        }
+        for (const std::string& line : said) std::fprintf(stderr, "[%s]", line.c_str());
+      },
+      30);
+  EXPECT_FALSE(child.overTime) << "a key waited for the FIFO";
+  EXPECT_EQ(child.status, 0);
+  EXPECT_EQ(child.output, "[cannot read the settings file zwirbelix.conf: Not a regular file: settings ignored][][]");
+  EXPECT_TRUE(std::filesystem::is_fifo("zwirbelix.conf"));
+  EXPECT_EQ(scratch.entries(), std::vector<std::string>{"zwirbelix.conf"});
+}
+
+// A file that cannot be read is not replaced, and its trouble is said once,
+// at the first key that meets it; another trouble is said again.
+TEST(SettingsFile, AFileItCannotReadIsLeftAsItIsAndSaidOnce) {
+  ScratchDirectory scratch;
+  const std::string large = "# " + std::string(kLargestSettingsFile, 'x') + "\nsound = on\n";
+  writeFile("zwirbelix.conf", large);
+  std::vector<std::string> complaints;
+  EXPECT_EQ(loadSettings("zwirbelix.conf", complaints), Settings{});
+  EXPECT_EQ(complaints,
+            std::vector<std::string>{"cannot read the settings file zwirbelix.conf: File too large: settings ignored"});
+  SettingsFile file("zwirbelix.conf");
+  EXPECT_EQ(file.remember(Settings{.sound = false}), "cannot write the settings file zwirbelix.conf: File too large");
+  EXPECT_EQ(file.remember(Settings{.sound = true}), "") << "said once a run";
+  EXPECT_EQ(readFile("zwirbelix.conf"), large) << "a file it could not read was replaced";
+  // The largest file it reads is updated.
+  const std::string largest = "sound = on\n# " + std::string(kLargestSettingsFile - 14, 'x') + "\n";
+  ASSERT_EQ(largest.size(), kLargestSettingsFile);
+  writeFile("zwirbelix.conf", largest);
+  EXPECT_EQ(file.remember(Settings{.sound = false}), "");
+  EXPECT_EQ(readFile("zwirbelix.conf"), "sound = off" + largest.substr(10));
+  // Another trouble is news.
+  std::filesystem::remove("zwirbelix.conf");
+  ASSERT_EQ(::mkfifo("zwirbelix.conf", 0666), 0);
+  EXPECT_EQ(file.remember(Settings{.sound = true}),
+            "cannot write the settings file zwirbelix.conf: Not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo("zwirbelix.conf"));
 }
 
 // Rewrites run in a child that is killed at random moments. Each time the
