@@ -107,7 +107,7 @@ TEST_F(SdlPegSymbols, AFifoForTheFileIsSaidAtTheStartAndNeverAgain) {
   for (const bool symbols : {true, false}) {
     pressF7();
     eventCheckpoint(*machine);
-    EXPECT_EQ(machine->pegSymbols, symbols) << "the key works without the file";
+    EXPECT_EQ(machine->display.pegSymbols, symbols) << "the key works without the file";
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(std::filesystem::is_fifo(settingsFile));
