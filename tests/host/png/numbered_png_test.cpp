@@ -40,11 +40,11 @@ void takeNumbers(int first, int last) {
 // ".png"; the temporaries end in their random digits.
 class ShotCalls : public FileCalls {
  public:
-  int linkError = 0;                   // every link fails with this
+  int linkError = 0;                              // every link fails with this
   std::function<void(const char*)> beforeLink;    // runs before each link, given its new name
   std::function<void(const char*)> beforeCreate;  // runs before each open that makes a file
-  std::string failOnNumbered;          // "write", "fsync" or "close" of a numbered file fails
-  std::vector<std::string> created;    // the paths opened to be made, in order
+  std::string failOnNumbered;                     // "write", "fsync" or "close" of a numbered file fails
+  std::vector<std::string> created;               // the paths opened to be made, in order
   int links = 0;
   int lists = 0;
   std::size_t bytesWritten = 0;
@@ -146,8 +146,7 @@ TEST_F(NumberedPng, AFullRangeIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(shoot(), std::nullopt);
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(error.error, EEXIST);
-  EXPECT_EQ(error.reason,
-            "every name from zwirbelix-0001.png to zwirbelix-9999.png is taken in the working folder");
+  EXPECT_EQ(error.reason, "every name from zwirbelix-0001.png to zwirbelix-9999.png is taken in the working folder");
   EXPECT_TRUE(calls.created.empty());
   EXPECT_EQ(calls.bytesWritten, 0u);
   EXPECT_EQ(calls.links, 0);
