@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,72 @@ FileError writeInPlace(FileCalls& calls, int fd, const struct stat& info, const 
   return failed;
 }
 
+// Errors of link that say the folder takes no second name for a file at all
+// (FAT and exFAT, some network and FUSE file systems), not that this one is taken.
+bool refusesHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK; }
+
+// The numbers of a family in turn, those whose names the folder listed skipped.
+class FreeNumbers {
+ public:
+  FreeNumbers(const std::function<std::string(int)>& nameFor, int first, int last,
+              const std::vector<std::string>& listed)
+      : nameFor_(nameFor), first_(first), next_(first), last_(last), listed_(listed.begin(), listed.end()) {}
+  // The path of the next number not listed, false when there is none left.
+  bool next(std::string& path) {
+    while (next_ <= last_) {
+      path = nameFor_(next_++);
+      if (!listed_.contains(nameOf(path))) return true;
+    }
+    return false;
+  }
+  // Every name of the family is some file's.
+  FileError allTaken() const {
+    const std::string firstPath = nameFor_(first_);
+    const std::string folder = folderOf(firstPath);
+    return FileError{"name",
+                     "every name from " + nameOf(firstPath) + " to " + nameOf(nameFor_(last_)) + " is taken in " +
+                         (folder.empty() ? std::string("the working folder") : folder),
+                     EEXIST};
+  }
+
+ private:
+  const std::function<std::string(int)>& nameFor_;
+  int first_;
+  int next_;
+  int last_;
+  std::unordered_set<std::string> listed_;
+};
+
+// Where no second name can be had: the file is made under its own name, new,
+// from path (the first free one) on, and written there; it stays only once
+// it is whole and flushed.
+FileError writeUnderFreeName(FileCalls& calls, FreeNumbers& numbers, std::string_view bytes, mode_t mode,
+                             std::string& path) {
+  for (;;) {
+    const int fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST) {
+      if (numbers.next(path)) continue;
+      return numbers.allTaken();
+    }
+    if (fd < 0) return fileError("write", errno);
+    Descriptor made(calls, fd);
+    const char* action = "write";
+    bool done = writeFully(calls, fd, bytes);
+    if (done) {
+      action = "sync";
+      done = calls.fsync(fd) == 0;
+    }
+    if (done) {
+      action = "close";  // a network file system may tell of a lost write only here
+      done = calls.close(made.release()) == 0;
+    }
+    if (done) return {};
+    const int error = errno;
+    calls.unlink(path.c_str());
+    return fileError(action, error);
+  }
+}
+
 }  // namespace
 
 FileError checkReplaceable(FileCalls& calls, const std::string& path) {
@@ -184,7 +251,22 @@ FileError replaceFile(FileCalls& calls, const std::string& path, const Replaceme
 
 FileError createFileWhole(FileCalls& calls, const std::string& path, std::string_view bytes, mode_t mode,
                           const std::string& temporaryOf) {
-  const std::string& family = temporaryOf.empty() ? path : temporaryOf;
+  std::string made;
+  const FileError e = createNumberedFile(
+      calls, [&](int) { return path; }, 1, 1, bytes, mode, temporaryOf, made);
+  return e.error == EEXIST ? fileError("write", EEXIST) : e;
+}
+
+FileError createNumberedFile(FileCalls& calls, const std::function<std::string(int)>& nameFor, int first, int last,
+                             std::string_view bytes, mode_t mode, const std::string& temporaryOf, std::string& path) {
+  const std::string folder = folderOf(nameFor(first));
+  // One listing, so that the names taken cost nothing; a name taken since
+  // is found when link refuses it.
+  const std::vector<std::string> listed = calls.listDirectory(folder.empty() ? "." : folder.c_str());
+  FreeNumbers numbers(nameFor, first, last, listed);
+  if (!numbers.next(path)) return numbers.allTaken();
+
+  const std::string family = temporaryOf.empty() ? nameFor(first) : temporaryOf;
   std::string temporary;
   bool refused = false;
   const int fd = createTemporary(calls, family, mode, temporary, refused);
@@ -198,11 +280,26 @@ FileError createFileWhole(FileCalls& calls, const std::string& path, std::string
   if (!writeFully(calls, fd, bytes)) return fail("write");
   if (calls.fsync(fd) != 0) return fail("sync");
   // A second name for the whole file; link never takes a name already there.
-  if (calls.link(temporary.c_str(), path.c_str()) != 0) return fail("write");
+  while (calls.link(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    if (refusesHardLinks(error)) {
+      calls.unlink(temporary.c_str());
+      calls.close(made.release());
+      if (FileError e = writeUnderFreeName(calls, numbers, bytes, mode, path)) return e;
+      flushFolder(calls, path);
+      removeStaleTemporaries(calls, family, listed);
+      return {};
+    }
+    if (error != EEXIST) return fail("write");
+    if (!numbers.next(path)) {
+      calls.unlink(temporary.c_str());
+      return numbers.allTaken();
+    }
+  }
   calls.unlink(temporary.c_str());
   calls.close(made.release());
   flushFolder(calls, path);
-  removeStaleTemporaries(calls, family);
+  removeStaleTemporaries(calls, family, listed);
   return {};
 }
 

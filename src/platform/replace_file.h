@@ -10,6 +10,7 @@
 // (file_calls.h), and the caller says it.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,16 @@ FileError checkReplaceable(FileCalls& calls, const std::string& path);
 // files (numbered pictures) shares one kind of temporary and one tidy-up.
 FileError createFileWhole(FileCalls& calls, const std::string& path, std::string_view bytes, mode_t mode,
                           const std::string& temporaryOf = "");
+
+// Makes a new file holding bytes under the first of a family of numbered
+// names (nameFor gives the path of a number, first to last, all in one folder)
+// that no file has, and sets path to it: the same promise as createFileWhole.
+// The folder is listed once and the bytes written once, to one temporary
+// that is then linked to the free names in turn; a folder that takes no
+// hard link gets the file written under its name, made new, flushed before
+// it counts and removed again when it cannot be. With every name taken,
+// nothing is written and the error says so in words of its own (EEXIST).
+FileError createNumberedFile(FileCalls& calls, const std::function<std::string(int)>& nameFor, int first, int last,
+                             std::string_view bytes, mode_t mode, const std::string& temporaryOf, std::string& path);
 
 }  // namespace zwirbelix

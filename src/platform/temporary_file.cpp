@@ -77,8 +77,13 @@ int createTemporary(FileCalls& calls, const std::string& target, mode_t mode, st
 // the rename, so a free lock means a dead writer.
 void removeStaleTemporaries(FileCalls& calls, const std::string& target) {
   const std::string folder = folderOf(target);
+  removeStaleTemporaries(calls, target, calls.listDirectory(folder.empty() ? "." : folder.c_str()));
+}
+
+void removeStaleTemporaries(FileCalls& calls, const std::string& target, const std::vector<std::string>& names) {
+  const std::string folder = folderOf(target);
   const std::string base = nameOf(target);
-  for (const std::string& name : calls.listDirectory(folder.empty() ? "." : folder.c_str())) {
+  for (const std::string& name : names) {
     if (!isTemporaryName(name, base)) continue;
     const std::string path = inFolder(folder, name);
     // Looked at before it is opened: opening a device can do things.

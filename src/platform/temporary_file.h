@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/file_calls.h"
 
@@ -20,6 +21,8 @@ int createTemporary(FileCalls& calls, const std::string& target, mode_t mode, st
 // beside target: only names of that exact form, only regular files, and only
 // those whose lock is free.
 void removeStaleTemporaries(FileCalls& calls, const std::string& target);
+// The same among names already listed from target's folder.
+void removeStaleTemporaries(FileCalls& calls, const std::string& target, const std::vector<std::string>& names);
 
 // The folder holds a new name only once it is flushed too; best effort, the
 // file is whole either way.

@@ -92,33 +92,43 @@ bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices,
 
 std::optional<std::string> writeNumberedCanvasPng(const Canvas& canvas, const std::string& folder,
                                                   const std::string& prefix) {
+  FileCalls calls;
+  FileError error;
+  return writeNumberedCanvasPng(canvas, folder, prefix, calls, error);
+}
+
+std::optional<std::string> writeNumberedCanvasPng(const Canvas& canvas, const std::string& folder,
+                                                  const std::string& prefix, FileCalls& calls, FileError& error) {
+  constexpr int kFirstNumber = 1;
   constexpr int kLastNumber = 9999;
   // The picture of this moment, made once, whichever number it gets.
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* memory = open_memstream(&data, &size);
-  if (!memory) return std::nullopt;
+  if (!memory) {
+    error = fileError("encode", errno);
+    return std::nullopt;
+  }
   const bool encoded = writeCanvasPng(canvas, memory);
   const bool closed = std::fclose(memory) == 0;
   const std::unique_ptr<char, decltype(&std::free)> bytes(data, &std::free);
   if (!encoded || !closed) {
+    error = fileError("encode", ENOMEM);
     errno = ENOMEM;
     return std::nullopt;
   }
-  FileCalls calls;
-  // One kind of temporary for all the numbers, so that what a killed one left goes with the next.
-  const std::string family = (folder.empty() ? std::string() : folder + "/") + prefix + ".png";
-  for (int number = 1; number <= kLastNumber; ++number) {
+  const std::string start = (folder.empty() ? std::string() : folder + "/") + prefix;
+  const auto nameFor = [&](int number) {
     char name[32];
     std::snprintf(name, sizeof name, "-%04d.png", number);
-    const std::string path = (folder.empty() ? std::string() : folder + "/") + prefix + name;
-    // The whole picture or none, and never over a file of that name, however new: it is someone's.
-    const FileError e = createFileWhole(calls, path, std::string_view(bytes.get(), size), 0666, family);
-    if (!e) return path;
-    errno = e.error != 0 ? e.error : EIO;
-    if (e.error != EEXIST) return std::nullopt;
-  }
-  errno = EEXIST;
+    return start + name;
+  };
+  // One kind of temporary for all the numbers, so that what a killed one left goes with the next.
+  std::string path;
+  error = createNumberedFile(calls, nameFor, kFirstNumber, kLastNumber, std::string_view(bytes.get(), size), 0666,
+                             start + ".png", path);
+  if (!error) return path;
+  errno = error.error != 0 ? error.error : EIO;
   return std::nullopt;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_calls.h"
+
 namespace zwirbelix {
 
 class Canvas;
@@ -25,5 +27,9 @@ bool readCanvasPng(const std::string& path, std::vector<std::uint8_t>& indices, 
 // at all. The file's path, or none (errno says why) when nothing could be written.
 std::optional<std::string> writeNumberedCanvasPng(const Canvas& canvas, const std::string& folder,
                                                   const std::string& prefix);
+// The same through calls; error tells why nothing was written, in its own
+// words where every number is taken.
+std::optional<std::string> writeNumberedCanvasPng(const Canvas& canvas, const std::string& folder,
+                                                  const std::string& prefix, FileCalls& calls, FileError& error);
 
 }  // namespace zwirbelix

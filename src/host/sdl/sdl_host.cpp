@@ -1,10 +1,8 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -161,13 +159,15 @@ void SdlHost::saveScreenshot(const Canvas& canvas) {
   const std::uint64_t until = hostMicros() + WindowNotices::kNoticeMicros;
   std::string error = makeScreenshotFolder_ ? makeScreenshotFolder(screenshotFolder_) : "";
   if (error.empty()) {
-    if (const auto path = writeNumberedCanvasPng(canvas, screenshotFolder_, "zwirbelix")) {
+    FileCalls calls;
+    FileError failed;
+    if (const auto path = writeNumberedCanvasPng(canvas, screenshotFolder_, "zwirbelix", calls, failed)) {
       std::printf("zwirbelix: screenshot %s\n", path->c_str());
       std::fflush(stdout);
       notices_.showNotice("Screenshot saved: " + shownPath(*path), until);
       return;
     }
-    error = std::strerror(errno);
+    error = failed.reason;
   }
   std::fprintf(stderr, "zwirbelix: cannot write a screenshot: %s\n", error.c_str());
   notices_.showNotice("No screenshot: " + error, until);

@@ -124,6 +124,21 @@ TEST_F(SdlScreenshot, AFolderThatTakesNoFileIsReportedInOneLineAndTheGameGoesOn)
   EXPECT_EQ(pollKey(*machine), "");
 }
 
+TEST_F(SdlScreenshot, AFolderWithEveryNumberTakenIsReportedInOneLineAndNothingIsWritten) {
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zwirbelix-%04d.png", n);
+    writeFile(name, std::string_view());
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(pressF12(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "zwirbelix: cannot write a screenshot: every name from zwirbelix-0001.png to zwirbelix-9999.png is taken "
+            "in the working folder\n");
+  EXPECT_EQ(scratch.entries().size(), 9999u) << "no temporary left";
+  EXPECT_EQ(pollKey(*machine), "");
+}
+
 // Screenshots written in a child that is killed at random moments: every
 // numbered file there is is a whole picture, and what a killed one left goes
 // when the next screenshot takes its number. ZW_KILLED_SCREENSHOTS sets how
