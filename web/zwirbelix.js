@@ -548,11 +548,23 @@ const Zw = (() => {
 
   // Said once, on the page, and kept there: the first frame clears only "Loading".
   let notice = '';
+  // The last line the game told the player (something outside the game that
+  // went wrong and was got round); it stands after the lasting notice, and
+  // the next one takes its place.
+  let toldLine = '';
+  const showNotices = () => {
+    status.textContent = [notice, toldLine].filter((text) => text !== '').join(' ');
+    layout();  // the header may have grown
+  };
   const tell = (text) => {
     if (notice) return;
     notice = text;
-    status.textContent = text;
-    layout();  // the header may have grown
+    showNotices();
+  };
+  const told = (text) => {
+    console.warn(`zwirbelix: ${text}`);
+    toldLine = text;
+    showNotices();
   };
   const noScoresKept = () => tell(words.noScores);
 
@@ -652,7 +664,7 @@ const Zw = (() => {
       if (stats.firstFrameMs === null) {
         stats.firstFrameMs = performance.now();
         if (testing) firstFrame = new Uint8ClampedArray(rgba);
-        status.textContent = notice;
+        showNotices();
       }
     },
     drawArrow(visible, x, y, outline, fill) {
@@ -687,6 +699,7 @@ const Zw = (() => {
     synced: () => syncs,
     beginSharedUpdate,
     caption,
+    told,
     buildHelp,
     endSharedUpdate,
     programEnded(code) {

@@ -403,6 +403,42 @@ try {
     const names = await storedNames();
     assert.deepEqual(names.filter((n) => n !== 'QUA-PIX').sort(), ['Q', 'QR'], `the stored table holds ${JSON.stringify(names)}`);
   }));
+  // A line the game tells the player, as it tells one, in UTF-8: on the page
+  // after a notice that stays, the next line in place of the last, and on the console.
+  const tellLine = (line) => page.evaluate((text) => {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    Module._zwTestTell(at);
+    Module._free(at);
+  }, line);
+  for (const [what, quota, lasting] of [['alone', null, null], ['after the notice that stays', 1, /high scores cannot be saved/i]]) {
+    await step(`a line told to the player shows in the page's notice area, ${what}`, () => onFreshAddress(async (fresh) => {
+      if (quota) {
+        const cdp = await fresh.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: quota });
+      }
+      const logged = [];
+      page.on('console', (m) => logged.push(m.text()));
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await page.keyboard.press('Space');
+      await shows('goldens/board.png');
+      if (lasting) await page.waitForFunction(() => document.getElementById('status').textContent !== '', null, { timeout: 20000 });
+      const lines = ['Die Tabelle ist größer geworden: zehn bessere Spiele – ÄÖÜ ß', 'the second line'];
+      for (const [k, line] of lines.entries()) {
+        await tellLine(line);
+        const shown = await notice();
+        assert.ok(shown.includes(line), `told ${JSON.stringify(line)}, the page says ${JSON.stringify(shown)}`);
+        if (k > 0) assert.ok(!shown.includes(lines[k - 1]), `the earlier line stays: ${JSON.stringify(shown)}`);
+        if (lasting) assert.match(shown, lasting);
+        else assert.equal(shown, line);
+        assert.ok(logged.includes(`zwirbelix: ${line}`), `the console: ${JSON.stringify(logged)}`);
+      }
+      await pick(3);
+      await shows('goldens/carried.png');
+    }));
+  }
   // The page fits the screen it is on: the whole picture in view, 4:3, beside
   // or below a bar that leaves it the room; buttons for the keys on a phone.
   const fitsTheScreen = async (touchKeys) => {

@@ -55,6 +55,8 @@ EM_ASYNC_JS(void, zwEndSharedUpdate, (), { await Zw.endSharedUpdate(); });
 EM_JS(void, zwCaption, (const char* german, const char* english, double forMs), {
   Zw.caption(UTF8ToString(german), UTF8ToString(english), forMs);
 });
+// A line for the player in the page's notice area and on the console (UTF-8).
+EM_JS(void, zwTold, (const char* line, int length), { Zw.told(UTF8ToString(line, length)); });
 // clang-format on
 
 // A palette value as the canvas's bytes red, green, blue, alpha (little-endian word).
@@ -141,6 +143,10 @@ void WebHost::endSharedFileUpdate() {
   zwEndSharedUpdate();
   lastYieldMs_ = emscripten_get_now();
 }
+
+void WebHost::tell(Machine&, std::string_view line) { showTold(line); }
+
+void WebHost::showTold(std::string_view line) { zwTold(line.data(), static_cast<int>(line.size())); }
 
 void WebHost::clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) {
   const std::uint64_t now = nowMicros();
