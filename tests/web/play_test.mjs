@@ -403,6 +403,49 @@ try {
     const names = await storedNames();
     assert.deepEqual(names.filter((n) => n !== 'QUA-PIX').sort(), ['Q', 'QR'], `the stored table holds ${JSON.stringify(names)}`);
   }));
+  // Another page of the address takes the table's lock and never lets go:
+  // a win confirmed meanwhile is still stored, a moment after the page gives
+  // up waiting, the game goes on, and the page says once what happened.
+  const lockWaitMs = 5000;
+  const toldLock = /Another tab kept the high-score table locked for 5 s: saved without waiting for it/;
+  await step('a page that keeps the table\'s lock holds up a win\'s save only for a while', () => onFreshAddress(async (fresh) => {
+    const holder = await fresh.newPage();
+    await holder.goto(`${url}zwirbelix.css`);
+    await holder.evaluate(() => new Promise((taken) => {
+      navigator.locks.request('zwirbelix:quorz.dat', () => new Promise((release) => { window.letGo = release; taken(); }));
+    }));
+    const tab = watched(await fresh.newPage());
+    const logged = [];
+    tab.on('console', (m) => logged.push(m.text()));
+    await playToNameEntry(tab, 'QR');
+    const saves = await stat('saves');
+    const confirmed = Date.now();
+    await press('right');
+    await page.waitForFunction((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves,
+      { timeout: lockWaitMs + 20000 });
+    const savedMs = Date.now() - confirmed;
+    console.log(`figures: with the lock kept elsewhere, the entry is stored ${savedMs} ms after the name is confirmed`);
+    assert.ok((await storedNames()).includes('QR'), 'the name is not in the stored table');
+    await page.waitForFunction((told) => new RegExp(told).test(document.getElementById('status').textContent),
+      toldLock.source, { timeout: 5000 }).catch(() => {});
+    assert.match(await notice(), toldLock);
+    const framesAfterSave = await stat('frames');
+    // The score board's key, the prompt's answer, the farewell's key.
+    for (const key of ['Space', 'N', 'Space']) await page.keyboard.press(key);
+    await page.waitForFunction(() => Zw.stats.ended !== null, null, { timeout: 30000 });
+    assert.ok(await stat('frames') > framesAfterSave, 'no frame is drawn after the save');
+    assert.equal(logged.filter((line) => toldLock.test(line)).length, 1, `the console: ${JSON.stringify(logged)}`);
+    // The page waits no longer for the lock, and takes it from no one once it is free.
+    const locks = () => page.evaluate(async () => {
+      const { held, pending } = await navigator.locks.query();
+      return { held: held.length, pending: pending.length };
+    });
+    assert.deepEqual(await locks(), { held: 1, pending: 0 }, 'the locks while the other page keeps its own');
+    await holder.evaluate(() => window.letGo());
+    await page.waitForFunction(async () => (await navigator.locks.query()).held.length === 0, null, { timeout: 5000 })
+      .catch(() => {});
+    assert.deepEqual(await locks(), { held: 0, pending: 0 }, 'the locks once the other page lets go');
+  }));
   // A line the game tells the player, as it tells one, in UTF-8: on the page
   // after a notice that stays, the next line in place of the last, and on the console.
   const tellLine = (line) => page.evaluate((text) => {

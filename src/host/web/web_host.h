@@ -62,6 +62,8 @@ class WebHost : public Host {
   std::vector<std::uint32_t> rgba_;  // the frame as the page's canvas takes it
   std::unique_ptr<WebAudio> audio_;
   Captions captions_;
+  // The save now under way went on without the score table's lock.
+  bool lockWaitedOut_ = false;
 
   PagePointer pointer_;
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};
