@@ -418,6 +418,26 @@ try {
     const logged = [];
     tab.on('console', (m) => logged.push(m.text()));
     await playToNameEntry(tab, 'QR');
+    // Meanwhile the stored table changed (its best entry is another's): the
+    // save ranks into that table, not the tab's own older copy.
+    await page.waitForFunction(() => Zw.stats.saves >= 1 && Zw.stats.synced >= Zw.stats.saves, null, { timeout: 20000 });
+    await page.evaluate((s) => new Promise((resolve, reject) => {
+      const open = indexedDB.open(s.db, s.version);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const t = open.result.transaction(s.store, 'readwrite');
+        const store = t.objectStore(s.store);
+        const read = store.get(s.key);
+        read.onsuccess = () => {
+          const entry = read.result;
+          entry.contents.set(Array.from('ANOTHER', (c) => c.charCodeAt(0)), 0);
+          store.put({ ...entry, timestamp: new Date() }, s.key);
+        };
+        t.oncomplete = () => { open.result.close(); resolve(); };
+        t.onabort = () => reject(t.error);
+      };
+    }), stored);
+    assert.equal((await storedNames())[0], 'ANOTHER', 'the stored table was not changed');
     const saves = await stat('saves');
     const confirmed = Date.now();
     await press('right');
@@ -425,7 +445,8 @@ try {
       { timeout: lockWaitMs + 20000 });
     const savedMs = Date.now() - confirmed;
     console.log(`figures: with the lock kept elsewhere, the entry is stored ${savedMs} ms after the name is confirmed`);
-    assert.ok((await storedNames()).includes('QR'), 'the name is not in the stored table');
+    const names = await storedNames();
+    assert.ok(names.includes('QR') && names.includes('ANOTHER'), `the stored table holds ${JSON.stringify(names)}`);
     await page.waitForFunction((told) => new RegExp(told).test(document.getElementById('status').textContent),
       toldLock.source, { timeout: 5000 }).catch(() => {});
     assert.match(await notice(), toldLock);
