@@ -28,6 +28,8 @@ EM_ASYNC_JS(void, zwLoadScores, (), { await Zw.keepScores(FS); });
 zwirbelix::Game* currentGame = nullptr;
 // The host, for tests only: the game's own time, which a pause stands still.
 zwirbelix::WebHost* testedHost = nullptr;
+// The machine, for tests only: a line told to the player as the game tells one.
+zwirbelix::Machine* testedMachine = nullptr;
 
 std::int64_t parseTimeOfDay(const std::string& text) {
   int h = 0, m = 0;
@@ -51,6 +53,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zwTestSecretCode() {
 // run on), 0 outside a test.
 extern "C" EMSCRIPTEN_KEEPALIVE double zwTestGameMicros() {
   return testedHost == nullptr ? 0.0 : static_cast<double>(testedHost->nowMicros());
+}
+
+// Tells the player a line (UTF-8) as the game does; nothing outside a test.
+extern "C" EMSCRIPTEN_KEEPALIVE void zwTestTell(const char* line) {
+  if (testedMachine != nullptr) testedMachine->tell(line);
 }
 
 // The help's paragraphs for the page, one a line: its kind (t title, h
@@ -100,10 +107,12 @@ int main(int argc, char** argv) {
   if (options.timeOfDayMicros >= 0) {
     watch.gameCreated = [](zwirbelix::Game& game) { currentGame = &game; };
     testedHost = &host;
+    testedMachine = &machine;
   }
   const int status = zwirbelix::runProgram(machine, watch);
   currentGame = nullptr;
   testedHost = nullptr;
+  testedMachine = nullptr;
   zwProgramEnded(status);
   return status;
 }

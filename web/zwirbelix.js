@@ -548,11 +548,23 @@ const Zw = (() => {
 
   // Said once, on the page, and kept there: the first frame clears only "Loading".
   let notice = '';
+  // The last line the game told the player (something outside the game that
+  // went wrong and was got round); it stands after the lasting notice, and
+  // the next one takes its place.
+  let toldLine = '';
+  const showNotices = () => {
+    status.textContent = [notice, toldLine].filter((text) => text !== '').join(' ');
+    layout();  // the header may have grown
+  };
   const tell = (text) => {
     if (notice) return;
     notice = text;
-    status.textContent = text;
-    layout();  // the header may have grown
+    showNotices();
+  };
+  const told = (text) => {
+    console.warn(`zwirbelix: ${text}`);
+    toldLine = text;
+    showNotices();
   };
   const noScoresKept = () => tell(words.noScores);
 
@@ -579,21 +591,33 @@ const Zw = (() => {
   // that the game ranks into the table as it is now, and lets go only once
   // the new table is stored: the last save no longer wipes out the others.
   // Without Web Locks, or with a store that failed, the save goes on alone.
+  // A lock that another tab keeps longer than waitMs (a tab stuck, or any
+  // page of this address that takes it and never lets go) is not waited for:
+  // the save brings the copy up to date and stores it without the lock, and
+  // the result is true so that the game can say so.
   let releaseShared = null;
-  const beginSharedUpdate = async (FS) => {
-    if (!navigator.locks || storeFailed) return;
-    await new Promise((held) => {
-      navigator.locks.request('zwirbelix:quorz.dat', { mode: 'exclusive' },
-        () => new Promise((release) => { releaseShared = release; held(); })).catch(() => held());
+  const beginSharedUpdate = async (FS, waitMs) => {
+    if (!navigator.locks || storeFailed) return false;
+    const outcome = await new Promise((settle) => {
+      const giveUp = new AbortController();
+      let gaveUp = false;
+      const timer = setTimeout(() => { gaveUp = true; giveUp.abort(); settle('waited out'); }, waitMs);
+      navigator.locks.request('zwirbelix:quorz.dat', { mode: 'exclusive', signal: giveUp.signal }, () => {
+        // Granted after all, once the save went on without it: let go at once.
+        if (gaveUp) return undefined;
+        clearTimeout(timer);
+        return new Promise((release) => { releaseShared = release; settle('held'); });
+      }).catch(() => { clearTimeout(timer); settle(gaveUp ? 'waited out' : 'refused'); });
     });
     await syncs;
-    if (!releaseShared || storeFailed) return;
+    if (outcome === 'refused' || storeFailed) return false;
     try {
       const entry = await transact('readonly', (store) => storeRequest(store.get(scoreFile)));
       if (usable(entry, FS)) FS.writeFile(scoreFile, entry.contents);
     } catch (error) {
       console.error('zwirbelix: the stored scores cannot be read again:', error);
     }
+    return outcome === 'waited out';
   };
   const endSharedUpdate = async () => {
     await syncs;
@@ -652,7 +676,7 @@ const Zw = (() => {
       if (stats.firstFrameMs === null) {
         stats.firstFrameMs = performance.now();
         if (testing) firstFrame = new Uint8ClampedArray(rgba);
-        status.textContent = notice;
+        showNotices();
       }
     },
     drawArrow(visible, x, y, outline, fill) {
@@ -687,6 +711,7 @@ const Zw = (() => {
     synced: () => syncs,
     beginSharedUpdate,
     caption,
+    told,
     buildHelp,
     endSharedUpdate,
     programEnded(code) {

@@ -403,6 +403,106 @@ try {
     const names = await storedNames();
     assert.deepEqual(names.filter((n) => n !== 'QUA-PIX').sort(), ['Q', 'QR'], `the stored table holds ${JSON.stringify(names)}`);
   }));
+  // Another page of the address takes the table's lock and never lets go:
+  // a win confirmed meanwhile is still stored, a moment after the page gives
+  // up waiting, the game goes on, and the page says once what happened.
+  const lockWaitMs = 5000;
+  const toldLock = /Another tab kept the high-score table locked for 5 s: saved without waiting for it/;
+  await step('a page that keeps the table\'s lock holds up a win\'s save only for a while', () => onFreshAddress(async (fresh) => {
+    const holder = await fresh.newPage();
+    await holder.goto(`${url}zwirbelix.css`);
+    await holder.evaluate(() => new Promise((taken) => {
+      navigator.locks.request('zwirbelix:quorz.dat', () => new Promise((release) => { window.letGo = release; taken(); }));
+    }));
+    const tab = watched(await fresh.newPage());
+    const logged = [];
+    tab.on('console', (m) => logged.push(m.text()));
+    await playToNameEntry(tab, 'QR');
+    // Meanwhile the stored table changed (its best entry is another's): the
+    // save ranks into that table, not the tab's own older copy.
+    await page.waitForFunction(() => Zw.stats.saves >= 1 && Zw.stats.synced >= Zw.stats.saves, null, { timeout: 20000 });
+    await page.evaluate((s) => new Promise((resolve, reject) => {
+      const open = indexedDB.open(s.db, s.version);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const t = open.result.transaction(s.store, 'readwrite');
+        const store = t.objectStore(s.store);
+        const read = store.get(s.key);
+        read.onsuccess = () => {
+          const entry = read.result;
+          entry.contents.set(Array.from('ANOTHER', (c) => c.charCodeAt(0)), 0);
+          store.put({ ...entry, timestamp: new Date() }, s.key);
+        };
+        t.oncomplete = () => { open.result.close(); resolve(); };
+        t.onabort = () => reject(t.error);
+      };
+    }), stored);
+    assert.equal((await storedNames())[0], 'ANOTHER', 'the stored table was not changed');
+    const saves = await stat('saves');
+    const confirmed = Date.now();
+    await press('right');
+    await page.waitForFunction((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves,
+      { timeout: lockWaitMs + 20000 });
+    const savedMs = Date.now() - confirmed;
+    console.log(`figures: with the lock kept elsewhere, the entry is stored ${savedMs} ms after the name is confirmed`);
+    const names = await storedNames();
+    assert.ok(names.includes('QR') && names.includes('ANOTHER'), `the stored table holds ${JSON.stringify(names)}`);
+    await page.waitForFunction((told) => new RegExp(told).test(document.getElementById('status').textContent),
+      toldLock.source, { timeout: 5000 }).catch(() => {});
+    assert.match(await notice(), toldLock);
+    const framesAfterSave = await stat('frames');
+    // The score board's key, the prompt's answer, the farewell's key.
+    for (const key of ['Space', 'N', 'Space']) await page.keyboard.press(key);
+    await page.waitForFunction(() => Zw.stats.ended !== null, null, { timeout: 30000 });
+    assert.ok(await stat('frames') > framesAfterSave, 'no frame is drawn after the save');
+    assert.equal(logged.filter((line) => toldLock.test(line)).length, 1, `the console: ${JSON.stringify(logged)}`);
+    // The page waits no longer for the lock, and takes it from no one once it is free.
+    const locks = () => page.evaluate(async () => {
+      const { held, pending } = await navigator.locks.query();
+      return { held: held.length, pending: pending.length };
+    });
+    assert.deepEqual(await locks(), { held: 1, pending: 0 }, 'the locks while the other page keeps its own');
+    await holder.evaluate(() => window.letGo());
+    await page.waitForFunction(async () => (await navigator.locks.query()).held.length === 0, null, { timeout: 5000 })
+      .catch(() => {});
+    assert.deepEqual(await locks(), { held: 0, pending: 0 }, 'the locks once the other page lets go');
+  }));
+  // A line the game tells the player, as it tells one, in UTF-8: on the page
+  // after a notice that stays, the next line in place of the last, and on the console.
+  const tellLine = (line) => page.evaluate((text) => {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    Module._zwTestTell(at);
+    Module._free(at);
+  }, line);
+  for (const [what, quota, lasting] of [['alone', null, null], ['after the notice that stays', 1, /high scores cannot be saved/i]]) {
+    await step(`a line told to the player shows in the page's notice area, ${what}`, () => onFreshAddress(async (fresh) => {
+      if (quota) {
+        const cdp = await fresh.newCDPSession(page);
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(url).origin, quotaSize: quota });
+      }
+      const logged = [];
+      page.on('console', (m) => logged.push(m.text()));
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await page.keyboard.press('Space');
+      await shows('goldens/board.png');
+      if (lasting) await page.waitForFunction(() => document.getElementById('status').textContent !== '', null, { timeout: 20000 });
+      const lines = ['Die Tabelle ist größer geworden: zehn bessere Spiele – ÄÖÜ ß', 'the second line'];
+      for (const [k, line] of lines.entries()) {
+        await tellLine(line);
+        const shown = await notice();
+        assert.ok(shown.includes(line), `told ${JSON.stringify(line)}, the page says ${JSON.stringify(shown)}`);
+        if (k > 0) assert.ok(!shown.includes(lines[k - 1]), `the earlier line stays: ${JSON.stringify(shown)}`);
+        if (lasting) assert.match(shown, lasting);
+        else assert.equal(shown, line);
+        assert.ok(logged.includes(`zwirbelix: ${line}`), `the console: ${JSON.stringify(logged)}`);
+      }
+      await pick(3);
+      await shows('goldens/carried.png');
+    }));
+  }
   // The page fits the screen it is on: the whole picture in view, 4:3, beside
   // or below a bar that leaves it the room; buttons for the keys on a phone.
   const fitsTheScreen = async (touchKeys) => {

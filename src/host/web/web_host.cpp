@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "host/web/web_audio.h"
 #include "platform/machine.h"
@@ -21,6 +22,9 @@ constexpr double kYieldEveryMs = 16;
 // The longest idle: input ends an idle at once, so a wait for input alone
 // looks around once a second and costs the tab next to nothing.
 constexpr std::uint64_t kLongestIdleMicros = 1'000'000;
+// How long a save waits for the score table's lock that another tab holds;
+// past it the save goes on without the lock rather than freeze the page.
+constexpr int kSharedLockWaitSeconds = 5;
 
 // clang-format off
 EM_JS(double, zwLocalTimeOfDayMicros, (), {
@@ -48,13 +52,16 @@ EM_JS(void, zwDrawArrow, (int visible, int x, int y, std::uint32_t outline, std:
 EM_ASYNC_JS(void, zwIdle, (double ms), { await Zw.idle(ms); });
 EM_JS(int, zwPaused, (), { return Zw.paused() ? 1 : 0; });
 // The stored score table's lock across tabs, and the copy brought up to date
-// (web/zwirbelix.js); the game waits meanwhile.
-EM_ASYNC_JS(void, zwBeginSharedUpdate, (), { await Zw.beginSharedUpdate(FS); });
+// (web/zwirbelix.js); the game waits meanwhile, up to waitMs for the lock.
+// 1: the lock was not had in that time and the update goes on without it.
+EM_ASYNC_JS(int, zwBeginSharedUpdate, (double waitMs), { return (await Zw.beginSharedUpdate(FS, waitMs)) ? 1 : 0; });
 EM_ASYNC_JS(void, zwEndSharedUpdate, (), { await Zw.endSharedUpdate(); });
 // The words of the clip now sounding, shown on the page for forMs.
 EM_JS(void, zwCaption, (const char* german, const char* english, double forMs), {
   Zw.caption(UTF8ToString(german), UTF8ToString(english), forMs);
 });
+// A line for the player in the page's notice area and on the console (UTF-8).
+EM_JS(void, zwTold, (const char* line, int length), { Zw.told(UTF8ToString(line, length)); });
 // clang-format on
 
 // A palette value as the canvas's bytes red, green, blue, alpha (little-endian word).
@@ -133,14 +140,22 @@ void WebHost::followPointer(Machine& machine) {
 }
 
 void WebHost::beginSharedFileUpdate() {
-  zwBeginSharedUpdate();
+  lockWaitedOut_ = zwBeginSharedUpdate(kSharedLockWaitSeconds * 1000.0) != 0;
   lastYieldMs_ = emscripten_get_now();
 }
 
 void WebHost::endSharedFileUpdate() {
   zwEndSharedUpdate();
   lastYieldMs_ = emscripten_get_now();
+  if (!lockWaitedOut_) return;
+  lockWaitedOut_ = false;
+  showTold("Another tab kept the high-score table locked for " + std::to_string(kSharedLockWaitSeconds) +
+           " s: saved without waiting for it");
 }
+
+void WebHost::tell(Machine&, std::string_view line) { showTold(line); }
+
+void WebHost::showTold(std::string_view line) { zwTold(line.data(), static_cast<int>(line.size())); }
 
 void WebHost::clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) {
   const std::uint64_t now = nowMicros();

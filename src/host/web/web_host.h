@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "host/web/page_pointer.h"
@@ -41,6 +42,8 @@ class WebHost : public Host {
   void beginSharedFileUpdate() override;
   void endSharedFileUpdate() override;
   void clipStarted(Machine& machine, std::string_view name, std::uint64_t lengthMicros) override;
+  // In the page's notice area, after a notice that stays, and on the console.
+  void tell(Machine& machine, std::string_view line) override;
 
  private:
   void followPointer(Machine& machine);
@@ -48,6 +51,7 @@ class WebHost : public Host {
   // While the page is paused (a hidden tab, the Pause button) the game's
   // time stands still and the game waits here until the page goes on.
   void holdWhilePaused();
+  void showTold(std::string_view line);
 
   double startMs_ = 0;
   HeldClock clock_;
@@ -58,6 +62,8 @@ class WebHost : public Host {
   std::vector<std::uint32_t> rgba_;  // the frame as the page's canvas takes it
   std::unique_ptr<WebAudio> audio_;
   Captions captions_;
+  // The save now under way went on without the score table's lock.
+  bool lockWaitedOut_ = false;
 
   PagePointer pointer_;
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};
