@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/user_folders.h"
+#include "platform/files/user_folders.h"
 
 namespace zwirbelix {
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "platform/clock.h"
-#include "platform/file_lock.h"
-#include "platform/file_path.h"
-#include "platform/read_file.h"
-#include "platform/replace_file.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/file_path.h"
+#include "platform/files/read_file.h"
+#include "platform/files/replace_file.h"
 #include "platform/unwind.h"
 
 namespace zwirbelix {

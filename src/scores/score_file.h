@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 #include "platform/machine.h"
 #include "scores/score_record.h"
 #include "scores/score_table.h"

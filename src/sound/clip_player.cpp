@@ -8,8 +8,8 @@
 
 #include "pc/dma_controller.h"
 #include "platform/clock.h"
+#include "platform/files/read_file.h"
 #include "platform/periodic_event.h"
-#include "platform/read_file.h"
 #include "sound/driver.h"
 #include "sound/embedded_clips.h"
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/read_file.h"
-#include "platform/user_folders.h"
+#include "platform/files/read_file.h"
+#include "platform/files/user_folders.h"
 
 namespace zwirbelix {
 

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/file_path.h"
-#include "platform/replace_file.h"
-#include "platform/user_folders.h"
+#include "platform/files/file_path.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/user_folders.h"
 
 namespace zwirbelix {
 

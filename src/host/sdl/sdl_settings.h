@@ -74,7 +74,7 @@ std::string settingsPath();
 // remembered.
 Settings loadSettings(const std::string& path, std::string& complaint);
 // Writes the file whole or not at all, as every file of the game is
-// replaced (platform/replace_file.h), making its folder when missing. Empty,
+// replaced (platform/files/replace_file.h), making its folder when missing. Empty,
 // or what went wrong.
 std::string saveSettings(const std::string& path, const Settings& settings);
 
