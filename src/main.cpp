@@ -22,6 +22,7 @@
 #include "host/sdl/sdl_settings.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/files/user_places.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/unwind.h"

@@ -4,26 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
-#include "platform/files/user_folders.h"
+#include "platform/files/user_places.h"
 
 namespace zwirbelix {
 
-namespace {
-
-bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
-
-}  // namespace
-
-std::string userDataFolder() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  std::string base = absolute(dataHome) ? std::string(dataHome)
-                                        : (homeFolder().empty() ? std::string("/") : homeFolder()) + "/.local/share";
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return (base == "/" ? "" : base) + "/zwirbelix";
-}
+std::string userDataFolder() { return dataFolder(); }
 
 std::optional<std::string> enterUserDataFolder() {
   const std::string folder = userDataFolder();

@@ -64,10 +64,6 @@ std::string formatSettings(const Settings& settings);
 // The command line's settings over the file's.
 Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine);
 
-// $XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf, ~/.config/... when that is unset
-// or not an absolute path; empty when there is no home either.
-std::string settingsPath();
-
 // The file's settings; nothing when there is no file. A file that cannot be
 // read or understood, or anything but a regular file, gives nothing and a
 // complaint of one line, and so does an empty path: no home, so nothing is
