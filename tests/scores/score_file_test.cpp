@@ -424,6 +424,37 @@ TEST_F(ScoreFile, LoadErrorsStopWithOneLine) {
   }
 }
 
+// The game is handed its data folder: the table is read, seeded, locked and
+// replaced there, never in the working folder, and a failure still names
+// the file as the player knows it.
+TEST_F(ScoreFile, LivesInTheMachinesDataFolderAndIsNamedPlainly) {
+  const fs::path data = dir.path() / "data";
+  fs::create_directory(data);
+  const fs::path there = data / kScoreFileName;
+  play.machine.dataFolder = data.string();
+  loadScoreTable(play.machine, play.table());
+  EXPECT_EQ(readFile(there), repeat(defaultRecord(), 10)) << "seeded in the data folder";
+  writeFile(there, playedFile());
+  loadScoreTable(play.machine, play.table());
+  EXPECT_EQ(play.table()(1).name, "PLAYER1");
+  const ScoreTable known = play.table();
+  play.table()(1).name = "MINE";
+  saveScoreTable(play.machine, play.table(), known, [](ScoreTable& now) { now(2).name = "SECOND"; });
+  EXPECT_EQ(readFile(there).substr(25, 7), "SECOND ");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"data"}) << "nothing in the working folder";
+  EXPECT_EQ(fs::directory_iterator(data)->path().filename(), kScoreFileName) << "no temporary stays";
+
+  ScoreGame run;
+  run.machine.dataFolder = data.string();
+  FailingCalls calls;
+  calls.failName = "open";
+  calls.failAt = 1;
+  const auto [status, output] = stopOf([&] { loadScoreTable(run.machine, run.table(), calls); });
+  EXPECT_EQ(output, "quorz.dat: cannot open: Permission denied\n");
+  expectStoppedByOneLine(run.game, output, status);
+  EXPECT_EQ(calls.log.front().path, there.string()) << "the file in the data folder is the one looked at";
+}
+
 TEST_F(ScoreFile, ClosingTheWindowDuringAnErrorsPauseKeepsStatusOne) {
   fs::create_directory(file);
   for (const bool close : {false, true}) {
