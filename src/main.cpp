@@ -23,10 +23,10 @@
 #include "host/sdl/sdl_settings.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/files/user_places.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/unwind.h"
-#include "user_data.h"
 
 #ifndef ZW_VERSION
 #define ZW_VERSION "0"
@@ -185,10 +185,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Before anything reads a file: the game finds its files in the working folder.
+  // The game finds its files in the working folder, or with --user-data in
+  // the player's own data folder, made before anything reads a file.
+  std::string dataFolder;
   if (userData) {
-    if (const auto failure = zwirbelix::enterUserDataFolder()) {
-      std::fprintf(stderr, "zwirbelix: %s\n", failure->c_str());
+    dataFolder = zwirbelix::dataFolder();
+    if (const int error = zwirbelix::makeFolders(dataFolder, 0700); error != 0) {
+      std::fprintf(stderr, "zwirbelix: cannot create the data folder %s: %s\n", dataFolder.c_str(),
+                   std::strerror(error));
       return 1;
     }
   }
@@ -213,12 +217,15 @@ int main(int argc, char** argv) {
   std::string picturesComplaint;
   options.screenshotFolder = zwirbelix::screenshotFolder(userData, &picturesComplaint);
   if (!picturesComplaint.empty()) std::fprintf(stderr, "zwirbelix: %s\n", picturesComplaint.c_str());
+  // No pictures folder: the screenshots lie with the game's files.
+  if (options.screenshotFolder.empty()) options.screenshotFolder = dataFolder;
   options.makeScreenshotFolder = !options.screenshotFolder.empty();
 
   try {
     zwirbelix::SdlHost host(options);
     zwirbelix::Machine machine(host);
     machine.logClips = false;
+    machine.dataFolder = dataFolder;
     if (!testCard && !pointerTest) return zwirbelix::runProgram(machine);
     try {
       if (pointerTest) {

@@ -100,9 +100,10 @@ int main(int argc, char** argv) {
     }
   }
   zwLoadScores();
-  if (chdir("/zw") != 0) std::perror("zwirbelix: /zw");
   zwirbelix::WebHost host(options);
   zwirbelix::Machine machine(host);
+  // The page keeps the score file there (zwirbelix.js).
+  machine.dataFolder = "/zw";
   zwirbelix::RunWatch watch;
   if (options.timeOfDayMicros >= 0) {
     watch.gameCreated = [](zwirbelix::Game& game) { currentGame = &game; };

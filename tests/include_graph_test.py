@@ -3,7 +3,8 @@
 
   game -> scores -> presentation -> {sound, mouse} -> platform -> pc
 
-sound and mouse stand side by side; the hosts (host/sdl, host/headless, ...)
+sound and mouse stand side by side; a folder's subfolders belong to it
+(platform/files is platform); the hosts (host/sdl, host/headless, ...)
 sit beside the game and may include only platform and pc; the programs at the
 top of src/ (main.cpp, web_main.cpp) wire them and may include anything. Fails on every include outside that
 picture. With --graph it prints the edges folder -> folder with their counts.

@@ -56,6 +56,10 @@ class Machine {
   bool logClips = true;
   bool quitRequested = false;  // set by the host when the window is closed
   DisplayOptions display;      // set by the host, at any time: the board follows between two moves
+  // Where the game's files (the score table, clip files) are read by their
+  // plain names: set by the program before the game starts; empty for the
+  // working folder.
+  std::string dataFolder;
   std::uint64_t lastPresentMicros = 0;
   std::uint64_t waitPasses = 0;  // every pass of every wait so far
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "mouse/mouse.h"
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 #include "platform/machine.h"
 #include "scores/score_table.h"
 #include "sound/clip_player.h"

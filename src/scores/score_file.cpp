@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "platform/clock.h"
-#include "platform/file_lock.h"
-#include "platform/file_path.h"
-#include "platform/read_file.h"
-#include "platform/replace_file.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/file_path.h"
+#include "platform/files/read_file.h"
+#include "platform/files/replace_file.h"
 #include "platform/unwind.h"
 
 namespace zwirbelix {
@@ -32,9 +32,9 @@ std::string recordsOf(const ScoreTable& table) {
 }
 
 // The ten records, the bytes after them kept.
-FileError writeScoreFile(FileCalls& calls, const ScoreTable& table) {
+FileError writeScoreFile(FileCalls& calls, const std::string& path, const ScoreTable& table) {
   const std::string records = recordsOf(table);
-  return replaceFile(calls, kScoreFileName, Replacement{.head = records, .keepTail = true, .newFileMode = 0666});
+  return replaceFile(calls, path, Replacement{.head = records, .keepTail = true, .newFileMode = 0666});
 }
 
 // The bytes the file begins with: its ten records and never more, whatever follows them.
@@ -82,6 +82,8 @@ void stopOnFileError(Machine& m, const FileError& error) {
   throw ProgramExit{1};
 }
 
+std::string scoreFilePath(const Machine& m) { return inFolder(m.dataFolder, kScoreFileName); }
+
 TodayDate todayOf(Machine& m) {
   return [&m] { return todayDate(m); };
 }
@@ -101,17 +103,17 @@ class SharedFileUpdate {
 
 }  // namespace
 
-FileError loadScoreFile(FileCalls& calls, ScoreTable& table, const TodayDate& today) {
+FileError loadScoreFile(FileCalls& calls, const std::string& path, ScoreTable& table, const TodayDate& today) {
   int shortAt = 1;  // no file: as short as it gets
   table = ScoreTable{};
   std::string bytes;
   bool found = false;
-  if (FileError e = readRegularFile(calls, kScoreFileName, kRecordsRead, bytes, found)) return e;
+  if (FileError e = readRegularFile(calls, path, kRecordsRead, bytes, found)) return e;
   if (found) parseRecords(bytes, table, shortAt);
   if (needsSeeding(shortAt)) {
     seed(table, today);
-    if (FileError e = writeScoreFile(calls, table)) return e;
-  } else if (FileError e = checkReplaceable(calls, kScoreFileName)) {
+    if (FileError e = writeScoreFile(calls, path, table)) return e;
+  } else if (FileError e = checkReplaceable(calls, path)) {
     // A table that could not take a placed game stops the game before it is played.
     return e;
   }
@@ -119,26 +121,27 @@ FileError loadScoreFile(FileCalls& calls, ScoreTable& table, const TodayDate& to
   return {};
 }
 
-FileError saveScoreFile(FileCalls& calls, ScoreTable& table) {
+FileError saveScoreFile(FileCalls& calls, const std::string& path, ScoreTable& table) {
   normalizeTimes(table);
-  return writeScoreFile(calls, table);
+  return writeScoreFile(calls, path, table);
 }
 
 // The table the file holds now, the update applied, written; under the
 // file's lock where it can be had, released on return, before anything is
 // said. Without it the table is read all the same, just before the write, so
 // that only saves overlapping within the write itself can collide.
-FileError updateScoreFile(FileCalls& calls, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update,
-                          const TodayDate& today, const std::function<bool()>& keepWaiting, bool* lockBusy) {
+FileError updateScoreFile(FileCalls& calls, const std::string& path, ScoreTable& table, const ScoreTable& known,
+                          const ScoreTableUpdate& update, const TodayDate& today,
+                          const std::function<bool()>& keepWaiting, bool* lockBusy) {
   FileLock lock;
-  if (FileError e = lockFile(calls, kScoreFileName, lock, keepWaiting)) return e;
+  if (FileError e = lockFile(calls, path, lock, keepWaiting)) return e;
   if (lockBusy) *lockBusy = lock.busy();
   std::string bytes;
   bool found = true;
   if (lock.held()) {
     if (calls.lseek(lock.fd(), 0, SEEK_SET) != 0) return fileError("read", errno);
     if (FileError e = readOpenFile(calls, lock.fd(), kRecordsRead, bytes)) return e;
-  } else if (FileError e = readRegularFile(calls, kScoreFileName, kRecordsRead, bytes, found)) {
+  } else if (FileError e = readRegularFile(calls, path, kRecordsRead, bytes, found)) {
     return e;
   }
   // Gone meanwhile: the table as this game has it makes it anew.
@@ -156,15 +159,15 @@ FileError updateScoreFile(FileCalls& calls, ScoreTable& table, const ScoreTable&
     table = now;
   }
   normalizeTimes(table);
-  return writeScoreFile(calls, table);
+  return writeScoreFile(calls, path, table);
 }
 
 void loadScoreTable(Machine& m, ScoreTable& table, FileCalls& calls) {
-  stopOnFileError(m, loadScoreFile(calls, table, todayOf(m)));
+  stopOnFileError(m, loadScoreFile(calls, scoreFilePath(m), table, todayOf(m)));
 }
 
 void saveScoreTable(Machine& m, ScoreTable& table, FileCalls& calls) {
-  stopOnFileError(m, saveScoreFile(calls, table));
+  stopOnFileError(m, saveScoreFile(calls, scoreFilePath(m), table));
 }
 
 void saveScoreTable(Machine& m, ScoreTable& table, const ScoreTable& known, const ScoreTableUpdate& update,
@@ -175,7 +178,7 @@ void saveScoreTable(Machine& m, ScoreTable& table, const ScoreTable& known, cons
     SharedFileUpdate shared(m);
     OutsideWait wait(m, kLockWaitMicros);
     e = updateScoreFile(
-        calls, table, known, update, todayOf(m), [&] { return wait.keepWaiting(); }, &lockBusy);
+        calls, scoreFilePath(m), table, known, update, todayOf(m), [&] { return wait.keepWaiting(); }, &lockBusy);
   }
   stopOnFileError(m, e);
   if (lockBusy) {

@@ -8,8 +8,9 @@
 
 #include "pc/dma_controller.h"
 #include "platform/clock.h"
+#include "platform/files/file_path.h"
+#include "platform/files/read_file.h"
 #include "platform/periodic_event.h"
-#include "platform/read_file.h"
 #include "sound/driver.h"
 #include "sound/embedded_clips.h"
 
@@ -31,15 +32,15 @@ constexpr std::uint64_t kMicrosPerSample = 1'000'000 / kClipSamplesPerSecond;
 constexpr ReadLimit kClipRead{.bytes = kHeaderBytes + kSoundBufferBytes, .longerRefused = false};
 
 // The samples of the clip, at most the buffer's worth; none when it cannot be
-// played. A file in the current directory wins, whatever it holds; the game's
+// played. A file in the data folder wins, whatever it holds; the game's
 // own clip of that name stands in only where there is no file at all. A
 // folder, a pipe or a device of that name is no clip (and a pipe would never
 // end): it is said once and not played.
-std::vector<std::uint8_t> clipSamples(Sound& sound, const std::string& name) {
+std::vector<std::uint8_t> clipSamples(Sound& sound, const std::string& folder, const std::string& name) {
   FileCalls calls;
   std::string bytes;
   bool found = false;
-  if (const FileError e = readRegularFile(calls, name, kClipRead, bytes, found)) {
+  if (const FileError e = readRegularFile(calls, inFolder(folder, name), kClipRead, bytes, found)) {
     if (sound.refusedClips.insert(name).second) {
       std::fprintf(stderr, "zwirbelix: cannot play %s: cannot %s: %s\n", name.c_str(), e.action.c_str(),
                    e.reason.c_str());
@@ -81,7 +82,7 @@ void playClip(Machine& m, Sound& sound, std::string_view name, ClipWait wait) {
   if (m.logClips) m.clipLog.push_back({file, m.nowMicros(), false});
 
   pauseDmaOutput(m, sound.card, false);
-  const std::vector<std::uint8_t> samples = clipSamples(sound, file);
+  const std::vector<std::uint8_t> samples = clipSamples(sound, m.dataFolder, file);
   if (samples.empty()) return;
   if (!sound.bufferCreated) createSoundBuffer(sound);
   m.pc.io.memory().write(sound.bufferAddress, samples);

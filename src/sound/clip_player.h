@@ -1,6 +1,6 @@
 #pragma once
-// The clip player and what sound keeps: a clip from its file in the current
-// directory, or the game's own clip of that name, through the buffer to the card.
+// The clip player and what sound keeps: a clip from its file in the data
+// folder, or the game's own clip of that name, through the buffer to the card.
 #include <cstdint>
 #include <set>
 #include <string>

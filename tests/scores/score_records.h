@@ -30,6 +30,16 @@ inline std::string repeat(const std::string& text, int times) {
   return out;
 }
 
+// Ten distinct records, as a played table would hold them.
+inline std::string playedFile() {
+  std::string bytes;
+  for (int k = 1; k <= 10; ++k) {
+    bytes += record("PLAYER" + std::to_string(k % 10), "01-0" + std::to_string(k % 10) + "-2025",
+                    " " + std::to_string(k % 10) + " 1" + std::to_string(k % 10), " 3", k <= 4 ? "1" : " ");
+  }
+  return bytes;
+}
+
 inline ScoreEntry entry(std::string name, std::string time, std::string attempts, std::string outcome) {
   return ScoreEntry{.name = std::move(name),
                     .date = kToday,

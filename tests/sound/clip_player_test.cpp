@@ -134,6 +134,28 @@ TEST(ClipPlayer, TheGamesOwnClipPlaysWhereNoFileLies) {
   EXPECT_EQ(other.sink.heard(), samplesOf(file, 100)) << "a file beside the game wins";
 }
 
+// A clip file is looked for in the game's data folder, not where it was started.
+TEST(ClipPlayer, AFileInTheDataFolderWinsAndOneBesideTheGameDoesNot) {
+  const ScratchDirectory dir;
+  std::filesystem::create_directory("data");
+  const auto inData = clipBytes(100);
+  writeFile("data/beep.wav", inData);
+  writeFile("beep.wav", clipBytes(300));
+  SoundGame s;
+  s.machine.dataFolder = (dir.path() / "data").string();
+  play(s, "beep.wav");
+  EXPECT_EQ(s.sink.heard(), samplesOf(inData, 100));
+
+  SoundGame refused;
+  refused.machine.dataFolder = (dir.path() / "data").string();
+  std::filesystem::create_directory("data/folder.wav");
+  ::testing::internal::CaptureStderr();
+  play(refused, "folder.wav");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "zwirbelix: cannot play folder.wav: cannot open: Not a regular file\n")
+      << "the clip is named as the game names it";
+}
+
 struct WrongCase {
   const char* blaster;
   bool channelMessage;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/canvas.h"
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 
 namespace zwirbelix {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 
 namespace zwirbelix {
 

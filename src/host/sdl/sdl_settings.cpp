@@ -8,16 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_path.h"
-#include "platform/read_file.h"
-#include "platform/replace_file.h"
-#include "platform/user_folders.h"
+#include "platform/files/file_path.h"
+#include "platform/files/read_file.h"
+#include "platform/files/replace_file.h"
+#include "platform/files/user_places.h"
 
 namespace zwirbelix {
 
 namespace {
-
-bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 std::string_view trimmed(std::string_view s) {
   constexpr std::string_view kSpace = " \t\r\n";
@@ -255,20 +253,6 @@ Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine
                   fromCommandLine.hint ? fromCommandLine.hint : fromFile.hint,
                   fromCommandLine.keyboardPlay ? fromCommandLine.keyboardPlay : fromFile.keyboardPlay,
                   fromCommandLine.pause ? fromCommandLine.pause : fromFile.pause};
-}
-
-std::string settingsPath() {
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (absolute(configHome)) {
-    base = configHome;
-  } else {
-    const std::string home = homeFolder();
-    if (home.empty()) return {};
-    base = home + "/.config";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return (base == "/" ? "" : base) + "/zwirbelix/zwirbelix.conf";
 }
 
 Settings SettingsFile::load(std::vector<std::string>& complaints) {

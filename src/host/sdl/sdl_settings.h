@@ -79,10 +79,6 @@ std::string updateSettings(std::string_view text, const Settings& changed);
 // The command line's settings over the file's.
 Settings mergeSettings(const Settings& fromFile, const Settings& fromCommandLine);
 
-// $XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf, ~/.config/... when that is unset
-// or not an absolute path; empty when there is no home either.
-std::string settingsPath();
-
 // The most a settings file holds: a few short lines, and room for the player's comments.
 constexpr std::size_t kLargestSettingsFile = 8 * 1024;
 
@@ -106,7 +102,7 @@ class SettingsFile {
   Settings load(std::vector<std::string>& complaints);
   // Reads the file as it is now and writes it back with the settings set in
   // changed (updateSettings), whole or not at all, as every file of the game
-  // is replaced (platform/replace_file.h), making its folder when missing. A
+  // is replaced (platform/files/replace_file.h), making its folder when missing. A
   // file that cannot be read is left as it is. Empty, or the line to say:
   // empty too for a trouble said before.
   std::string remember(const Settings& changed);

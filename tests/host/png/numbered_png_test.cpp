@@ -18,7 +18,7 @@
 
 #include "host/png/canvas_png.h"
 #include "platform/canvas.h"
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 #include "support/files.h"
 
 namespace zwirbelix::test {

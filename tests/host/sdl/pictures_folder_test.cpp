@@ -84,47 +84,5 @@ TEST(ScreenshotFolders, TheUserDirsFileIsReadFromXdgConfigHomeAndPathsShowTheHom
   EXPECT_NE(makeScreenshotFolder(home + "/file/zwirbelix"), "");
 }
 
-// A user-dirs file that is no file of folder names (a FIFO, an endless
-// device, one too large) never holds up the start nor fills the memory: it
-// is said in one line and the default pictures folder is used.
-TEST(ScreenshotFolders, AUserDirsFileThatIsNoneIsSaidAndPassedOver) {
-  struct Case {
-    const char* what;
-    std::function<void(const std::string& path)> make;
-    const char* reason;
-  };
-  const std::vector<Case> cases{
-      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "Not a regular file"},
-      {"a link to an endless device",
-       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }, "Not a regular file"},
-      {"a line without end",
-       [](const std::string& path) {
-         writeFile(path, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n" + std::string(1 << 20, 'x'));
-       },
-       "File too large"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const ScratchDirectory scratch;
-    const std::string home = (scratch.path() / "home").string();
-    std::filesystem::create_directories(home + "/.config");
-    std::filesystem::create_directories(home + "/Bilder");
-    const ScopedVariable homeVariable("HOME", home.c_str());
-    const ScopedVariable config("XDG_CONFIG_HOME", nullptr);
-    const std::string path = home + "/.config/user-dirs.dirs";
-    c.make(path);
-    const ChildResult child = runInChild(
-        [&] {
-          std::string complaint;
-          const std::string folder = picturesFolder(&complaint);
-          std::fprintf(stderr, "%s|%s", folder.c_str(), complaint.c_str());
-        },
-        10);
-    EXPECT_FALSE(child.overTime) << "it waited";
-    EXPECT_EQ(child.output,
-              home + "/Pictures|cannot read " + path + ": " + c.reason + ": the default pictures folder is used");
-  }
-}
-
 }  // namespace
 }  // namespace zwirbelix::test

@@ -248,18 +248,6 @@ TEST(SettingsPrecedence, TheCommandLineWinsEachSettingItSets) {
   EXPECT_EQ(parseScale("Fit"), std::nullopt);
 }
 
-TEST(SettingsFile, LivesInTheConfigHomeOrUnderHome) {
-  ScopedVariable home("HOME", "/home/player");
-  {
-    ScopedVariable config("XDG_CONFIG_HOME", "/srv/conf//");
-    EXPECT_EQ(settingsPath(), "/srv/conf/zwirbelix/zwirbelix.conf");
-  }
-  for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/conf"}) {
-    ScopedVariable config("XDG_CONFIG_HOME", unusable);
-    EXPECT_EQ(settingsPath(), "/home/player/.config/zwirbelix/zwirbelix.conf") << (unusable ? unusable : "unset");
-  }
-}
-
 TEST(SettingsFile, IsWrittenWholeIntoItsNewFolderAndReadBack) {
   ScratchDirectory scratch;
   const std::string path = (scratch.path() / "conf/zwirbelix/zwirbelix.conf").string();

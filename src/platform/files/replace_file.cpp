@@ -1,4 +1,4 @@
-#include "platform/replace_file.h"
+#include "platform/files/replace_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_path.h"
-#include "platform/temporary_file.h"
+#include "platform/files/file_path.h"
+#include "platform/files/temporary_file.h"
 
 namespace zwirbelix {
 

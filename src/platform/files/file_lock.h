@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 
 namespace zwirbelix {
 

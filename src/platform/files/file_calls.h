@@ -1,4 +1,6 @@
 #pragma once
+// platform/files: the one module that reads and writes files and knows where they live.
+//
 // The system calls behind every file the program reads or writes, what a
 // failed one says, and the small steps each part of the replacing module
 // shares: a descriptor closed on leaving, reads and writes carried to the end.

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 
 namespace zwirbelix {
 

@@ -1,4 +1,4 @@
-#include "platform/temporary_file.h"
+#include "platform/files/temporary_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <random>
 #include <string_view>
 
-#include "platform/file_path.h"
+#include "platform/files/file_path.h"
 
 namespace zwirbelix {
 

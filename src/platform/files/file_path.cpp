@@ -1,4 +1,4 @@
-#include "platform/file_path.h"
+#include "platform/files/file_path.h"
 
 #include <array>
 #include <cerrno>

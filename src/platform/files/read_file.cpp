@@ -1,10 +1,10 @@
-#include "platform/read_file.h"
+#include "platform/files/read_file.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
 
-#include "platform/file_path.h"
+#include "platform/files/file_path.h"
 
 namespace zwirbelix {
 

@@ -1,6 +1,6 @@
 // Every file the game reads is read bounded, and only when it is a regular
 // file: a FIFO, a device or a huge file costs neither a wait nor the memory.
-#include "platform/read_file.h"
+#include "platform/files/read_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
