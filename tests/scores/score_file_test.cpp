@@ -514,23 +514,20 @@ TEST_F(ScoreFile, SavesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
   };
 
   std::mt19937 random(12345);
-  int killed = 0, leftTemporary = 0, broken = 0, stray = 0;
+  KillTally tally;
   for (int round = 0; round < rounds; ++round) {
     ASSERT_TRUE(writeKilledAtRandom(save, saveMicros, random)) << "the saving child ended by itself";
-    ++killed;
+    ++tally.killed;
     const std::string now = readFile(file);
-    if (now != contents[0] && now != contents[1]) ++broken;
-    if (dir.entries().size() > 1) ++leftTemporary;
+    if (now != contents[0] && now != contents[1]) ++tally.torn;
+    if (dir.entries().size() > 1) ++tally.leftTemporary;
     // The next save clears what the killed one left.
     play.table() = tables[round % 2];
     saveScoreTable(play.machine, play.table());
-    if (dir.entries() != std::vector<std::string>{kScoreFileName}) ++stray;
+    if (dir.entries() != std::vector<std::string>{kScoreFileName}) ++tally.stray;
   }
-  std::printf("saves killed: %d, of them left a temporary: %d, broken files: %d, stray files: %d\n", killed,
-              leftTemporary, broken, stray);
-  EXPECT_EQ(broken, 0);
-  EXPECT_EQ(stray, 0);
-  EXPECT_GT(leftTemporary, 0) << "no kill landed between the new file and its rename: the test proves nothing";
+  expectKillsHarmless("saves", "broken files", tally,
+                      "no kill landed between the new file and its rename: the test proves nothing");
 }
 
 }  // namespace

@@ -2,13 +2,19 @@
 // A writer killed at random moments: the same write runs over and over in a
 // child that is killed after a random time of up to about three writes, so
 // that kills land everywhere in a write. The caller checks what the killed
-// write left after each round.
+// write left after each round, counts it in a KillTally, and has the tally
+// said and checked in one line: "saves killed: 300, of them left a
+// temporary: 181, broken files: 0, stray files: 0". No torn file and nothing
+// stray after the next write is the point; a loop whose kills never landed
+// mid-write (no temporary left) proved nothing and fails too.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <thread>
@@ -45,6 +51,24 @@ inline bool writeKilledAtRandom(const std::function<void(int)>& write, long writ
   int status = 0;
   ::waitpid(pid, &status, 0);
   return started && WIFSIGNALED(status);
+}
+
+// What the rounds of killed writes left, counted after each kill.
+struct KillTally {
+  int killed = 0;
+  int leftTemporary = 0;  // rounds whose kill left a temporary behind
+  int torn = 0;           // files neither old nor new
+  int stray = 0;          // rounds after whose next write anything else was left
+};
+
+// Says the tally in one line, "<writes> killed: ..., <tornFiles>: ...", and checks it.
+inline void expectKillsHarmless(const char* writes, const char* tornFiles, const KillTally& tally,
+                                const char* noKillLanded) {
+  std::printf("%s killed: %d, of them left a temporary: %d, %s: %d, stray files: %d\n", writes, tally.killed,
+              tally.leftTemporary, tornFiles, tally.torn, tally.stray);
+  EXPECT_EQ(tally.torn, 0);
+  EXPECT_EQ(tally.stray, 0);
+  EXPECT_GT(tally.leftTemporary, 0) << noKillLanded;
 }
 
 }  // namespace zwirbelix::test

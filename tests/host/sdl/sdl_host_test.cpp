@@ -160,7 +160,8 @@ TEST(NumberedScreenshots, KilledAtRandomMomentsLeaveWholePicturesOnly) {
   for (const auto& e : scratch.entries()) std::filesystem::remove(e);
 
   std::mt19937 random(2468);
-  int torn = 0, stray = 0, leftTemporary = 0;
+  KillTally tally;
+  tally.killed = rounds;
   for (int round = 0; round < rounds; ++round) {
     ASSERT_TRUE(
         writeKilledAtRandom([&](int) { writeNumberedCanvasPng(machine.canvas, "", "zwirbelix"); }, shotMicros, random))
@@ -170,24 +171,21 @@ TEST(NumberedScreenshots, KilledAtRandomMomentsLeaveWholePicturesOnly) {
       int others = 0;
       for (const std::string& name : scratch.entries()) {
         if (name.size() == 18 && name.ends_with(".png")) {
-          torn += afterKill && readBytes(name) != whole;
+          tally.torn += afterKill && readBytes(name) != whole;
         } else {
           ++others;
         }
       }
       return others;
     };
-    leftTemporary += pictures(true) > 0;
+    tally.leftTemporary += pictures(true) > 0;
     // The next screenshot takes the number the killed one did not get, and what it left.
     ASSERT_TRUE(writeNumberedCanvasPng(machine.canvas, "", "zwirbelix"));
-    stray += pictures(false) > 0;
+    tally.stray += pictures(false) > 0;
     for (const auto& e : scratch.entries()) std::filesystem::remove(e);
   }
-  std::printf("screenshots killed: %d, of them left a temporary: %d, torn pictures: %d, stray files: %d\n", rounds,
-              leftTemporary, torn, stray);
-  EXPECT_EQ(torn, 0);
-  EXPECT_EQ(stray, 0);
-  EXPECT_GT(leftTemporary, 0) << "no kill landed while a picture was written: the test proves nothing";
+  expectKillsHarmless("screenshots", "torn pictures", tally,
+                      "no kill landed while a picture was written: the test proves nothing");
 }
 
 }  // namespace

@@ -427,22 +427,19 @@ TEST(SettingsFile, RewritesKilledAtRandomMomentsLeaveOldOrNewAndNoStrayFile) {
   ASSERT_EQ(failed, 0) << "the timed rewrites failed";
 
   std::mt19937 random(54321);
-  int killed = 0, leftTemporary = 0, broken = 0, stray = 0;
+  KillTally tally;
   for (int round = 0; round < rounds; ++round) {
     ASSERT_TRUE(writeKilledAtRandom(save, saveMicros, random)) << "the rewriting child ended by itself";
-    ++killed;
+    ++tally.killed;
     const std::string now = readFile(path);
-    if (now != contents[0] && now != contents[1]) ++broken;
-    if (scratch.entries().size() > 1) ++leftTemporary;
+    if (now != contents[0] && now != contents[1]) ++tally.torn;
+    if (scratch.entries().size() > 1) ++tally.leftTemporary;
     // The next rewrite clears what the killed one left.
     ASSERT_EQ(saveSettings(path, settings[round % 2]), "");
-    if (scratch.entries() != std::vector<std::string>{"zwirbelix.conf"}) ++stray;
+    if (scratch.entries() != std::vector<std::string>{"zwirbelix.conf"}) ++tally.stray;
   }
-  std::printf("settings rewrites killed: %d, of them left a temporary: %d, torn files: %d, stray files: %d\n", killed,
-              leftTemporary, broken, stray);
-  EXPECT_EQ(broken, 0);
-  EXPECT_EQ(stray, 0);
-  EXPECT_GT(leftTemporary, 0) << "no kill landed between the new file and its rename: the test proves nothing";
+  expectKillsHarmless("settings rewrites", "torn files", tally,
+                      "no kill landed between the new file and its rename: the test proves nothing");
 }
 
 }  // namespace
