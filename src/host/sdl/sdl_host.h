@@ -16,15 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "host/sdl/input/sdl_keys.h"
+#include "host/sdl/input/sdl_pointer.h"
 #include "host/sdl/key_play.h"
 #include "host/sdl/pause_control.h"
 #include "host/sdl/sdl_audio.h"
-#include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_overlay.h"
-#include "host/sdl/sdl_pointer.h"
 #include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
-#include "host/sdl/sdl_video.h"
+#include "host/sdl/video/sdl_video.h"
 #include "host/sdl/window_notice.h"
 #include "platform/held_clock.h"
 #include "platform/host.h"

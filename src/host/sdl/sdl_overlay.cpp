@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "host/sdl/sdl_keys.h"
+#include "host/sdl/input/sdl_keys.h"
 
 namespace zwirbelix {
 

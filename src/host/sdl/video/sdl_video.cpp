@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_video.h"
+#include "host/sdl/video/sdl_video.h"
 
 #include <SDL_syswm.h>
 
@@ -14,11 +14,11 @@
 #include <malloc.h>
 #endif
 
-#include "host/sdl/presenting_path.h"
+#include "host/sdl/input/sdl_pointer.h"
 #include "host/sdl/sdl_overlay.h"
-#include "host/sdl/sdl_pointer.h"
-#include "host/sdl/surface_presenter.h"
-#include "host/sdl/window_geometry.h"
+#include "host/sdl/video/presenting_path.h"
+#include "host/sdl/video/surface_presenter.h"
+#include "host/sdl/video/window_geometry.h"
 #include "host/sdl/x11_errors.h"
 #include "pc/mouse_driver.h"
 #include "platform/canvas.h"

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/sdl/frame_changes.h"
-#include "host/sdl/picture_scaler.h"
+#include "host/sdl/video/frame_changes.h"
+#include "host/sdl/video/picture_scaler.h"
 
 namespace zwirbelix {
 

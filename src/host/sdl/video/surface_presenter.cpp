@@ -1,10 +1,10 @@
-#include "host/sdl/surface_presenter.h"
+#include "host/sdl/video/surface_presenter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
-#include "host/sdl/sdl_pointer.h"
+#include "host/sdl/input/sdl_pointer.h"
 #include "host/sdl/window_overlay.h"
 #include "pc/mouse_driver.h"
 #include "platform/canvas.h"
