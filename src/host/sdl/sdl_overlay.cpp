@@ -7,8 +7,6 @@
 
 namespace zwirbelix {
 
-namespace {}  // namespace
-
 SdlOverlay::Taken SdlOverlay::takeEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
