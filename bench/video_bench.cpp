@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/sdl/picture_scaler.h"
+#include "host/sdl/video/picture_scaler.h"
 
 namespace zwirbelix {
 namespace {

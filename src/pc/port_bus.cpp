@@ -8,10 +8,6 @@ void PortBus::attach(std::uint16_t first, std::uint16_t last, PortDevice& device
   for (std::uint32_t p = first; p <= last; ++p) decoders_[p] = &device;
 }
 
-void PortBus::detach(std::uint16_t first, std::uint16_t last) {
-  for (std::uint32_t p = first; p <= last; ++p) decoders_[p] = nullptr;
-}
-
 std::uint8_t PortBus::in(std::uint16_t port) {
   PortDevice* device = decoders_[port];
   const std::uint8_t value = device ? device->in(port) : kFloatingBus;

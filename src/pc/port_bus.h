@@ -41,7 +41,6 @@ class PortBus {
 
   // device decodes ports first..last; a later attach takes over the ports it names.
   void attach(std::uint16_t first, std::uint16_t last, PortDevice& device);
-  void detach(std::uint16_t first, std::uint16_t last);
 
   std::uint8_t in(std::uint16_t port);
   void out(std::uint16_t port, std::uint8_t value);

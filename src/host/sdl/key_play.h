@@ -29,7 +29,6 @@ class KeyPlay {
   void beforeEvents(const pc::MouseDriver& driver, std::uint64_t nowMicros);
   // A key going down or up; true when it was the pointer's, and so not the game's.
   bool onKey(const SDL_KeyboardEvent& key, pc::MouseDriver& driver);
-  bool listening() const { return listening_; }
 
  private:
   bool on_ = false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/sdl/sdl_keys.h"
+#include "host/sdl/input/sdl_keys.h"
 #include "platform/font_data.h"
 
 namespace zwirbelix {

@@ -185,31 +185,43 @@ void SdlHost::pumpEvents(Machine& machine) {
   machine.display.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
   keyPlay_.beforeEvents(machine.pc.mouse, hostMicros());
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (nextEvent(machine, event)) {
     watchPause(event);
-    if (const SdlOverlay::Taken taken = overlay_.takeEvent(event); taken != SdlOverlay::Taken::no) {
-      if (taken == SdlOverlay::Taken::captionsToggled) remember(SDLK_F8);
-      holdTime();
-      continue;
+    // Paused, the window's keys, the overlay and the pointer rest: only the
+    // player's coming back counts.
+    if (!holding_) {
+      if (const SdlOverlay::Taken taken = overlay_.takeEvent(event); taken != SdlOverlay::Taken::no) {
+        if (taken == SdlOverlay::Taken::captionsToggled) remember(SDLK_F8);
+        holdTime();
+        continue;
+      }
+      pointer_->onEvent(event, machine.pc.mouse);
     }
-    pointer_->onEvent(event, machine.pc.mouse);
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
       case SDL_KEYDOWN:
-        if (keyPlay_.onKey(event.key, machine.pc.mouse)) {
+        // The key or click that ends the pause is not the game's.
+        if (holding_) {
+          if (!event.key.repeat && pause_.onKeyOrClick()) keys_.takenByWindow(machine.keyboard);
+        } else if (keyPlay_.onKey(event.key, machine.pc.mouse)) {
           keys_.takenByWindow(machine.keyboard);
         } else if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) {
           onWindowKey(event.key, machine);
         }
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (holding_) pause_.onKeyOrClick();
+        break;
       case SDL_KEYUP: keyPlay_.onKey(event.key, machine.pc.mouse); break;
-      case SDL_TEXTINPUT: keys_.onText(event.text.text, machine.keyboard); break;
+      case SDL_TEXTINPUT:
+        if (!holding_) keys_.onText(event.text.text, machine.keyboard);
+        break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: video_->mustRedraw(); break;
       case SDL_WINDOWEVENT: onWindowEvent(event.window); break;
       default: break;
     }
-    if (pause_.paused() && !machine.quitRequested) holdWhilePaused(machine);
+    followPause(machine);
   }
   keys_.afterEvents(machine.keyboard);
   if (overlay_.helpShown()) {
@@ -218,6 +230,36 @@ void SdlHost::pumpEvents(Machine& machine) {
     pointer_->afterEvents(machine.pc.mouse, canvasRect());
   }
   if (audio_) audio_->sleepWhenSilent(nowMicros());
+}
+
+bool SdlHost::nextEvent(Machine& machine, SDL_Event& event) {
+  if (holding_) {
+    notices_.showBanner(pause_.pausedByKey() ? "Paused: a key or a click goes on" : "Paused");
+    present(machine);
+    if (SDL_WaitEvent(&event)) return true;
+    endHold();  // no events to wait for: better to play on than to hang
+  }
+  return SDL_PollEvent(&event) != 0;
+}
+
+void SdlHost::followPause(Machine& machine) {
+  const bool hold = pause_.paused() && !machine.quitRequested;
+  if (hold == holding_) return;
+  if (hold) {
+    holding_ = true;
+    holdTime();
+  } else {
+    endHold();
+  }
+}
+
+void SdlHost::endHold() {
+  holding_ = false;
+  notices_.clearBanner();
+  holdTime();
+  // What the hand did meanwhile does not move a carried peg.
+  SDL_GetRelativeMouseState(nullptr, nullptr);
+  video_->mustRedraw();
 }
 
 void SdlHost::onWindowEvent(const SDL_WindowEvent& window) {
@@ -235,35 +277,6 @@ void SdlHost::watchPause(const SDL_Event& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: pause_.onFocusGained(); break;
     default: break;
   }
-}
-
-void SdlHost::holdWhilePaused(Machine& machine) {
-  holdTime();
-  SDL_Event event;
-  while (pause_.paused() && !machine.quitRequested) {
-    notices_.showBanner(pause_.pausedByKey() ? "Paused: a key or a click goes on" : "Paused");
-    present(machine);
-    if (!SDL_WaitEvent(&event)) break;  // no events to wait for: better to play on than to hang
-    watchPause(event);
-    switch (event.type) {
-      case SDL_QUIT: machine.quitRequested = true; break;
-      // The key or click that ends the pause is not the game's.
-      case SDL_KEYDOWN:
-        if (!event.key.repeat && pause_.onKeyOrClick()) keys_.takenByWindow(machine.keyboard);
-        break;
-      case SDL_MOUSEBUTTONDOWN: pause_.onKeyOrClick(); break;
-      case SDL_KEYUP: keyPlay_.onKey(event.key, machine.pc.mouse); break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: video_->mustRedraw(); break;
-      case SDL_WINDOWEVENT: onWindowEvent(event.window); break;
-      default: break;
-    }
-  }
-  notices_.clearBanner();
-  holdTime();
-  // What the hand did meanwhile does not move a carried peg.
-  SDL_GetRelativeMouseState(nullptr, nullptr);
-  video_->mustRedraw();
 }
 
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {

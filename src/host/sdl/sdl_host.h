@@ -16,15 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "host/sdl/input/sdl_keys.h"
+#include "host/sdl/input/sdl_pointer.h"
 #include "host/sdl/key_play.h"
 #include "host/sdl/pause_control.h"
 #include "host/sdl/sdl_audio.h"
-#include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_overlay.h"
-#include "host/sdl/sdl_pointer.h"
 #include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
-#include "host/sdl/sdl_video.h"
+#include "host/sdl/video/sdl_video.h"
 #include "host/sdl/window_notice.h"
 #include "platform/held_clock.h"
 #include "platform/host.h"
@@ -76,6 +76,9 @@ class SdlHost : public Host {
   // On standard error and, for a moment longer than a key's notice, over the window.
   void tell(Machine&, std::string_view line) override;
 
+  ScaleMode scaleMode() const;
+
+ private:
   void toggleFullscreen();
   void toggleScaleMode();
   void toggleSound();
@@ -83,11 +86,8 @@ class SdlHost : public Host {
   // Writes the canvas as the next zwirbelix-NNNN.png and names it on stdout
   // and, for a moment, in the window.
   void saveScreenshot(const Canvas& canvas);
-  ScaleMode scaleMode() const;
   // The canvas rectangle inside the window, in window pixels.
   SDL_Rect canvasRect() const;
-
- private:
   // SDL started on a window system a player can see; throws otherwise.
   static std::unique_ptr<SdlLibrary> openDisplay();
   void onWindowKey(const SDL_KeyboardEvent& key, Machine& machine);
@@ -95,9 +95,13 @@ class SdlHost : public Host {
   void onWindowEvent(const SDL_WindowEvent& window);
   // Notes what an event means for a pause.
   void watchPause(const SDL_Event& event);
-  // Paused: the game waits here, its time held and its sound stopped, until
-  // the player comes back.
-  void holdWhilePaused(Machine& machine);
+  // The next event: polled while the game plays; while it is paused, waited
+  // for with the pause's banner up, so the game waits at its checkpoint, its
+  // time held and its sound stopped, until the player comes back.
+  bool nextEvent(Machine& machine, SDL_Event& event);
+  // Starts or ends the hold as the pause (or the window's closing) says.
+  void followPause(Machine& machine);
+  void endHold();
   // The host's own monotonic clock, pauses included.
   std::uint64_t hostMicros() const;
   // Holds the game's time, and its sound, while the help is up or the game
@@ -121,6 +125,7 @@ class SdlHost : public Host {
   std::unique_ptr<SdlAudio> audio_;
   HeldClock clock_;
   PauseControl pause_;
+  bool holding_ = false;  // paused: the events only watch for the player's coming back
   WindowNotices notices_;
   KeyPlay keyPlay_;
   SdlKeys keys_;

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "host/sdl/sdl_keys.h"
+#include "host/sdl/input/sdl_keys.h"
 
 namespace zwirbelix {
-
-namespace {}  // namespace
 
 SdlOverlay::Taken SdlOverlay::takeEvent(const SDL_Event& event) {
   switch (event.type) {

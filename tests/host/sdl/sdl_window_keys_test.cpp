@@ -149,5 +149,34 @@ TEST_F(SdlWindowKeys, F10SizesOnlyAnUntouchedWindowAndOnlyOnce) {
   EXPECT_EQ(windowSize().y, 700);
 }
 
+void pushClick(Uint8 button, bool down = true) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = button;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST_F(SdlWindowKeys, AClickEndsThePauseAndOnlyTheNextClickIsTheGames) {
+  pushKey(SDLK_PAUSE);
+  pushClick(SDL_BUTTON_LEFT);
+  host->pumpEvents(*machine);  // the pause and its end, queued together
+  EXPECT_EQ(machine->pc.mouse.buttons(), 0) << "the click that ended the pause reached the game";
+  pushClick(SDL_BUTTON_LEFT, false);
+  pushClick(SDL_BUTTON_LEFT);
+  host->pumpEvents(*machine);
+  EXPECT_EQ(machine->pc.mouse.buttons(), pc::MouseDriver::kLeftButton) << "after the pause a click is the game's";
+}
+
+TEST_F(SdlWindowKeys, ClosingThePausedWindowEndsTheWait) {
+  pushKey(SDLK_PAUSE);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+  host->pumpEvents(*machine);  // returns: the window closed in the pause
+  EXPECT_TRUE(machine->quitRequested);
+}
+
 }  // namespace
 }  // namespace zwirbelix::test

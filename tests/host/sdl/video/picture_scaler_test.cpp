@@ -4,7 +4,7 @@
 // or stretched by the logical size, on an SDL software renderer drawing into
 // a surface. Every window pixel within 1/255 per channel, the canvas in the
 // same place; and the rows a change of the canvas shows in.
-#include "host/sdl/picture_scaler.h"
+#include "host/sdl/video/picture_scaler.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "host/sdl/sdl_support.h"
-#include "host/sdl/window_geometry.h"
+#include "host/sdl/video/window_geometry.h"
 
 namespace zwirbelix::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/sdl/window_geometry.h"
+#include "host/sdl/video/window_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,6 @@
 #pragma once
+// input/: the player's keys and pointer on the desktop, as the PC's own take them.
+//
 // The desktop's key presses as the PC's keyboard reports them: one queued key
 // per press, a character of code page 437 or 0 and a scan code.
 //

@@ -1,6 +1,6 @@
 // The arrow the desktop host draws over the canvas, texel rows a band at a
 // time as they go to the window's texture.
-#include "host/sdl/sdl_pointer.h"
+#include "host/sdl/input/sdl_pointer.h"
 
 #include <gtest/gtest.h>
 

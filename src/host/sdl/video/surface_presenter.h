@@ -11,19 +11,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/sdl/frame_changes.h"
-#include "host/sdl/picture_scaler.h"
+#include "host/sdl/video/frame_changes.h"
+#include "host/sdl/video/picture_scaler.h"
+#include "host/sdl/video/presenter.h"
 
 namespace zwirbelix {
 
-class Canvas;
-class SdlPointer;
 class WindowOverlay;
-namespace pc {
-class MouseDriver;
-}
 
-class SurfacePresenter {
+class SurfacePresenter : public Presenter {
  public:
   explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
   SurfacePresenter(const SurfacePresenter&) = delete;
@@ -33,13 +29,19 @@ class SurfacePresenter {
   static bool takes(SDL_Window* window);
 
   // The canvas in window pixels for the window's present size.
-  Rect canvasRect(bool fit) const;
+  Rect canvasRect(bool fit) const override;
+  // The tables follow the window's surface at the next frame.
+  void fitCanvas(bool) override { mustRedraw_ = true; }
   // The next frame writes and sends the whole window.
-  void mustRedraw() { mustRedraw_ = true; }
+  void mustRedraw() override { mustRedraw_ = true; }
   void setOverlay(WindowOverlay* overlay) { overlay_ = overlay; }
   // Writes and sends what changed since the last frame; whether anything
   // was sent.
   bool present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse, bool fit);
+  // The same with the overlay's boxes, placed over the canvas as it stands now.
+  bool presentFrame(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse, SdlOverlay* overlay,
+                    std::uint64_t nowMicros, bool fit) override;
+  const char* pathName() const override { return "software"; }
 
  private:
   // The window's surface, made anew by SDL when the window's size changed.

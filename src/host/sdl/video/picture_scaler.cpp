@@ -1,4 +1,4 @@
-#include "host/sdl/picture_scaler.h"
+#include "host/sdl/video/picture_scaler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Which canvas rows the desktop writes and sends again: rows whose pixels
 // changed, and rows that show a colour the palette changed.
-#include "host/sdl/frame_changes.h"
+#include "host/sdl/video/frame_changes.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "host/sdl/window_geometry.h"
+#include "host/sdl/video/window_geometry.h"
 
 namespace zwirbelix {
 

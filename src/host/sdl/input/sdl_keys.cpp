@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_keys.h"
+#include "host/sdl/input/sdl_keys.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "host/sdl/presenting_path.h"
+#include "host/sdl/video/presenting_path.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>

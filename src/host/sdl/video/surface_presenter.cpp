@@ -1,10 +1,11 @@
-#include "host/sdl/surface_presenter.h"
+#include "host/sdl/video/surface_presenter.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
-#include "host/sdl/sdl_pointer.h"
+#include "host/sdl/input/sdl_pointer.h"
+#include "host/sdl/sdl_overlay.h"
 #include "host/sdl/window_overlay.h"
 #include "pc/mouse_driver.h"
 #include "platform/canvas.h"
@@ -59,6 +60,14 @@ SDL_Surface* SurfacePresenter::currentSurface(bool fit) {
     mustRedraw_ = true;
   }
   return surface;
+}
+
+bool SurfacePresenter::presentFrame(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse,
+                                    SdlOverlay* overlay, std::uint64_t nowMicros, bool fit) {
+  const Rect canvasInWindow = canvasRect(fit);
+  if (overlay) overlay->atFrame(nowMicros, {canvasInWindow.x, canvasInWindow.y, canvasInWindow.w, canvasInWindow.h});
+  setOverlay(overlay);
+  return present(canvas, pointer, mouse, fit);
 }
 
 bool SurfacePresenter::present(const Canvas& canvas, SdlPointer& pointer, const pc::MouseDriver& mouse, bool fit) {

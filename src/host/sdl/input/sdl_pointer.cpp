@@ -1,8 +1,8 @@
-#include "host/sdl/sdl_pointer.h"
+#include "host/sdl/input/sdl_pointer.h"
 
 #include <string_view>
 
-#include "host/sdl/window_geometry.h"
+#include "host/sdl/video/window_geometry.h"
 #include "pc/mouse_driver.h"
 
 namespace zwirbelix {

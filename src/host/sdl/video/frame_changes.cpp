@@ -1,4 +1,4 @@
-#include "host/sdl/frame_changes.h"
+#include "host/sdl/video/frame_changes.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Where the canvas lands in the desktop's window and which canvas pixel a
 // window point is over, for the window sizes a player ends up with.
-#include "host/sdl/window_geometry.h"
+#include "host/sdl/video/window_geometry.h"
 
 #include <gtest/gtest.h>
 

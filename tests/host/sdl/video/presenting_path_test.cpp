@@ -1,7 +1,7 @@
 // Which way the desktop host presents its frames: no GL at all where the only
 // GL would draw in software, a GL renderer where a graphics processor is
 // there, and whatever the user has asked SDL for left alone.
-#include "host/sdl/presenting_path.h"
+#include "host/sdl/video/presenting_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The picture written into the window's own surface (SDL's dummy video
 // driver keeps one in memory): only what changed is written and sent, and an
 // overlay is drawn over every row sent and gets its own rows written afresh.
-#include "host/sdl/surface_presenter.h"
+#include "host/sdl/video/surface_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/sdl/sdl_pointer.h"
+#include "host/sdl/input/sdl_pointer.h"
 #include "host/sdl/sdl_support.h"
 #include "host/sdl/window_overlay.h"
 #include "pc/mouse_driver.h"

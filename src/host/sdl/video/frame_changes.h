@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/sdl/picture_scaler.h"
+#include "host/sdl/video/picture_scaler.h"
 #include "platform/canvas.h"
 
 namespace zwirbelix {
