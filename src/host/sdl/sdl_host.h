@@ -26,7 +26,7 @@
 #include "host/sdl/sdl_support.h"
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/window_notice.h"
-#include "platform/held_clock.h"
+#include "host/shell/held_clock.h"
 #include "platform/host.h"
 
 namespace zwirbelix {

@@ -14,7 +14,7 @@
 #include "host/sdl/sdl_support.h"
 #include "host/sdl/window_notice.h"
 #include "host/sdl/window_overlay.h"
-#include "platform/captions.h"
+#include "host/shell/captions.h"
 
 namespace zwirbelix {
 
