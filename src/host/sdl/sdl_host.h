@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "host/sdl/key_play.h"
-#include "host/sdl/pause_control.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_overlay.h"
@@ -25,8 +24,9 @@
 #include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
 #include "host/sdl/sdl_video.h"
-#include "host/sdl/window_notice.h"
 #include "host/shell/held_clock.h"
+#include "host/shell/pause_control.h"
+#include "host/shell/window_notice.h"
 #include "platform/host.h"
 
 namespace zwirbelix {

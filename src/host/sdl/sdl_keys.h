@@ -20,9 +20,6 @@ namespace zwirbelix {
 
 struct Keyboard;
 
-// The code page 437 character of a Unicode code point, if it has one.
-std::optional<char> cp437Of(char32_t codePoint);
-
 class SdlKeys {
  public:
   enum class Owner { game, window };

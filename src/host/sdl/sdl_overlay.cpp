@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "host/sdl/box_painter.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace zwirbelix {
-
-namespace {}  // namespace
 
 SdlOverlay::Taken SdlOverlay::takeEvent(const SDL_Event& event) {
   switch (event.type) {

@@ -74,10 +74,8 @@ std::string scaleText(const ScaleSetting& s) {
   return s.factor > 0 ? std::to_string(s.factor) : "whole";
 }
 
-
 constexpr std::string_view kHeader =
     "# Zwirbelix keeps the settings changed with F6, F7, F8, F9, F10 and F11 here; see zwirbelix(6).\n";
-
 
 // The keys, in the order a new file lists them.
 constexpr std::array<std::string_view, 8> kKeys = {"fullscreen", "scale", "sound",    "pegs",

@@ -1,4 +1,4 @@
-#include "host/sdl/help_text.h"
+#include "host/shell/help_text.h"
 
 #include <array>
 #include <string>
