@@ -2,9 +2,7 @@
 // The desktop host: an SDL window showing the canvas (the video part),
 // keyboard and pointer input for the game, the audio device, help, captions
 // and notices over the picture, and the processor given away while the game
-// waits. The window's own keys: F1 the help, F6 keyboard play, F7 the pegs'
-// symbols, F8 captions, F9 the sound, F10 the scaling, F11 and Alt+Enter
-// fullscreen, F12 a screenshot, Pause a pause.
+// waits. The window's own keys are host/shell/window_keys.h's table.
 #include <SDL.h>
 
 #include <array>
@@ -104,7 +102,8 @@ class SdlHost : public Host {
   // is paused; lets it go on once neither is.
   void holdTime();
   // Keeps what the player has just changed with the key for the next start.
-  void remember(SDL_Keycode key);
+  void remember(WindowAction action);
+  void remember(const Settings& changed);
   void traceSettings() const;
 
   // Declared in the order of creation: destroyed in the reverse one.

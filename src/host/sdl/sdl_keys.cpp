@@ -164,11 +164,8 @@ Press pressOf(const SDL_Keysym& k) {
 SdlKeys::Owner SdlKeys::onKeyDown(const SDL_Keysym& key, Keyboard& keyboard) {
   settleWaiting(keyboard);
   dropText_ = false;
-  // F6, F7, F9 and F10 alone; with Shift, Ctrl or Alt they are the game's, as on the PC.
-  const bool plain = (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0;
-  if (key.sym == SDLK_F11 || key.sym == SDLK_F12 || key.sym == SDLK_PAUSE ||
-      (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) ||
-      (plain && (key.sym == SDLK_F6 || key.sym == SDLK_F7 || key.sym == SDLK_F9 || key.sym == SDLK_F10))) {
+  if (const std::optional<WindowKey> window = windowKeyOf(key);
+      window && !isOverlayAction(zwirbelix::windowKey(*window).action)) {
     dropText_ = true;
     return Owner::window;
   }
@@ -230,6 +227,29 @@ void SdlKeys::settleWaiting(Keyboard& keyboard) {
   waiting_ = false;
   altOwn_ = 0;
   if (!fallback_.empty()) keyboard.press(fallback_);
+}
+
+std::optional<WindowKey> windowKeyOf(const SDL_Keysym& key) {
+  static constexpr std::array<std::pair<SDL_Keycode, WindowKey>, 9> kKeys = {{
+      {SDLK_F1, WindowKey::f1},
+      {SDLK_F6, WindowKey::f6},
+      {SDLK_F7, WindowKey::f7},
+      {SDLK_F8, WindowKey::f8},
+      {SDLK_F9, WindowKey::f9},
+      {SDLK_F10, WindowKey::f10},
+      {SDLK_F11, WindowKey::f11},
+      {SDLK_F12, WindowKey::f12},
+      {SDLK_PAUSE, WindowKey::pause},
+  }};
+  std::optional<WindowKey> window;
+  if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) window = WindowKey::altEnter;
+  for (const auto& [sym, each] : kKeys) {
+    if (sym == key.sym) window = each;
+  }
+  if (!window) return std::nullopt;
+  const bool plain = (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0;
+  if (zwirbelix::windowKey(*window).alone && !plain) return std::nullopt;
+  return window;
 }
 
 bool isModifier(SDL_Keycode key) {

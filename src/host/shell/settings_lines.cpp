@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/shell/window_keys.h"
+
 namespace zwirbelix {
 
 namespace {
@@ -74,8 +76,11 @@ std::string scaleText(const ScaleSetting& s) {
   return s.factor > 0 ? std::to_string(s.factor) : "whole";
 }
 
-constexpr std::string_view kHeader =
-    "# Zwirbelix keeps the settings changed with F6, F7, F8, F9, F10 and F11 here; see zwirbelix(6).\n";
+// The first line of a new file, naming the window keys whose changes it keeps.
+std::string header() {
+  return "# Zwirbelix keeps the settings changed with " + std::string(rememberedKeysText()) +
+         " here; see zwirbelix(6).\n";
+}
 
 // The keys, in the order a new file lists them.
 constexpr std::array<std::string_view, 8> kKeys = {"fullscreen", "scale", "sound",    "pegs",
@@ -195,7 +200,7 @@ ParsedSettings parseSettings(std::string_view text) {
 }
 
 std::string formatSettings(const Settings& settings) {
-  std::string text(kHeader);
+  std::string text = header();
   for (std::size_t key = 0; key < kKeys.size(); ++key) {
     if (const auto line = lineOf(settings, key)) text += *line + "\n";
   }
@@ -223,7 +228,7 @@ std::string updateSettings(std::string_view text, const Settings& changed) {
     const auto at = static_cast<std::size_t>(later - keys.begin());
     added[at] += *wanted[key] + std::string(lineEndAt(at));
   }
-  std::string updated = text.empty() ? std::string(kHeader) : std::string();
+  std::string updated = text.empty() ? header() : std::string();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     updated += added[i];
     const bool replaced = keys[i] && wanted[*keys[i]];
