@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdl/key_play.h"
 #include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_key_play.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_overlay.h"
 #include "host/sdl/sdl_pointer.h"
@@ -121,7 +121,7 @@ class SdlHost : public Host {
   HeldClock clock_;
   PauseControl pause_;
   WindowNotices notices_;
-  KeyPlay keyPlay_;
+  SdlKeyPlay keyPlay_;
   SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists
   SdlOverlay overlay_;                 // its textures go before the renderer
