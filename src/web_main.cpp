@@ -9,7 +9,7 @@
 
 #include "game/game.h"
 #include "game/start_up.h"
-#include "host/sdl/help_text.h"
+#include "host/shell/help_text.h"
 #include "host/web/web_host.h"
 #include "platform/machine.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/png/canvas_png.h"  // the screen written to PNG
-#include "platform/held_clock.h"
+#include "host/shell/held_clock.h"
 #include "platform/host.h"
 
 namespace zwirbelix {

@@ -61,7 +61,7 @@ SdlHost::SdlHost(const SdlOptions& options)
   traceSettings();
   if (options.firstStartHint) {
     overlay_.showHint(nowMicros());
-    remember(SDLK_F1);
+    remember(Settings{.hint = false});  // shown once is enough
   }
 }
 
@@ -131,18 +131,22 @@ void SdlHost::toggleKeyboardPlay() {
       hostMicros() + WindowNotices::kNoticeMicros);
 }
 
-void SdlHost::remember(SDL_Keycode key) {
+void SdlHost::remember(WindowAction action) {
   // Only what the key changed: a --mute or --fullscreen of this start stays this start's.
   Settings changed;
-  switch (key) {
-    case SDLK_F7: changed.pegSymbols = pegSymbols_; break;
-    case SDLK_F9: changed.sound = soundOn_; break;
-    case SDLK_F10: changed.scale = video_->chosenScale(); break;
-    case SDLK_F8: changed.captions = overlay_.captionsOn(); break;
-    case SDLK_F1: changed.hint = false; break;  // the first start's hint has been shown
-    case SDLK_F6: changed.keyboardPlay = keyPlay_.on(); break;
-    default: changed.fullscreen = video_->fullscreen(); break;
+  switch (action) {
+    case WindowAction::pegSymbols: changed.pegSymbols = pegSymbols_; break;
+    case WindowAction::sound: changed.sound = soundOn_; break;
+    case WindowAction::scaling: changed.scale = video_->chosenScale(); break;
+    case WindowAction::captions: changed.captions = overlay_.captionsOn(); break;
+    case WindowAction::keyboardPlay: changed.keyboardPlay = keyPlay_.on(); break;
+    case WindowAction::fullscreen: changed.fullscreen = video_->fullscreen(); break;
+    default: return;  // nothing the next start keeps
   }
+  remember(changed);
+}
+
+void SdlHost::remember(const Settings& changed) {
   if (settingsFile_.path().empty()) return;
   // Said once a run, however many keys meet the same trouble.
   if (const std::string complaint = settingsFile_.remember(changed); !complaint.empty()) {
@@ -191,7 +195,7 @@ void SdlHost::pumpEvents(Machine& machine) {
     // player's coming back counts.
     if (!holding_) {
       if (const SdlOverlay::Taken taken = overlay_.takeEvent(event); taken != SdlOverlay::Taken::no) {
-        if (taken == SdlOverlay::Taken::captionsToggled) remember(SDLK_F8);
+        if (taken == SdlOverlay::Taken::captionsToggled) remember(WindowAction::captions);
         holdTime();
         continue;
       }
@@ -280,21 +284,22 @@ void SdlHost::watchPause(const SDL_Event& event) {
 }
 
 void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
-  if (key.repeat) return;
-  switch (key.keysym.sym) {
+  const std::optional<WindowKey> window = windowKeyOf(key.keysym);
+  if (key.repeat || !window) return;
+  const WindowAction action = windowKey(*window).action;
+  switch (action) {
     // The game redraws its pegs when it next can.
-    case SDLK_F7: machine.display.pegSymbols = pegSymbols_ = !pegSymbols_; break;
-    case SDLK_F6: toggleKeyboardPlay(); break;
-    case SDLK_F9: toggleSound(); break;
-    case SDLK_F10: toggleScaleMode(); break;
-    case SDLK_F11:
-    case SDLK_RETURN: toggleFullscreen(); break;
+    case WindowAction::pegSymbols: machine.display.pegSymbols = pegSymbols_ = !pegSymbols_; break;
+    case WindowAction::keyboardPlay: toggleKeyboardPlay(); break;
+    case WindowAction::sound: toggleSound(); break;
+    case WindowAction::scaling: toggleScaleMode(); break;
+    case WindowAction::fullscreen: toggleFullscreen(); break;
     // At once, between two steps of the game: the picture of this moment.
-    case SDLK_F12: saveScreenshot(machine.canvas); return;
-    case SDLK_PAUSE: pause_.onPauseKey(); return;
+    case WindowAction::screenshot: saveScreenshot(machine.canvas); return;
+    case WindowAction::pause: pause_.onPauseKey(); return;
     default: return;
   }
-  remember(key.keysym.sym);
+  remember(action);
 }
 
 void SdlHost::present(Machine& machine) {

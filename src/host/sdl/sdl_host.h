@@ -2,9 +2,7 @@
 // The desktop host: an SDL window showing the canvas (the video part),
 // keyboard and pointer input for the game, the audio device, help, captions
 // and notices over the picture, and the processor given away while the game
-// waits. The window's own keys: F1 the help, F6 keyboard play, F7 the pegs'
-// symbols, F8 captions, F9 the sound, F10 the scaling, F11 and Alt+Enter
-// fullscreen, F12 a screenshot, Pause a pause.
+// waits. The window's own keys are host/shell/window_keys.h's table.
 #include <SDL.h>
 
 #include <array>
@@ -16,17 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "host/sdl/input/sdl_key_play.h"
 #include "host/sdl/input/sdl_keys.h"
 #include "host/sdl/input/sdl_pointer.h"
-#include "host/sdl/key_play.h"
-#include "host/sdl/pause_control.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_overlay.h"
 #include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
 #include "host/sdl/video/sdl_video.h"
-#include "host/sdl/window_notice.h"
-#include "platform/held_clock.h"
+#include "host/shell/held_clock.h"
+#include "host/shell/pause_control.h"
+#include "host/shell/window_notice.h"
 #include "platform/host.h"
 
 namespace zwirbelix {
@@ -108,7 +106,8 @@ class SdlHost : public Host {
   // is paused; lets it go on once neither is.
   void holdTime();
   // Keeps what the player has just changed with the key for the next start.
-  void remember(SDL_Keycode key);
+  void remember(WindowAction action);
+  void remember(const Settings& changed);
   void traceSettings() const;
 
   // Declared in the order of creation: destroyed in the reverse one.
@@ -127,7 +126,7 @@ class SdlHost : public Host {
   PauseControl pause_;
   bool holding_ = false;  // paused: the events only watch for the player's coming back
   WindowNotices notices_;
-  KeyPlay keyPlay_;
+  SdlKeyPlay keyPlay_;
   SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists
   SdlOverlay overlay_;                 // its textures go before the renderer

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "host/sdl/box_painter.h"
 #include "host/sdl/input/sdl_keys.h"
 
 namespace zwirbelix {
@@ -22,16 +23,16 @@ SdlOverlay::Taken SdlOverlay::takeEvent(const SDL_Event& event) {
         dropText_ = true;
         return Taken::helpToggled;
       }
-      // Alone, as F9 and F10; with Shift, Ctrl or Alt they stay the game's keys.
-      const bool plain = (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0;
-      if (!plain || event.key.repeat) return Taken::no;
-      if (key.sym == SDLK_F1) {
+      const std::optional<WindowKey> window = windowKeyOf(key);
+      if (!window || event.key.repeat) return Taken::no;
+      const WindowAction action = windowKey(*window).action;
+      if (action == WindowAction::help) {
         helpShown_ = true;
         hintUntilMicros_ = 0;
         closingKey_ = key.sym;
         return Taken::helpToggled;
       }
-      if (key.sym == SDLK_F8) {
+      if (action == WindowAction::captions) {
         captionsOn_ = !captionsOn_;
         hintUntilMicros_ = 0;
         closingKey_ = key.sym;

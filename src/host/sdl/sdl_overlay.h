@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdl/help_text.h"
-#include "host/sdl/overlay.h"
 #include "host/sdl/sdl_support.h"
-#include "host/sdl/window_notice.h"
 #include "host/sdl/window_overlay.h"
-#include "platform/captions.h"
+#include "host/shell/captions.h"
+#include "host/shell/help_text.h"
+#include "host/shell/overlay.h"
+#include "host/shell/window_notice.h"
 
 namespace zwirbelix {
 

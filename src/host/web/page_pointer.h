@@ -1,6 +1,6 @@
 #pragma once
 // The page's pointer, followed by the rule every host follows
-// (host/pointer/pointer_rule.h): held is the page's pointer lock, asked for
+// (host/shell/pointer_rule.h): held is the page's pointer lock, asked for
 // exactly while the game confines the pointer; the lock may be refused or
 // lost (Esc), so what counts is whether the page holds it. A page cannot move
 // the player's pointer, so where the desktop would put it the game's pointer
@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-#include "host/pointer/pointer_rule.h"
+#include "host/shell/pointer_rule.h"
 
 namespace zwirbelix {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/shell/captions.h"
+#include "host/shell/held_clock.h"
 #include "host/web/page_pointer.h"
-#include "platform/captions.h"
-#include "platform/held_clock.h"
 #include "platform/host.h"
 
 namespace zwirbelix {

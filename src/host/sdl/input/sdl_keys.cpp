@@ -2,27 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
+#include "host/shell/cp437.h"
 #include "platform/machine.h"
 
 namespace zwirbelix {
 
 namespace {
-
-// Code page 437 from 0x80 on, as Unicode.
-constexpr std::array<char16_t, 128> kUpperHalf = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
-    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
-    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
-    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
-    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
-    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
-    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
 
 std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
@@ -171,38 +159,13 @@ Press pressOf(const SDL_Keysym& k) {
   return asAlt;
 }
 
-// Decodes one UTF-8 sequence from p on; an invalid byte counts as itself.
-char32_t nextCodePoint(const char*& p) {
-  const auto lead = static_cast<unsigned char>(*p++);
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t c = more == 3 ? lead & 0x07u : more == 2 ? lead & 0x0Fu : more == 1 ? lead & 0x1Fu : lead;
-  for (; more > 0 && (static_cast<unsigned char>(*p) & 0xC0) == 0x80; --more) {
-    c = c << 6 | (static_cast<unsigned char>(*p++) & 0x3Fu);
-  }
-  return more == 0 ? c : 0xFFFD;
-}
-
 }  // namespace
-
-std::optional<char> cp437Of(char32_t codePoint) {
-  if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<char>(codePoint);
-  // The two signs of the lower range a German keyboard types.
-  if (codePoint == 0x00A7) return '\x15';
-  if (codePoint == 0x00B6) return '\x14';
-  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
-    if (kUpperHalf[i] == codePoint) return static_cast<char>(0x80 + i);
-  }
-  return std::nullopt;
-}
 
 SdlKeys::Owner SdlKeys::onKeyDown(const SDL_Keysym& key, Keyboard& keyboard) {
   settleWaiting(keyboard);
   dropText_ = false;
-  // F6, F7, F9 and F10 alone; with Shift, Ctrl or Alt they are the game's, as on the PC.
-  const bool plain = (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0;
-  if (key.sym == SDLK_F11 || key.sym == SDLK_F12 || key.sym == SDLK_PAUSE ||
-      (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) ||
-      (plain && (key.sym == SDLK_F6 || key.sym == SDLK_F7 || key.sym == SDLK_F9 || key.sym == SDLK_F10))) {
+  if (const std::optional<WindowKey> window = windowKeyOf(key);
+      window && !isOverlayAction(zwirbelix::windowKey(*window).action)) {
     dropText_ = true;
     return Owner::window;
   }
@@ -235,19 +198,20 @@ void SdlKeys::onText(const char* utf8, Keyboard& keyboard) {
     return;
   }
   waiting_ = false;
+  const std::string_view text(utf8);
   const char32_t own = std::exchange(altOwn_, 0);
   if (own != 0) {
     // Right Alt typed the key's own character (in either case): it is Alt there.
-    const char* p = utf8;
-    const char32_t c = nextCodePoint(p);
+    std::size_t at = 0;
+    const char32_t c = nextCodePoint(text, at);
     const bool itself = c == own || (isLetter(static_cast<SDL_Keycode>(own)) && c == own - U'a' + U'A');
-    if (*p == '\0' && itself) {
+    if (at == text.size() && itself) {
       keyboard.press(std::exchange(fallback_, {}));
       return;
     }
   }
-  for (const char* p = utf8; *p;) {
-    if (const std::optional<char> c = cp437Of(nextCodePoint(p))) keyboard.press(std::string(1, *c));
+  for (std::size_t at = 0; at < text.size();) {
+    if (const std::optional<char> c = cp437Of(nextCodePoint(text, at))) keyboard.press(std::string(1, *c));
   }
 }
 
@@ -263,6 +227,29 @@ void SdlKeys::settleWaiting(Keyboard& keyboard) {
   waiting_ = false;
   altOwn_ = 0;
   if (!fallback_.empty()) keyboard.press(fallback_);
+}
+
+std::optional<WindowKey> windowKeyOf(const SDL_Keysym& key) {
+  static constexpr std::array<std::pair<SDL_Keycode, WindowKey>, 9> kKeys = {{
+      {SDLK_F1, WindowKey::f1},
+      {SDLK_F6, WindowKey::f6},
+      {SDLK_F7, WindowKey::f7},
+      {SDLK_F8, WindowKey::f8},
+      {SDLK_F9, WindowKey::f9},
+      {SDLK_F10, WindowKey::f10},
+      {SDLK_F11, WindowKey::f11},
+      {SDLK_F12, WindowKey::f12},
+      {SDLK_PAUSE, WindowKey::pause},
+  }};
+  std::optional<WindowKey> window;
+  if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) window = WindowKey::altEnter;
+  for (const auto& [sym, each] : kKeys) {
+    if (sym == key.sym) window = each;
+  }
+  if (!window) return std::nullopt;
+  const bool plain = (key.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0;
+  if (zwirbelix::windowKey(*window).alone && !plain) return std::nullopt;
+  return window;
 }
 
 bool isModifier(SDL_Keycode key) {

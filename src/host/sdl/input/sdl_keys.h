@@ -18,19 +18,18 @@
 #include <optional>
 #include <string>
 
+#include "host/shell/window_keys.h"
+
 namespace zwirbelix {
 
 struct Keyboard;
-
-// The code page 437 character of a Unicode code point, if it has one.
-std::optional<char> cp437Of(char32_t codePoint);
 
 class SdlKeys {
  public:
   enum class Owner { game, window };
 
-  // Queues what the press gives the game; window keys (F6, F7, F9 and F10
-  // alone, F11, F12, Pause, Alt+Enter) queue nothing and are left to the caller.
+  // Queues what the press gives the game; the window's keys (but the
+  // overlay's, which never come here) queue nothing and are left to the caller.
   Owner onKeyDown(const SDL_Keysym& key, Keyboard& keyboard);
   // A press the window took before it came here (keyboard play, a pause's
   // end): its text, if any comes, is not a key either.
@@ -48,6 +47,9 @@ class SdlKeys {
   char32_t altOwn_ = 0;    // with Right Alt: the key's own character, which tells Alt
   bool dropText_ = false;  // the last press is queued; its text is not another key
 };
+
+// The window key a press is, if it is one.
+std::optional<WindowKey> windowKeyOf(const SDL_Keysym& key);
 
 // Shift, Ctrl, Alt, the logo keys, AltGr and the lock keys: keys that type nothing alone.
 bool isModifier(SDL_Keycode key);

@@ -1,6 +1,6 @@
 #pragma once
 // The mouse driver's pointer on the desktop, by the rule every host follows
-// (host/pointer/pointer_rule.h): free, the arrow sits under the desktop
+// (host/shell/pointer_rule.h): free, the arrow sits under the desktop
 // pointer and the window can be left freely, and a position the game sets is
 // carried over to the desktop pointer; held (a carried peg), the window takes
 // the mouse in relative mode and only its motion counts, scaled to canvas
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/pointer/pointer_rule.h"
+#include "host/shell/pointer_rule.h"
 
 namespace zwirbelix {
 

@@ -1,9 +1,9 @@
 #pragma once
-// What the window shows over the game's picture: the help, the captions and
+// What a window shows over the game's picture: the help, the captions and
 // short notices, laid out at the window's own resolution in the game's
-// bitmap font and painted into 32-bit pixels, never into the canvas. Free of
-// SDL, so that any presenting path can take the boxes: a texture per box, or
-// the window's surface painted over in place.
+// bitmap font as boxes of lines of coloured text, never in the canvas. Each
+// host draws the boxes its own way: a texture per box, the window's surface
+// painted over in place.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace zwirbelix {
+
+// The font's glyphs, 8 pixels wide at a text scale of 1, both heights alike.
+constexpr int kOverlayGlyphWidth = 8;
 
 struct OverlayRect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -39,9 +42,6 @@ struct OverlayBox {
   std::vector<OverlayLine> lines;
   bool operator==(const OverlayBox&) const = default;
 };
-
-// UTF-8 to code page 437, the font's own; a character it lacks becomes '?'.
-std::string cp437Text(std::string_view utf8);
 
 // Splits a code page 437 text at spaces into lines of at most columns
 // characters; a longer word is cut.
@@ -72,20 +72,5 @@ OverlayBox layoutBottomLines(const std::vector<OverlayLine>& lines, int outputW,
 std::vector<OverlayLine> captionLines(std::string_view germanUtf8, std::string_view englishUtf8);
 // A notice's line.
 OverlayLine noticeLine(std::string_view utf8);
-
-// Where a box is painted: 32-bit pixels holding the output's area, a
-// channel's place in them given by its shift (alphaShift < 0: no alpha).
-struct PixelTarget {
-  std::uint32_t* pixels = nullptr;
-  int pitchPixels = 0;
-  OverlayRect area;  // the output pixels the buffer holds
-  int redShift = 16, greenShift = 8, blueShift = 0, alphaShift = 24;
-  // Over what the pixels hold already; else written with their alpha (a
-  // texture the renderer blends).
-  bool blend = false;
-};
-
-// Paints the part of the box that falls into the target's area.
-void paintBox(const OverlayBox& box, const PixelTarget& target);
 
 }  // namespace zwirbelix

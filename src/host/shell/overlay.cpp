@@ -1,15 +1,14 @@
-#include "host/sdl/overlay.h"
+#include "host/shell/overlay.h"
 
 #include <algorithm>
 
-#include "host/sdl/input/sdl_keys.h"
-#include "platform/font_data.h"
+#include "host/shell/cp437.h"
 
 namespace zwirbelix {
 
 namespace {
 
-constexpr int kGlyphWidth = 8;
+constexpr int kGlyphWidth = kOverlayGlyphWidth;
 // Longer lines are hard to follow across a wide screen.
 constexpr int kMostColumns = 76;
 
@@ -26,26 +25,10 @@ constexpr std::uint32_t kGermanColour = 0xFFFFFF;
 constexpr std::uint32_t kEnglishColour = 0x55FFFF;
 constexpr std::uint32_t kNoticeColour = 0xFFFF55;
 
-char32_t nextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t c = more == 3 ? lead & 0x07u : more == 2 ? lead & 0x0Fu : more == 1 ? lead & 0x1Fu : lead;
-  for (; more > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; --more) {
-    c = c << 6 | (static_cast<unsigned char>(text[at++]) & 0x3Fu);
-  }
-  return more == 0 ? c : 0xFFFD;
-}
-
 int lengthOf(const OverlayLine& line) {
   int n = 0;
   for (const OverlaySpan& span : line) n += static_cast<int>(span.text.size());
   return n;
-}
-
-OverlayRect intersection(const OverlayRect& a, const OverlayRect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return x1 > x0 && y1 > y0 ? OverlayRect{x0, y0, x1 - x0, y1 - y0} : OverlayRect{};
 }
 
 void addWrapped(std::vector<OverlayLine>& lines, std::string_view utf8, int columns, std::uint32_t rgb) {
@@ -142,15 +125,6 @@ int widestLine(const std::vector<OverlayLine>& lines) {
 int bottomScale(const OverlayRect& picture) { return std::max(1, picture.h / 480); }
 
 }  // namespace
-
-std::string cp437Text(std::string_view utf8) {
-  std::string text;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const std::optional<char> c = cp437Of(nextCodePoint(utf8, at));
-    text += c ? *c : '?';
-  }
-  return text;
-}
 
 std::vector<std::string> wrapText(std::string_view text, int columns) {
   const auto width = static_cast<std::size_t>(std::max(1, columns));
@@ -256,64 +230,5 @@ std::vector<OverlayLine> captionLines(std::string_view germanUtf8, std::string_v
 }
 
 OverlayLine noticeLine(std::string_view utf8) { return {{cp437Text(utf8), kNoticeColour}}; }
-
-void paintBox(const OverlayBox& box, const PixelTarget& target) {
-  const OverlayRect area = intersection(box.rect, target.area);
-  if (area.w == 0) return;
-  const auto put = [&](int x, int y, std::uint32_t rgb, std::uint8_t alpha) {
-    std::uint32_t& pixel = target.pixels[static_cast<std::size_t>(y - target.area.y) * target.pitchPixels +
-                                         static_cast<std::size_t>(x - target.area.x)];
-    std::uint32_t r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-    if (target.blend && alpha < 255) {
-      const auto mix = [&](std::uint32_t over, int shift) {
-        const std::uint32_t under = pixel >> shift & 0xFF;
-        return (over * alpha + under * (255u - alpha) + 127) / 255;
-      };
-      r = mix(r, target.redShift);
-      g = mix(g, target.greenShift);
-      b = mix(b, target.blueShift);
-      alpha = 255;
-    }
-    std::uint32_t value = r << target.redShift | g << target.greenShift | b << target.blueShift;
-    if (target.alphaShift >= 0) value |= static_cast<std::uint32_t>(alpha) << target.alphaShift;
-    pixel = value;
-  };
-  const int s = box.textScale;
-  const auto onFrame = [&](int x, int y) {
-    return box.framed && (x < box.rect.x + s || x >= box.rect.x + box.rect.w - s || y < box.rect.y + s ||
-                          y >= box.rect.y + box.rect.h - s);
-  };
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    for (int x = area.x; x < area.x + area.w; ++x) {
-      if (onFrame(x, y)) {
-        put(x, y, box.frameRgb, 255);
-      } else {
-        put(x, y, box.backgroundRgb, box.backgroundAlpha);
-      }
-    }
-  }
-  const int cellH = box.glyphHeight * s + box.lineGapPixels;
-  for (std::size_t row = 0; row < box.lines.size(); ++row) {
-    const int top = box.rect.y + box.paddingPixels + static_cast<int>(row) * cellH;
-    if (top >= area.y + area.h || top + cellH - box.lineGapPixels <= area.y) continue;
-    int left = box.rect.x + box.paddingPixels;
-    for (const OverlaySpan& span : box.lines[row]) {
-      for (const char ch : span.text) {
-        const auto code = static_cast<unsigned char>(ch);
-        const std::uint8_t* glyph = box.glyphHeight == 16 ? kFont8x16[code] : kFont8x8[code];
-        for (int gy = 0; gy < box.glyphHeight; ++gy) {
-          for (int gx = 0; gx < kGlyphWidth; ++gx) {
-            if (!(glyph[gy] & (0x80 >> gx))) continue;
-            const OverlayRect dot = intersection({left + gx * s, top + gy * s, s, s}, area);
-            for (int y = dot.y; y < dot.y + dot.h; ++y) {
-              for (int x = dot.x; x < dot.x + dot.w; ++x) put(x, y, span.rgb, 255);
-            }
-          }
-        }
-        left += kGlyphWidth * s;
-      }
-    }
-  }
-}
 
 }  // namespace zwirbelix

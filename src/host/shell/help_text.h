@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "host/sdl/overlay.h"
+#include "host/shell/overlay.h"
 
 namespace zwirbelix {
 

@@ -1,5 +1,5 @@
 // The words of the voice clips, and the clips the machine tells its host about.
-#include "platform/captions.h"
+#include "host/shell/captions.h"
 
 #include <gtest/gtest.h>
 

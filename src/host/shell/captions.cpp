@@ -1,4 +1,4 @@
-#include "platform/captions.h"
+#include "host/shell/captions.h"
 
 #include <array>
 

@@ -1,11 +1,12 @@
 // The window's lines over the picture: where they are drawn, in the game's
 // font, for how long, and how a long line is shortened.
-#include "host/sdl/window_notice.h"
+#include "host/shell/window_notice.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "host/sdl/box_painter.h"
 #include "platform/canvas.h"
 
 namespace zwirbelix::test {

@@ -1,4 +1,4 @@
-#include "host/sdl/pause_control.h"
+#include "host/shell/pause_control.h"
 
 namespace zwirbelix {
 

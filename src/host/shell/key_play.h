@@ -4,9 +4,8 @@
 // players without a mouse. Only while the game listens to the pointer (the
 // board, a carried peg, the name entry); elsewhere (the title, the score
 // board, the prompt) those keys are the game's keys as ever. A carried peg
-// follows the arrows as it follows the mouse: by relative motion.
-#include <SDL.h>
-
+// follows the arrows as it follows the mouse: by relative motion. Each host
+// reads its own key events into the few keys this needs.
 #include <cstdint>
 
 namespace zwirbelix {
@@ -14,6 +13,17 @@ namespace zwirbelix {
 namespace pc {
 class MouseDriver;
 }
+
+// The keys keyboard play knows; every other key is other.
+enum class PlayKey { other, left, right, up, down, space, enter };
+
+struct PlayKeyPress {
+  PlayKey key = PlayKey::other;
+  bool down = true;     // else going up
+  bool repeat = false;  // a held key's repeat
+  bool shift = false;
+  bool ctrlAltOrLogo = false;  // with them the keys stay what they were (Alt+Enter: fullscreen)
+};
 
 class KeyPlay {
  public:
@@ -28,7 +38,7 @@ class KeyPlay {
   // Before a pass over the host's events, on the host's own clock.
   void beforeEvents(const pc::MouseDriver& driver, std::uint64_t nowMicros);
   // A key going down or up; true when it was the pointer's, and so not the game's.
-  bool onKey(const SDL_KeyboardEvent& key, pc::MouseDriver& driver);
+  bool onKey(const PlayKeyPress& key, pc::MouseDriver& driver);
 
  private:
   bool on_ = false;

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdl/overlay.h"
+#include "host/shell/overlay.h"
 
 namespace zwirbelix {
 

@@ -1,6 +1,6 @@
 // The pointer rule both hosts follow: when the player's pointer goes to the
 // game's, when held motion starts afresh, and how held motion carries.
-#include "host/pointer/pointer_rule.h"
+#include "host/shell/pointer_rule.h"
 
 #include <gtest/gtest.h>
 

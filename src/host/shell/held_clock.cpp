@@ -1,4 +1,4 @@
-#include "platform/held_clock.h"
+#include "host/shell/held_clock.h"
 
 #include <algorithm>
 

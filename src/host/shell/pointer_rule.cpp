@@ -1,4 +1,4 @@
-#include "host/pointer/pointer_rule.h"
+#include "host/shell/pointer_rule.h"
 
 #include "pc/mouse_driver.h"
 

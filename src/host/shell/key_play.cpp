@@ -1,4 +1,4 @@
-#include "host/sdl/key_play.h"
+#include "host/shell/key_play.h"
 
 #include "pc/mouse_driver.h"
 
@@ -6,11 +6,10 @@ namespace zwirbelix {
 
 namespace {
 
-int buttonOf(SDL_Keycode key) {
+int buttonOf(PlayKey key) {
   switch (key) {
-    case SDLK_SPACE: return pc::MouseDriver::kLeftButton;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return pc::MouseDriver::kRightButton;
+    case PlayKey::space: return pc::MouseDriver::kLeftButton;
+    case PlayKey::enter: return pc::MouseDriver::kRightButton;
     default: return 0;
   }
 }
@@ -28,10 +27,9 @@ void KeyPlay::beforeEvents(const pc::MouseDriver& driver, std::uint64_t nowMicro
   listening_ = readOnce_ && nowMicros - lastReadMicros_ <= kListeningMicros;
 }
 
-bool KeyPlay::onKey(const SDL_KeyboardEvent& key, pc::MouseDriver& driver) {
-  const SDL_Keycode sym = key.keysym.sym;
-  const int button = buttonOf(sym);
-  if (key.type == SDL_KEYUP) {
+bool KeyPlay::onKey(const PlayKeyPress& key, pc::MouseDriver& driver) {
+  const int button = buttonOf(key.key);
+  if (!key.down) {
     // A button the keys hold goes up with its key, listening or not.
     if (button == 0 || (heldButtons_ & button) == 0) return false;
     heldButtons_ &= ~button;
@@ -40,13 +38,13 @@ bool KeyPlay::onKey(const SDL_KeyboardEvent& key, pc::MouseDriver& driver) {
   }
   if (!on_ || !listening_) return false;
   // With Ctrl, Alt or the logo key they stay what they were (Alt+Enter: fullscreen).
-  if ((key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return false;
-  const int step = (key.keysym.mod & KMOD_SHIFT) != 0 ? 1 : kStepPixels;
-  switch (sym) {
-    case SDLK_LEFT: driver.moveBy(-step, 0); return true;
-    case SDLK_RIGHT: driver.moveBy(step, 0); return true;
-    case SDLK_UP: driver.moveBy(0, -step); return true;
-    case SDLK_DOWN: driver.moveBy(0, step); return true;
+  if (key.ctrlAltOrLogo) return false;
+  const int step = key.shift ? 1 : kStepPixels;
+  switch (key.key) {
+    case PlayKey::left: driver.moveBy(-step, 0); return true;
+    case PlayKey::right: driver.moveBy(step, 0); return true;
+    case PlayKey::up: driver.moveBy(0, -step); return true;
+    case PlayKey::down: driver.moveBy(0, step); return true;
     default: break;
   }
   if (button == 0) return false;

@@ -1,5 +1,5 @@
 // What pauses the desktop's game, by setting, and what ends each pause.
-#include "host/sdl/pause_control.h"
+#include "host/shell/pause_control.h"
 
 #include <gtest/gtest.h>
 

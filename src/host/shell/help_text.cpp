@@ -1,7 +1,9 @@
-#include "host/sdl/help_text.h"
+#include "host/shell/help_text.h"
 
 #include <array>
 #include <string>
+
+#include "host/shell/window_keys.h"
 
 namespace zwirbelix {
 
@@ -32,19 +34,6 @@ constexpr std::array<HelpParagraph, 11> kEnglish = {{
     {Kind::closing, "Any key or click closes this help. The game waits meanwhile."},
 }};
 
-constexpr std::array<HelpKey, 10> kEnglishKeys = {{
-    {"F1", "this help"},
-    {"F6", "keyboard play"},
-    {"F7", "colour-safe pegs"},
-    {"F8", "captions"},
-    {"F9", "sound on/off"},
-    {"F10", "sharp or fitted"},
-    {"F11", "fullscreen"},
-    {"Alt+Enter", "fullscreen"},
-    {"F12", "screenshot"},
-    {"Pause", "pause"},
-}};
-
 constexpr std::array<HelpParagraph, 11> kGerman = {{
     {Kind::title, "ZWIRBELIX - HILFE"},
     {Kind::heading, "Das Spiel"},
@@ -69,18 +58,16 @@ constexpr std::array<HelpParagraph, 11> kGerman = {{
     {Kind::closing, "Eine Taste oder ein Klick schließt diese Hilfe. Das Spiel wartet so lange."},
 }};
 
-constexpr std::array<HelpKey, 10> kGermanKeys = {{
-    {"F1", "diese Hilfe"},
-    {"F6", "Spielen mit Tasten"},
-    {"F7", "farbsichere Stifte"},
-    {"F8", "Untertitel"},
-    {"F9", "Ton an/aus"},
-    {"F10", "scharf oder eingepasst"},
-    {"F11", "Vollbild"},
-    {"Alt+Enter", "Vollbild"},
-    {"F12", "Bildschirmfoto"},
-    {"Pause", "Pause"},
-}};
+// The window keys' lines, in the table's order, in one language.
+template <class Line>
+constexpr std::array<HelpKey, kWindowKeys.size()> helpKeys(Line line) {
+  std::array<HelpKey, kWindowKeys.size()> keys{};
+  for (std::size_t i = 0; i < kWindowKeys.size(); ++i) keys[i] = {kWindowKeys[i].name, line(kWindowKeys[i])};
+  return keys;
+}
+
+constexpr auto kEnglishKeys = helpKeys([](const WindowKeyEntry& k) { return k.english; });
+constexpr auto kGermanKeys = helpKeys([](const WindowKeyEntry& k) { return k.german; });
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #pragma once
-// When the desktop pauses the game: the Pause key until the next key or
+// When a host pauses the game: the Pause key until the next key or
 // click, a minimised window until it is restored and, where the settings ask
 // for it, a window without the keyboard until it has it again. Each cause
 // ends by itself; the game goes on when none is left.
-#include "host/sdl/sdl_settings.h"
+#include "host/shell/settings_lines.h"
 
 namespace zwirbelix {
 

@@ -1,14 +1,15 @@
-#include "host/sdl/window_notice.h"
+#include "host/shell/window_notice.h"
 
 #include <algorithm>
 
+#include "host/shell/cp437.h"
 #include "platform/canvas.h"
 
 namespace zwirbelix {
 
 namespace {
 
-constexpr int kGlyphW = 8, kGlyphH = 16;
+constexpr int kGlyphW = kOverlayGlyphWidth, kGlyphH = 16;
 constexpr int kPadding = 6;
 constexpr int kBoxH = kGlyphH + 2 * kPadding;
 constexpr int kLargestLength = Canvas::kWidth / kGlyphW - 4;

@@ -1,6 +1,6 @@
 // Keyboard play: the arrows, Space and Enter are the pointer's while the game
 // reads the pointer, and the game's keys everywhere else.
-#include "host/sdl/key_play.h"
+#include "host/sdl/input/sdl_key_play.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ class KeyPlayTest : public ::testing::Test {
   MouseDriver& mouse() { return machine.mouse; }
 
   pc::Pc machine;
-  KeyPlay play;
+  SdlKeyPlay play;
 };
 
 TEST_F(KeyPlayTest, ArrowsMoveThePointerAFewPixelsOrOneWithShiftInsideItsRange) {
@@ -99,7 +99,7 @@ TEST_F(KeyPlayTest, TheKeysAreTheGamesWhereItDoesNotReadThePointerOrWithCtrlOrAl
 
   play.setOn(true);
   // The title: the game never read the pointer.
-  KeyPlay title;
+  SdlKeyPlay title;
   title.setOn(true);
   title.beforeEvents(mouse(), 0);
   title.beforeEvents(mouse(), 50'000);
