@@ -1,4 +1,4 @@
-// The browser program: the page (web/zwirbelix.js) puts the score file the
+// The browser program: the page (web/storage.js) puts the score file the
 // browser kept into /zw and keeps it again after every save; the game runs there.
 #include <emscripten.h>
 #include <unistd.h>
@@ -10,7 +10,9 @@
 #include "game/game.h"
 #include "game/start_up.h"
 #include "host/shell/help_text.h"
+#include "host/web/page_keys.h"
 #include "host/web/web_host.h"
+#include "pc/mouse_arrow.h"
 #include "platform/machine.h"
 
 namespace {
@@ -81,6 +83,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zwHelpText(int german) {
     if (p.kind != Kind::keys) continue;
     for (const zwirbelix::HelpKey& key : page.keys) text += std::string(key.key) + '\t' + std::string(key.what) + '\n';
   }
+  return text.c_str();
+}
+
+// The game's own data the page draws and reads with, so that the script
+// keeps no copy of its own: the pointer's rows (pc/mouse_arrow.h), one a
+// line, and the keys' codes (host/web/page_keys.h). Static text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zwArrowRows() {
+  static const std::string text = [] {
+    std::string rows;
+    for (std::string_view row : zwirbelix::pc::kMouseArrow) (rows += row) += '\n';
+    return rows;
+  }();
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zwPageKeys() {
+  static const std::string text = zwirbelix::pageKeysText();
   return text.c_str();
 }
 

@@ -4,7 +4,10 @@
 // first while there is one, so a rebuilt game is picked up on the next load.
 const cacheName = 'zwirbelix';
 // Every path is relative to this file, so the page works from any folder of a server.
-const files = ['./', 'index.html', 'zwirbelix.css', 'zwirbelix.js', 'zwirbelix-game.js', 'zwirbelix-game.wasm',
+// The page's modules are each a file of their own: every one is listed.
+const files = ['./', 'index.html', 'zwirbelix.css', 'zwirbelix-game.js', 'zwirbelix-game.wasm',
+  'main.js', 'page.js', 'input.js', 'audio.js', 'captions.js', 'pause.js', 'screen.js', 'bar.js', 'keys.js',
+  'pointer.js', 'touch.js', 'storage.js',
   'manifest.webmanifest', 'zwirbelix-192.png', 'zwirbelix-512.png'];
 
 self.addEventListener('install', (event) => {

@@ -5,12 +5,14 @@
 // Usage: node play_test.mjs <built page directory>   (tools/web-check builds it)
 // On a mismatch the page's canvas is written to <page dir>/../web-actual/.
 import { strict as assert } from 'node:assert';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { runInNewContext } from 'node:vm';
 import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
+import { chromiumTicks, ticksPerSecond } from './chromium_ticks.mjs';
 import { serve } from './serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -31,34 +33,11 @@ const checkButton = { x: 320, y: 403 + 8 };
 const rowPegs = { x0: 160, y0: 394, x1: 294, y1: 426 };
 const door = { x: 490, y: 120 };
 
-// CPU ticks (user + system) of the chromium this test started (its
-// processes descend from this one) by their --type (the browser itself has
-// none), and of all of them.
-const ticksPerSecond = 100;
-const chromiumTicks = () => {
-  const root = process.pid;
-  const procs = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const cmd = readFileSync(`/proc/${name}/cmdline`, 'utf8');
-      const type = (cmd.match(/--type=([a-z-]+)/) ?? [null, 'browser'])[1];
-      procs.set(Number(name), { ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]), type });
-    } catch { /* gone */ }
-  }
-  const ours = (pid) => { for (let p = pid; p > 1; p = procs.get(p)?.ppid ?? 0) if (p === root) return true; return false; };
-  const sums = { all: 0 };
-  for (const [pid, p] of procs) {
-    if (pid === root || !ours(pid)) continue;
-    sums[p.type] = (sums[p.type] ?? 0) + p.ticks;
-    sums.all += p.ticks;
-  }
-  return sums;
-};
-
 const golden = (path) => PNG.sync.read(readFileSync(join(here, path))).data;
+// The files the built service worker lists for offline play, read from its
+// own script (run with a stand-in for the worker's global).
+const offlineFiles = () => runInNewContext(`${readFileSync(join(pageDir, 'sw.js'), 'utf8')}\nfiles`,
+  { self: { addEventListener: () => {} } });
 let failures = 0;
 const step = async (name, body) => {
   const t0 = Date.now();
@@ -638,10 +617,19 @@ try {
     const folder = `http://127.0.0.1:${site.address().port}/games/zwirbelix/`;
     try {
       await onFreshAddress(async (fresh) => {
+        const loaded = [];
+        page.on('request', (request) => loaded.push(request.url()));
         await page.goto(`${folder}?start=${start}`);
         await firstFrameShown();
         const first = await difference(golden('goldens/title.png'), [], true);
         assert.equal(first.count, 0, `the first frame differs from the title in ${first.count} pixels`);
+        // Every file the page loaded (each of its modules, whatever imports
+        // it) is one the service worker keeps for offline play.
+        const kept = offlineFiles().map((file) => new URL(file, folder).href);
+        const missing = [...new Set(loaded.map((address) => address.split('?')[0]))]
+          .filter((address) => address.startsWith(folder) && address !== `${folder}sw.js` && !kept.includes(address));
+        assert.deepEqual(missing, [], 'the service worker does not keep these files');
+        assert.ok(loaded.some((address) => address === `${folder}main.js`), 'the page loaded no main.js');
         const app = await page.evaluate(async () => {
           const manifestUrl = new URL(document.querySelector('link[rel=manifest]').href);
           const manifest = await (await fetch(manifestUrl)).json();

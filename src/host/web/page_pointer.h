@@ -5,7 +5,7 @@
 // lost (Esc), so what counts is whether the page holds it. A page cannot move
 // the player's pointer, so where the desktop would put it the game's pointer
 // instead goes on from its own place by the hand's motion. Plain arithmetic
-// on what web/zwirbelix.js reports, free of the browser, so that it is tested
+// on what web/pointer.js reports, free of the browser, so that it is tested
 // beside the desktop's.
 #include <array>
 #include <optional>

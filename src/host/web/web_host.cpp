@@ -2,8 +2,8 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -19,9 +19,9 @@ constexpr int kCanvasH = Canvas::kHeight;
 // A stretch of drawing without a wait still lets the page take its turn
 // about once a frame, so input, sound and the picture keep flowing.
 constexpr double kYieldEveryMs = 16;
-// The longest idle: input ends an idle at once, so a wait for input alone
-// looks around once a second and costs the tab next to nothing.
-constexpr std::uint64_t kLongestIdleMicros = 1'000'000;
+// An idle without a deadline: only the page's input (a key, the pointer, a
+// finger, the tab shown or hidden, a pause's end) ends it.
+constexpr double kNoDeadlineMs = std::numeric_limits<double>::infinity();
 // How long a save waits for the score table's lock that another tab holds;
 // past it the save goes on without the lock rather than freeze the page.
 constexpr int kSharedLockWaitSeconds = 5;
@@ -49,10 +49,11 @@ EM_JS(void, zwPresent, (const std::uint32_t* rgba), { Zw.present(HEAPU8.subarray
 EM_JS(void, zwDrawArrow, (int visible, int x, int y, std::uint32_t outline, std::uint32_t fill), {
   Zw.drawArrow(!!visible, x, y, outline >>> 0, fill >>> 0);
 });
+// Until ms have passed (none: Infinity) or the page's next input.
 EM_ASYNC_JS(void, zwIdle, (double ms), { await Zw.idle(ms); });
 EM_JS(int, zwPaused, (), { return Zw.paused() ? 1 : 0; });
 // The stored score table's lock across tabs, and the copy brought up to date
-// (web/zwirbelix.js); the game waits meanwhile, up to waitMs for the lock.
+// (web/storage.js); the game waits meanwhile, up to waitMs for the lock.
 // 1: the lock was not had in that time and the update goes on without it.
 EM_ASYNC_JS(int, zwBeginSharedUpdate, (double waitMs), { return (await Zw.beginSharedUpdate(FS, waitMs)) ? 1 : 0; });
 EM_ASYNC_JS(void, zwEndSharedUpdate, (), { await Zw.endSharedUpdate(); });
@@ -96,9 +97,9 @@ std::uint64_t WebHost::nowMicros() { return clock_.micros(hostMicros()); }
 
 void WebHost::holdWhilePaused() {
   clock_.hold(hostMicros());
-  // The page wakes the wait when the pause ends; a second at a time is only
-  // a fallback for a wake-up that never comes.
-  while (zwPaused() != 0) zwIdle(static_cast<double>(kLongestIdleMicros / 1000));
+  // The page ends the wait when the pause ends (or on any input, which
+  // looks again); nothing wakes the tab meanwhile.
+  while (zwPaused() != 0) zwIdle(kNoDeadlineMs);
   clock_.release(hostMicros());
   lastYieldMs_ = emscripten_get_now();
 }
@@ -193,9 +194,10 @@ void WebHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   const std::uint64_t now = nowMicros();
   // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
   // fraction early would cost the tab a second pass through ASYNCIFY.
-  if (deadlineMicros > now) {
-    const std::uint64_t micros = std::min(deadlineMicros - now, kLongestIdleMicros);
-    zwIdle(static_cast<double>((micros + 999) / 1000));
+  if (deadlineMicros == kNeverMicros) {
+    zwIdle(kNoDeadlineMs);
+  } else if (deadlineMicros > now) {
+    zwIdle(static_cast<double>((deadlineMicros - now + 999) / 1000));
   }
   lastYieldMs_ = emscripten_get_now();
 }

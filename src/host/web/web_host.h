@@ -1,6 +1,6 @@
 #pragma once
 // The browser host: the canvas goes to an HTML canvas, keys and the pointer
-// come from the page's event handlers (web/zwirbelix.js keeps them until the
+// come from the page's event handlers (web/input.js keeps them until the
 // game asks), the sound card plays through WebAudio, and the game's blocking
 // waits give the browser its turn through ASYNCIFY.
 #include <chrono>

@@ -1,4 +1,4 @@
-// The page's pointer as web/zwirbelix.js reports it, followed by the rule the
+// The page's pointer as web/pointer.js reports it, followed by the rule the
 // desktop follows: free, held by the pointer lock, the lock lost, the game's
 // placements a page cannot carry over to the player's pointer.
 #include "host/web/page_pointer.h"

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "host/sdl/video/window_geometry.h"
+#include "pc/mouse_arrow.h"
 #include "pc/mouse_driver.h"
 
 namespace zwirbelix {
@@ -12,27 +13,7 @@ namespace {
 constexpr int kCanvasW = pc::MouseDriver::kScreenWidth;
 constexpr int kCanvasH = pc::MouseDriver::kScreenHeight;
 
-// B outline, W fill; the hot spot is the tip, the top-left pixel.
-constexpr std::array<std::string_view, 18> kArrow = {
-    "B..........",  //
-    "BB.........",  //
-    "BWB........",  //
-    "BWWB.......",  //
-    "BWWWB......",  //
-    "BWWWWB.....",  //
-    "BWWWWWB....",  //
-    "BWWWWWWB...",  //
-    "BWWWWWWWB..",  //
-    "BWWWWWWWWB.",  //
-    "BWWWWWBBBBB",  //
-    "BWWBWWB....",  //
-    "BWB.BWWB...",  //
-    "BB..BWWB...",  //
-    "B....BWWB..",  //
-    ".....BWWB..",  //
-    "......BWWB.",  //
-    ".......BB..",  //
-};
+constexpr const auto& kArrow = pc::kMouseArrow;
 
 }  // namespace
 

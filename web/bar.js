@@ -1,0 +1,90 @@
+// The bar above the picture: its buttons, the notices it says, and the
+// help panel (the desktop's help, from the program, with the page's own
+// controls after it).
+import { words } from './page.js';
+import { audio } from './audio.js';
+import { layout, screen, toggleFullscreen } from './screen.js';
+
+const help = document.getElementById('help');
+const helpButton = document.getElementById('help-button');
+const status = document.getElementById('status');
+
+// The desktop's help without the desktop's window keys, one paragraph a
+// line: its kind (t title, h heading, p text, k the keys' table, c closing)
+// and its words; the keys' lines follow a k line as "key<TAB>what".
+export const buildHelp = (text) => {
+  const lines = text.split('\n').filter((line) => line !== '');
+  const parts = [];
+  for (let i = 0; i < lines.length; ++i) {
+    const kind = lines[i][0], body = lines[i].slice(1);
+    if (kind === 'k') {
+      parts.pop();  // its heading
+      while (i + 1 < lines.length && lines[i + 1].includes('\t')) ++i;
+      continue;
+    }
+    if (kind === 'c') continue;
+    const element = document.createElement(kind === 't' ? 'h2' : kind === 'h' ? 'h3' : 'p');
+    element.textContent = body;
+    parts.push(element);
+  }
+  const heading = document.createElement('h3');
+  heading.textContent = words.page;
+  parts.push(heading);
+  for (const key of ['touch', 'bar']) {
+    const p = document.createElement('p');
+    p.textContent = words[key];
+    parts.push(p);
+  }
+  help.replaceChildren(...parts);
+};
+helpButton.addEventListener('click', () => {
+  help.hidden = !help.hidden;
+  helpButton.setAttribute('aria-expanded', String(!help.hidden));
+});
+help.addEventListener('click', () => { help.hidden = true; helpButton.setAttribute('aria-expanded', 'false'); });
+
+// Said once, on the page, and kept there: the first frame clears only "Loading".
+let notice = '';
+// The last line the game told the player (something outside the game that
+// went wrong and was got round); it stands after the lasting notice, and
+// the next one takes its place.
+let toldLine = '';
+export const showNotices = () => {
+  status.textContent = [notice, toldLine].filter((text) => text !== '').join(' ');
+  layout();  // the header may have grown
+};
+const tell = (text) => {
+  if (notice) return;
+  notice = text;
+  showNotices();
+};
+export const told = (text) => {
+  console.warn(`zwirbelix: ${text}`);
+  toldLine = text;
+  showNotices();
+};
+export const noScoresKept = () => tell(words.noScores);
+export const showEnded = () => { status.textContent = words.ended; };
+
+document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+const muteButton = document.getElementById('mute');
+muteButton.addEventListener('click', () => {
+  audio.muted = !audio.muted;
+  muteButton.setAttribute('aria-pressed', String(audio.muted));
+  muteButton.textContent = audio.muted ? words.unmute : words.mute;
+  audio.apply();
+});
+// F12 belongs to the browser: a button saves the picture as it stands.
+let pictures = 0;
+document.getElementById('picture').addEventListener('click', () => {
+  screen.toBlob((blob) => {
+    if (!blob) return;
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = `zwirbelix-${String(++pictures).padStart(3, '0')}.png`;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }, 'image/png');
+});
