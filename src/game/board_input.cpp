@@ -6,6 +6,7 @@
 #include "game/endings.h"
 #include "game/rules.h"
 #include "mouse/mouse.h"
+#include "platform/clip_names.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "presentation/board_layout.h"
@@ -81,14 +82,14 @@ void inputLoop(Game& g) {
     readMouse(g.machine, g.mouse);
     if (g.mouse.buttons == kLeftAlone) {
       if (const int colour = colourButtonAt(g.layout, g.mouse.x, g.mouse.y); colour != 0) {
-        playClip(g.machine, g.sound, "click.wav");
+        playClip(g.machine, g.sound, kClickClip);
         eventCheckpoint(m);
         placePeg(g, colour);
       }
       if (inCheckButton(g.layout, s.currentRow, g.mouse.x, g.mouse.y)) submitRow(g);
       if (inGiveUpButton(g.mouse.x, g.mouse.y)) {
         waitSeconds(m, kDoorPauseSeconds);
-        playClip(g.machine, g.sound, "torauf.wav");
+        playClip(g.machine, g.sound, kDoorOpenClip);
         eventCheckpoint(m);
         throw GameOver{Ending::GaveUpDoor};
       }

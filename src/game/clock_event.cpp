@@ -3,6 +3,7 @@
 
 #include "game/endings.h"
 #include "mouse/mouse.h"
+#include "platform/clip_names.h"
 #include "platform/clock.h"
 #include "platform/periodic_event.h"
 #include "presentation/board_layout.h"
@@ -26,10 +27,10 @@ void onClockTick(Game& g) {
     const int x = kTimeBarRight + 1 - s.clockTicks;  // tick 1 the rightmost column
     g.canvas.drawLine(x, kTimeBarTop, x, kTimeBarBottom, kTimeSpentRed);
   }
-  if (s.clockTicks == kWarningTick) playClip(g.machine, g.sound, "einemin.wav");
+  if (s.clockTicks == kWarningTick) playClip(g.machine, g.sound, kOneMinuteClip);
   if (s.clockTicks >= kLastTick) {
     periodicEventOff(g.machine);
-    playClip(g.machine, g.sound, "schade.wav");
+    playClip(g.machine, g.sound, kTooBadClip);
     throw GameOver{Ending::TimeOver};
   }
 }

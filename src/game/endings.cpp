@@ -8,6 +8,7 @@
 
 #include "game/start_up.h"
 #include "mouse/mouse.h"
+#include "platform/clip_names.h"
 #include "platform/clock.h"
 #include "platform/periodic_event.h"
 #include "presentation/board_layout.h"
@@ -88,7 +89,7 @@ void wonEnding(Game& g) {
 void endGame(Game& g) {
   periodicEventOff(g.machine);
   showElapsedTime(g);
-  playClip(g.machine, g.sound, "hierdie.wav");
+  playClip(g.machine, g.sound, kSolutionClip);
   revealSolution(g);
   if (g.state.currentRow == 8) {
     rank(g);

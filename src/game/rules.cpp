@@ -6,6 +6,7 @@
 
 #include "game/endings.h"
 #include "mouse/mouse.h"
+#include "platform/clip_names.h"
 #include "platform/clock.h"
 #include "presentation/board_layout.h"
 #include "presentation/colours.h"
@@ -89,7 +90,7 @@ void submitRow(Game& g) {
   g.canvas.floodFill(button.x, button.y, kBlack, kFrameColour);
   g.canvas.xorBlit(button.x, button.y, g.pictures.tickImage);
   eventCheckpoint(m);
-  playStep(g, "beep.wav");
+  playStep(g, kBeepClip);
   waitSeconds(m, kScoringPauseSeconds);
   const RowScore score = scoreRow(g.canvas, g.layout, s.secretCode, s.currentRow);
   shapeFeedback(g.canvas, g.layout, s.currentRow, g.pictures.pegSymbols);
@@ -100,13 +101,13 @@ void submitRow(Game& g) {
   }
   playStep(g, kPlaceMatchClips[static_cast<std::size_t>(score.places)]);
   if (score.colours == 4 && score.places == 4) {
-    playStep(g, "gewonnen.wav");
+    playStep(g, kWonClip);
     throw GameOver{Ending::Won};
   }
-  if (s.currentRow <= 6) playStep(g, "naechste.wav");
+  if (s.currentRow <= 6) playStep(g, kNextRowClip);
   ++s.currentRow;
   if (s.currentRow == 8) {
-    playStep(g, "schade.wav");
+    playStep(g, kTooBadClip);
     sleepSeconds(m, kLostPauseSeconds);
     throw GameOver{Ending::LostAllRows};
   }

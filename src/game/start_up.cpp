@@ -10,6 +10,7 @@
 #include "game/main_screen.h"
 #include "game/rules.h"
 #include "mouse/mouse.h"
+#include "platform/clip_names.h"
 #include "platform/clock.h"
 #include "platform/periodic_event.h"
 #include "platform/unwind.h"
@@ -89,8 +90,8 @@ void startUp(Game& g) {
   loadScoreTable(m, g.scoreTable);
   s.currentRow = 1;
   showBestEntryAndLabels(g.canvas, g.scoreTable);
-  playClip(g.machine, g.sound, "zwirbeli.wav");
-  playClip(g.machine, g.sound, "vonmir.wav");
+  playClip(g.machine, g.sound, kTitleClip);
+  playClip(g.machine, g.sound, kByMeClip);
   g.canvas.setTextColour(15);
   s.gameStartSeconds = clockSeconds(m);
   setPeriodicEvent(m, kClockEventSeconds, [&g] { onClockTick(g); });

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "mouse/mouse.h"
+#include "platform/clip_names.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "presentation/board_layout.h"
@@ -69,7 +70,7 @@ void burstPeg(Machine& m, Sound& sound, const Pictures& pictures, const BoardLay
   if (waits) {
     const Hole& above = layout.board(row + 1, drop.column);
     putMovePicture(canvas, move, above.x, above.y, peg);
-    playClip(m, sound, "click.wav");
+    playClip(m, sound, kClickClip);
     takeMovePicture(canvas, move, above.x, above.y, peg);
     putMovePicture(canvas, move, above.x, above.y, peg);
   }
@@ -119,7 +120,7 @@ void dropPeg(Machine& m, Mouse& mouse, Sound& sound, const Pictures& pictures, B
   for (int r = 7; r >= drop.row; --r) {
     const Hole& hole = layout.board(r, drop.column);
     putMovePicture(canvas, move, hole.x, hole.y, peg);
-    playClip(m, sound, "click.wav");
+    playClip(m, sound, kClickClip);
     waitSeconds(m, kRowWaitSeconds);
     takeMovePicture(canvas, move, hole.x, hole.y, peg);
     if (hole.colour > 0) {
@@ -132,7 +133,7 @@ void dropPeg(Machine& m, Mouse& mouse, Sound& sound, const Pictures& pictures, B
   canvas.xorBlit(target.x, target.y, peg);
   target.colour = drop.colour;
   move.clearedRow = 0;
-  playClip(m, sound, "blip.wav");
+  playClip(m, sound, kBlipClip);
   releasePointer(m, mouse, move);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mouse/mouse.h"
+#include "platform/clip_names.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "presentation/lettering.h"
@@ -68,14 +69,14 @@ struct Picker {
   void scroll(int step) {
     printStrip(std::string(kLetterSet.size(), ' '));
     stripOffset += step;
-    playClip(m, sound, "click.wav");
+    playClip(m, sound, kClickClip);
     m.canvas.setTextColour(kStripColour);
     printStrip(kLetterSet);
     magnify();
   }
 
   void changeName(char added) {
-    playClip(m, sound, "beep.wav");
+    playClip(m, sound, kBeepClip);
     const std::size_t blanks = typedName.size() + (added ? 1 : 0);
     m.canvas.printAt(kNameRow, kNameStartColumn[typedName.size()], std::string(blanks, ' '));
     if (added) {
@@ -145,7 +146,7 @@ struct Picker {
   }
 
   std::string finish() {
-    playClip(m, sound, "beep.wav");
+    playClip(m, sound, kBeepClip);
     return finishedName();
   }
 

@@ -1,5 +1,6 @@
 #include "scores/ranking.h"
 
+#include "platform/clip_names.h"
 #include "platform/clock.h"
 #include "platform/unwind.h"
 #include "scores/name_entry.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int kLostRow = 8;  // currentRow after the seventh wrong row
 constexpr int kNotPlacedPauseSeconds = 1;
-constexpr const char* kNotPlacedClip = "leiderzu.wav";
+constexpr std::string_view kNotPlacedClip = kTooSlowClip;
 
 // Moves the entries from place down one, the last one dropped.
 void makeRoomAt(ScoreTable& table, int place) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mouse/mouse.h"
+#include "platform/clip_names.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/unwind.h"
@@ -83,7 +84,7 @@ PlayAgain askPlayAgain(Machine& m, Sound& sound, CycleSets& cycling, CycleRun& r
   }
   drawShadowedText(c, "PLAY AGAIN [ Y / N ]", 240, 380, 12, 0, 15, 1);
   // The question is asked while the answer is awaited.
-  playClip(m, sound, "einneues.wav", ClipWait::No);
+  playClip(m, sound, kNewGameClip, ClipWait::No);
   for (;;) {
     const std::string key = pollKey(m);
     cycleStep(m, cycling, run);
@@ -91,11 +92,11 @@ PlayAgain askPlayAgain(Machine& m, Sound& sound, CycleSets& cycling, CycleRun& r
     if (key.size() != 1) continue;
     const char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     if (answer == 'Y') {
-      playClip(m, sound, "aufgehts.wav");
+      playClip(m, sound, kHereWeGoClip);
       return PlayAgain::Yes;
     }
     if (answer == 'N' || answer == '\x1b') {
-      playClip(m, sound, "okay.wav");
+      playClip(m, sound, kOkayClip);
       return PlayAgain::No;
     }
   }

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/clip_names.h"
+
 namespace zwirbelix {
 
 struct Cue {
@@ -13,10 +15,10 @@ struct Cue {
 
 // After a row is scored: the clip for 0..4 colour matches ("" for none) and
 // the one for 0..4 pegs in their right place.
-inline constexpr std::array<std::string_view, 5> kColourMatchClips = {"", "1richti.wav", "2richti.wav", "3richti.wav",
-                                                                      "4richti.wav"};
-inline constexpr std::array<std::string_view, 5> kPlaceMatchClips = {"aberkein.wav", "eineamri.wav", "zweiamri.wav",
-                                                                     "dreiamri.wav", "alleamri.wav"};
+inline constexpr std::array<std::string_view, 5> kColourMatchClips = {"", kOneColourClip, kTwoColoursClip,
+                                                                      kThreeColoursClip, kFourColoursClip};
+inline constexpr std::array<std::string_view, 5> kPlaceMatchClips = {kNoneInPlaceClip, kOneInPlaceClip, kTwoInPlaceClip,
+                                                                     kThreeInPlaceClip, kAllInPlaceClip};
 
 std::span<const Cue> cueTable();
 

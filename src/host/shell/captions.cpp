@@ -2,35 +2,37 @@
 
 #include <array>
 
+#include "platform/clip_names.h"
+
 namespace zwirbelix {
 
 namespace {
 
 constexpr std::array<ClipWords, 21> kClipWords = {{
-    {"zwirbeli.wav", "Zwirbelix!", "Zwirbelix!"},
-    {"vonmir.wav", "von mir", "by me"},
-    {"1richti.wav", "Eine richtige", "One right colour", WordsKind::colourCount},
-    {"2richti.wav", "Zwei richtige", "Two right colours", WordsKind::colourCount},
-    {"3richti.wav", "Drei richtige", "Three right colours", WordsKind::colourCount},
-    {"4richti.wav", "Vier richtige", "Four right colours", WordsKind::colourCount},
-    {"aberkein.wav", "aber keine am richtigen Platz", "but none in the right place", WordsKind::placeCount},
-    {"eineamri.wav", "eine am richtigen Platz", "one in the right place", WordsKind::placeCount},
-    {"zweiamri.wav", "zwei am richtigen Platz", "two in the right place", WordsKind::placeCount},
-    {"dreiamri.wav", "drei am richtigen Platz", "three in the right place", WordsKind::placeCount},
-    {"alleamri.wav", "alle am richtigen Platz", "all in the right place", WordsKind::placeCount},
-    {"gewonnen.wav", "Gewonnen!", "You won!"},
-    {"naechste.wav", "Nächste Reihe", "Next row"},
-    {"schade.wav", "Schade!", "Too bad!"},
-    {"einemin.wav", "Noch eine Minute!", "One minute left!"},
-    {"torauf.wav", "Tor auf!", "Door open!"},
-    {"hierdie.wav", "Hier die Lösung.", "Here is the solution."},
-    {"leiderzu.wav", "Leider zu langsam.", "Sorry, too slow."},
-    {"einneues.wav", "Ein neues Spiel?", "A new game?"},
-    {"aufgehts.wav", "Auf geht's!", "Here we go!"},
-    {"okay.wav", "Okay.", "Okay."},
+    {kTitleClip, "Zwirbelix!", "Zwirbelix!"},
+    {kByMeClip, "von mir", "by me"},
+    {kOneColourClip, "Eine richtige", "One right colour", WordsKind::colourCount},
+    {kTwoColoursClip, "Zwei richtige", "Two right colours", WordsKind::colourCount},
+    {kThreeColoursClip, "Drei richtige", "Three right colours", WordsKind::colourCount},
+    {kFourColoursClip, "Vier richtige", "Four right colours", WordsKind::colourCount},
+    {kNoneInPlaceClip, "aber keine am richtigen Platz", "but none in the right place", WordsKind::placeCount},
+    {kOneInPlaceClip, "eine am richtigen Platz", "one in the right place", WordsKind::placeCount},
+    {kTwoInPlaceClip, "zwei am richtigen Platz", "two in the right place", WordsKind::placeCount},
+    {kThreeInPlaceClip, "drei am richtigen Platz", "three in the right place", WordsKind::placeCount},
+    {kAllInPlaceClip, "alle am richtigen Platz", "all in the right place", WordsKind::placeCount},
+    {kWonClip, "Gewonnen!", "You won!"},
+    {kNextRowClip, "Nächste Reihe", "Next row"},
+    {kTooBadClip, "Schade!", "Too bad!"},
+    {kOneMinuteClip, "Noch eine Minute!", "One minute left!"},
+    {kDoorOpenClip, "Tor auf!", "Door open!"},
+    {kSolutionClip, "Hier die Lösung.", "Here is the solution."},
+    {kTooSlowClip, "Leider zu langsam.", "Sorry, too slow."},
+    {kNewGameClip, "Ein neues Spiel?", "A new game?"},
+    {kHereWeGoClip, "Auf geht's!", "Here we go!"},
+    {kOkayClip, "Okay.", "Okay."},
 }};
 
-constexpr std::array<std::string_view, 3> kWordlessClips = {"click.wav", "blip.wav", "beep.wav"};
+constexpr std::array<std::string_view, 3> kWordlessClips = {kClickClip, kBlipClip, kBeepClip};
 
 // A line that begins the caption begins with a capital.
 std::string opening(std::string_view words) {
