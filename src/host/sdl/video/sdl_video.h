@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "host/sdl/sdl_settings.h"
 #include "host/sdl/sdl_support.h"
+#include "host/shell/settings_lines.h"
 
 namespace zwirbelix {
 
