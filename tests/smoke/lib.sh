@@ -290,3 +290,23 @@ zw_click() {  # x y [button]
   sleep 0.05
   xdotool mouseup "${3:-1}"
 }
+
+# The game at scale 1 from its start: waits for the title screen's bands,
+# ends it with Space and waits for the board.
+zw_end_title() {  # [what: said after each failure]
+  zw_wait_pixel -t 20 "the title screen's bands${1:+, $1}" 320 104 not 000000
+  zw_keys space
+  zw_wait_pixel -t 20 "the board after the title${1:+, $1}" 121 89 0000AA
+}
+
+# After a game, from the score board on: waits for the prompt box under it
+# (its second frame line yellow), answers "n", waits for the farewell (black
+# where the box was), ends it with a key and expects status 0.
+zw_say_no_and_leave() {  # [what: said after each failure]
+  zw_wait_pixel -t 15 "the prompt box${1:+, $1}" 219 400 FFFF55
+  zw_keys n
+  zw_wait_pixel "the farewell clearing the board${1:+, $1}" 219 400 000000
+  zw_keys x
+  zw_wait_exit 30
+  zw_expect_eq "exit status after the farewell${1:+, $1}" 0 "$zw_status"
+}
