@@ -310,3 +310,15 @@ zw_say_no_and_leave() {  # [what: said after each failure]
   zw_wait_exit 30
   zw_expect_eq "exit status after the farewell${1:+, $1}" 0 "$zw_status"
 }
+
+# The test card at (left, top), width x height window pixels, in a fresh
+# screenshot: every bar's middle at half the bars' height.
+zw_card_bars_at() {  # left top width height
+  local i x y
+  zw_screenshot "$zw_work/shot.png"
+  y=$(($2 + 200 * $4 / 480))
+  for ((i = 0; i < 16; i++)); do
+    x=$(($1 + (40 * i + 20) * $3 / 640))
+    [ "$(zw_pixel "$zw_work/shot.png" "$x" "$y")" = "${zw_bars[i]}" ] || return 1
+  done
+}
