@@ -14,9 +14,8 @@ blue_peg=0000FF
 steadily_not_black() {  # seconds x y
   local i since="" now
   for ((i = 0; i < $1 * 10; i++)); do
-    zw_pixel_now "$2" "$3"
     now="${EPOCHREALTIME/./}"
-    if [ "$zw_seen" = 000000 ]; then since=""; else since="${since:-$now}"; fi
+    if zw_pixel_now "$2" "$3" && [ "$zw_seen" != 000000 ]; then since="${since:-$now}"; else since=""; fi
     [ -n "$since" ] && ((now - since >= 1500000)) && return 0
     sleep 0.1
   done

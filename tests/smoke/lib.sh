@@ -234,10 +234,15 @@ zw_wait_for() {  # [-t seconds] what command...
 zw_window_size() { xwininfo -id "$zw_window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs; }
 
 # Window pixel (x, y) in a fresh screenshot, $zw_work/shot.png, which the
-# caller may read on; sets zw_seen to its colour.
+# caller may read on; sets zw_seen to its colour. False when the window
+# cannot be read (a window coming back from the task bar is mapped a moment
+# before it can).
 zw_seen=""
 zw_pixel_now() {  # x y
-  zw_screenshot "$zw_work/shot.png"
+  if ! import -window "$zw_window" "$zw_work/shot.png" 2>/dev/null; then
+    zw_seen="(not readable)"
+    return 1
+  fi
   zw_seen="$(zw_pixel "$zw_work/shot.png" "$1" "$2")"
 }
 
@@ -248,8 +253,9 @@ zw_pixel_within() {  # seconds x y [not] colour
   [ "$4" = not ] && negate=1
   local want="${!#}"
   for ((i = 0; i < tries; i++)); do
-    zw_pixel_now "$x" "$y"
-    if [ -n "$negate" ]; then [ "$zw_seen" != "$want" ] && return 0; else [ "$zw_seen" = "$want" ] && return 0; fi
+    if ! zw_pixel_now "$x" "$y"; then
+      :
+    elif [ -n "$negate" ]; then [ "$zw_seen" != "$want" ] && return 0; else [ "$zw_seen" = "$want" ] && return 0; fi
     zw_ended && return 1
     sleep 0.1
   done
