@@ -108,6 +108,10 @@ zw_start_wm() {
 # libraries (D-Bus, the GL driver) keep allocations to the end of the process
 # and their stacks cannot be told from ours. The unit tests check for leaks.
 zw_start_app() {
+  # Emptied here: the started program opens them a moment later, and a wait
+  # for their lines must not find the run before's.
+  : >"$zw_work/app.out"
+  : >"$zw_work/app.err"
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$ZW_EXE" "$@" >"$zw_work/app.out" 2>"$zw_work/app.err" &
   zw_app_pid=$!

@@ -35,6 +35,7 @@ found_window() {
 start_card() {
   xdotool mousemove 0 0  # off the window, unless it fills the screen
   rm -rf "$XDG_CONFIG_HOME"  # what F10 chose in the run before is not this run's
+  : >"$zw_work/out"  # the card opens it a moment later: no wait may read the run before's
   "$ZW_EXE" --pointer-test --mute "$@" >"$zw_work/out" 2>"$zw_work/app.err" &
   zw_app_pid=$!
   # The first reading comes once the window is shown.
