@@ -15,6 +15,7 @@ gl_libraries() { { grep -oE '/[^ ]*(libGL|libGLX|libEGL|libOpenGL|_dri\.so|libga
 # Runs the title screen with the given environment until its first frame and
 # sets path (renderer, framebuffer acceleration) and gl (the GL libraries mapped).
 run() {  # environment assignments...
+  : >"$zw_work/app.err"  # the program opens it a moment later: the wait must not read the run before's
   env ZW_TRACE_FIRST_FRAME=1 "$@" "$ZW_EXE" --scale 1 --mute >"$zw_work/app.out" 2>"$zw_work/app.err" &
   zw_app_pid=$!
   zw_wait_for -t 20 "no first frame with $*" trace_line
