@@ -14,22 +14,14 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 zw_app_pid=$!
 zw_wait_window 20
 
-await_file() {  # name
-  local try
-  for ((try = 0; try < 100; try++)); do
-    [ -s "$1" ] && return 0
-    kill -0 "$zw_app_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  zw_fail "no $1 after F12"
-}
-
 zw_keys F12
-await_file zwirbelix-0001.png
-sleep 0.5  # the line is printed after the file is written
+zw_wait_file -t 5 "no zwirbelix-0001.png after F12" zwirbelix-0001.png
+# The line is printed after the file is written, before the next key is
+# read: the second file says the first line is behind.
+zw_keys F12
+zw_wait_file -t 5 "no zwirbelix-0002.png after F12, or the program ended at the first screenshot's line" \
+  zwirbelix-0002.png
 kill -0 "$zw_app_pid" 2>/dev/null || zw_fail "the program ended at the screenshot's line"
-zw_keys F12
-await_file zwirbelix-0002.png
 zw_keys Escape
 zw_wait_exit 10
 zw_expect_eq "exit status after Esc" 0 "$zw_status"

@@ -18,14 +18,14 @@ close_and_expect_exit() {  # what
 
 zw_start_app --scale 1 --mute
 zw_wait_window 20
-sleep 1
+zw_wait_pixel -t 20 "the title screen's bands" 320 104 not 000000
 close_and_expect_exit "on the title screen"
 
 zw_start_app --scale 1 --mute
 zw_wait_window 20
-sleep 1
-zw_keys space
-sleep 3  # the board and the greeting clips: the game is running
+zw_end_title
+# The first column of the time bar is green while the game runs.
+zw_wait_pixel "the time bar" 500 200 00AA00
 close_and_expect_exit "during a game"
 [ -f quorz.dat ] || zw_fail "the score file was not there after the start-up"
 echo "close window: ok"

@@ -14,21 +14,13 @@ cd "$zw_work/run"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_AUDIODRIVER=zw-no-such-driver
-board=0000AA
 
 # The title ends on a key and the board follows: the window answers. Then
 # the window is closed.
 play_and_close() {  # what
-  local shown="" i
   zw_wait_window 20
   zw_keys space
-  for ((i = 0; i < 100; i++)); do
-    zw_screenshot "$zw_work/shot.png"
-    shown="$(zw_pixel "$zw_work/shot.png" 121 89)"
-    [ "$shown" = "$board" ] && break
-    sleep 0.1
-  done
-  zw_expect_eq "the board after the title, $1" "$board" "$shown"
+  zw_wait_pixel "the board after the title, $1" 121 89 0000AA
   zw_close_window "$1"
   zw_wait_exit 10
   zw_expect_eq "exit status after closing the window, $1" 0 "$zw_status"

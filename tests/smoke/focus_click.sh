@@ -24,7 +24,8 @@ zw_pick_blue_peg
 xdotool click 3
 zw_wait_pixel "the peg in row 1, column 1" 176 410 "$blue_peg"
 zw_wait_pixel "the carrier line after the drop" 176 159 000000
-sleep 1
+# The pointer back at its home: the board waits for the next move.
+zw_wait_pixel "the pointer at its home after the drop" 281 152 FFFFFF
 
 # Another window takes the focus, away from the game's.
 xmessage -geometry +20+20 "another window" >/dev/null 2>&1 &
@@ -33,11 +34,10 @@ other="$(timeout 20 xdotool search --sync --onlyvisible --classname "^xmessage$"
 [ -n "$other" ] || zw_fail "the other window did not appear"
 xdotool windowactivate --sync "$other" >/dev/null 2>&1 || zw_fail "cannot focus the other window"
 [ "$(focused)" != "$zw_window" ] || zw_fail "the game's window kept the focus"
-sleep 0.5
 
 # One click, and only one.
 xdotool mousemove --window "$zw_window" 244 112
-sleep 0.3
+sleep 0.3  # a hand comes to rest before it clicks
 xdotool click 1
 # The carrier starts above the first empty hole of the row: column 2.
 zw_wait_pixel "the peg picked up by the click that focused the window" 210 159 "$blue_peg"

@@ -9,31 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 shot="$zw_work/shot.png"
 
-pixel_now() {  # x y
-  zw_screenshot "$shot"
-  zw_pixel "$shot" "$1" "$2"
-}
-
-# Waits up to seconds for canvas pixel (x, y) to show the colour; with "not"
-# before it, any other colour. True when it did.
-pixel_within() {  # seconds x y [not] colour
-  local tenths=$(($1 * 10)) x="$2" y="$3" negate="" i colour
-  if [ "$4" = not ]; then negate=1; fi
-  local want="${!#}"
-  for ((i = 0; i < tenths; i++)); do
-    colour="$(pixel_now "$x" "$y")"
-    if [ -n "$negate" ]; then [ "$colour" != "$want" ] && return 0; else [ "$colour" = "$want" ] && return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-click() {  # x y button
-  xdotool mousemove --window "$zw_window" "$1" "$2" mousedown "$3"
-  sleep 0.05
-  xdotool mouseup "$3"
-}
-
 # The name entry's box: its frame in yellow at the left, black where the
 # board was.
 name_entry_shown() {
@@ -48,11 +23,12 @@ name_entry_shown() {
 place_peg() {  # row column colour
   local hole_x=$((176 + 34 * ($2 - 1))) hole_y=$((410 - 34 * ($1 - 1))) try
   for ((try = 0; try < 20; try++)); do
-    click $((124 + 40 * $3)) 112 1
-    sleep 0.2
-    click 280 150 3
-    if pixel_within 2 "$hole_x" "$hole_y" not 000000; then
-      sleep 0.3  # the landing's clip, after which the pointer is put back home
+    zw_click $((124 + 40 * $3)) 112 1
+    sleep 0.2  # the hand on its way to the drop
+    zw_click 280 150 3
+    if zw_pixel_within 2 "$hole_x" "$hole_y" not 000000; then
+      # The landing's clip, after which the pointer is put back home.
+      zw_wait_pixel "the pointer at its home after the peg in row $1, column $2" 281 152 FFFFFF
       return 0
     fi
   done
@@ -66,9 +42,9 @@ submit_row() {  # row
 
   for ((try = 0; try < 10; try++)); do
     xdotool mousemove --window "$zw_window" 320 "$button_y"
-    sleep 0.2
-    click 320 "$button_y" 1
-    pixel_within 3 351 "$square_y" not 000000 && return 0
+    sleep 0.2  # the hand at rest over the button before it clicks
+    zw_click 320 "$button_y" 1
+    zw_pixel_within 3 351 "$square_y" not 000000 && return 0
   done
   zw_fail "row $1 was not scored"
 }
@@ -78,9 +54,7 @@ mkdir "$zw_work/run"
 cd "$zw_work/run"
 zw_start_app --scale 1 --mute
 zw_wait_window 20
-pixel_within 20 320 104 not 000000 || zw_fail "no title screen"
-zw_keys space
-pixel_within 20 121 89 0000AA || zw_fail "no board after the title"
+zw_end_title
 
 for ((row = 1; row <= 7; row++)); do
   for ((column = 1; column <= 4; column++)); do place_peg "$row" "$column" "$column"; done
@@ -88,12 +62,7 @@ for ((row = 1; row <= 7; row++)); do
   # The same four colours in their places may have found the code: four green squares.
   [ "$(zw_pixel "$shot" 399 $((198 + 34 * (7 - row))))" = 000000 ] || break
 done
-for ((i = 0; i < 300; i++)); do
-  name_entry_shown && break
-  kill -0 "$zw_app_pid" 2>/dev/null || zw_fail "the program ended before the name entry"
-  sleep 0.1
-done
-name_entry_shown || zw_fail "no name entry after the game"
+zw_wait_for -t 30 "no name entry after the game" name_entry_shown
 zw_expect_eq "the first entry before the hang-up" QUA-PIX "$(head -c 7 quorz.dat)"
 
 kill -HUP "$zw_app_pid"

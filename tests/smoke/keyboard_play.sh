@@ -20,16 +20,8 @@ shot="$zw_work/shot.png"
 look() { zw_screenshot "$shot"; }
 
 # Waits up to 20 s until the command holds for a fresh screenshot.
-wait_until() {  # what command...
-  local what="$1" i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    look
-    "$@" && return 0
-    sleep 0.1
-  done
-  zw_fail "$what"
-}
+looked() { look; "$@"; }
+wait_until() { zw_wait_for -t 20 "$1" looked "${@:2}"; }  # what command...
 pixel_is() { [ "$(zw_pixel "$shot" "$1" "$2")" = "$3" ]; }
 pixel_is_not() { [ "$(zw_pixel "$shot" "$1" "$2")" != "$3" ]; }
 # The pointer's arrow at its home: the white of its second row on the carrier's black.
@@ -38,6 +30,11 @@ pointer_at_home() { pixel_is $((home_x + 1)) $((home_y + 2)) FFFFFF; }
 name_entry_open() { pixel_is 320 150 "$black"; }
 answered() { pointer_at_home || name_entry_open; }
 not_at_home() { ! pointer_at_home; }
+# The name entry's magnifier stem, drawn last when it opens; its name line
+# with a letter in it; its frame, yellow at the left.
+stem_drawn() { pixel_is 307 218 0000FF; }
+letter_in_name() { [ "$(convert "$shot" -crop 48x40+296+268 -depth 8 txt:- | grep -c '#FFFF55')" -gt 0 ]; }
+name_entry_closed() { ! pixel_is 19 250 FFFF55; }
 
 # Presses a key n times.
 press_times() {  # n key
@@ -65,11 +62,7 @@ zw_wait_window 20
 wait_until "no title screen" pixel_is_not 320 104 "$black"
 zw_keys F6
 conf="$XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf"
-for ((i = 0; i < 100; i++)); do
-  grep -q '^keyboard = on$' "$conf" 2>/dev/null && break
-  sleep 0.05
-done
-grep -q '^keyboard = on$' "$conf" || zw_fail "F6 did not keep keyboard play in the settings file"
+zw_wait_for -t 5 "F6 did not keep keyboard play in the settings file" zw_has_line "$conf" '^keyboard = on$'
 zw_keys space  # the title shows no pointer: Space is the game's key
 wait_until "no board after Space on the title" pixel_is 121 89 "$board"
 wait_until "no pointer at its home on the board" pointer_at_home
@@ -123,20 +116,21 @@ done
 [ -n "$won" ] || zw_fail "the code was not broken in seven rows: ${history[*]}"
 
 # The name entry: its panel, then Space picks the letter under the magnifier
-# and Enter is OK. The entry reads the pointer while it hides it.
+# and Enter is OK. The keys are the pointer's only while the entry reads it:
+# from the end of its opening (the magnifier's stem drawn) on, but not in the
+# short pause after a pick, where Enter is the game's key; so Enter goes
+# again until the entry closes.
 wait_until "no name entry after the win" name_entry_open
-sleep 1
+wait_until "the name entry did not finish opening" stem_drawn
 xdotool key space
-sleep 1
-xdotool key Return
-sleep 2
+wait_until "no letter picked in the name entry" letter_in_name
+for ((try = 0; ; try++)); do
+  ((try < 10)) || zw_fail "Enter did not end the name entry"
+  xdotool key Return
+  zw_holds_within 1 looked name_entry_closed && break
+done
 zw_keys x  # ends the score board
-sleep 2
-zw_keys n
-sleep 2
-zw_keys x  # ends the farewell
-zw_wait_exit 20
-zw_expect_eq "exit status after the farewell" 0 "$zw_status"
+zw_say_no_and_leave
 record="$(head -c 7 quorz.dat)"
 zw_expect_eq "the name in the score file's first record" "Q      " "$record"
 echo "keyboard_play: won in row $won; all checks passed"

@@ -51,8 +51,10 @@ zw_cleanup() {
 trap zw_cleanup EXIT
 trap 'exit 130' INT TERM
 
+# A script may define zw_on_fail to add what it knows to a failure's report.
 zw_fail() {
   echo "FAIL: $*" >&2
+  if declare -F zw_on_fail >/dev/null; then zw_on_fail >&2; fi
   if [ -s "$zw_work/app.err" ]; then
     echo "--- the executable's error output:" >&2
     tail -n 20 "$zw_work/app.err" >&2
@@ -106,6 +108,10 @@ zw_start_wm() {
 # libraries (D-Bus, the GL driver) keep allocations to the end of the process
 # and their stacks cannot be told from ours. The unit tests check for leaks.
 zw_start_app() {
+  # Emptied here: the started program opens them a moment later, and a wait
+  # for their lines must not find the run before's.
+  : >"$zw_work/app.out"
+  : >"$zw_work/app.err"
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$ZW_EXE" "$@" >"$zw_work/app.out" 2>"$zw_work/app.err" &
   zw_app_pid=$!
@@ -200,28 +206,129 @@ zw_wait_exit() {  # timeout
 readonly zw_bars=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
   555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
 
-# Waits up to 10 s for a condition (a command) to hold.
-zw_wait_for() {
-  local what="$1" i
+# The waits below take -t SECONDS first to wait longer or shorter than their
+# 10 s. The seconds count tries (each look's own time comes on top), so that
+# a loaded machine gets as many looks as an idle one. A wait gives up at once,
+# saying so, when the executable has ended meanwhile.
+zw_ended() { [ -n "$zw_app_pid" ] && ! kill -0 "$zw_app_pid" 2>/dev/null; }
+zw_ended_note() { if zw_ended; then echo " (the program has ended)"; fi; }
+
+# True once the command holds, false when it has not within the seconds.
+zw_holds_within() {  # seconds command...
+  local tries=$(($1 * 20)) i
   shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" && return 0
+  for ((i = 0; i < tries; i++)); do
+    "$@" >/dev/null && return 0
+    zw_ended && break
     sleep 0.05
   done
-  zw_fail "$what"
+  "$@" >/dev/null
+}
+
+# A condition: waits until the command holds; fails with "what".
+zw_wait_for() {  # [-t seconds] what command...
+  local seconds=10
+  [ "$1" = -t ] && { seconds="$2"; shift 2; }
+  local what="$1"
+  shift
+  zw_holds_within "$seconds" "$@" || zw_fail "$what$(zw_ended_note)"
 }
 
 # The game's window's size, "W H".
 zw_window_size() { xwininfo -id "$zw_window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs; }
 
-# Waits up to 10 s for a pixel of the screen to take a colour.
-zw_wait_pixel() {  # what x y colour
-  local shot="$zw_work/shot.png" i colour=""
-  for ((i = 0; i < 100; i++)); do
-    zw_screenshot "$shot"
-    colour="$(zw_pixel "$shot" "$2" "$3")"
-    [ "$colour" = "$4" ] && return 0
+# Window pixel (x, y) in a fresh screenshot, $zw_work/shot.png, which the
+# caller may read on; sets zw_seen to its colour. False when the window
+# cannot be read (a window coming back from the task bar is mapped a moment
+# before it can).
+zw_seen=""
+zw_pixel_now() {  # x y
+  if ! import -window "$zw_window" "$zw_work/shot.png" 2>/dev/null; then
+    zw_seen="(not readable)"
+    return 1
+  fi
+  zw_seen="$(zw_pixel "$zw_work/shot.png" "$1" "$2")"
+}
+
+# True once the pixel shows the colour (with "not": any other), false when it
+# has not within the seconds.
+zw_pixel_within() {  # seconds x y [not] colour
+  local tries=$(($1 * 10)) x="$2" y="$3" negate="" i
+  [ "$4" = not ] && negate=1
+  local want="${!#}"
+  for ((i = 0; i < tries; i++)); do
+    if ! zw_pixel_now "$x" "$y"; then
+      :
+    elif [ -n "$negate" ]; then [ "$zw_seen" != "$want" ] && return 0; else [ "$zw_seen" = "$want" ] && return 0; fi
+    zw_ended && return 1
     sleep 0.1
   done
-  zw_fail "$1: pixel ($2, $3) is $colour, expected $4"
+  return 1
+}
+
+# Waits until the pixel shows the colour (with "not": any other); fails with "what".
+zw_wait_pixel() {  # [-t seconds] what x y [not] colour
+  local seconds=10 negate=""
+  [ "$1" = -t ] && { seconds="$2"; shift 2; }
+  local what="$1"
+  shift
+  zw_pixel_within "$seconds" "$@" && return 0
+  [ "$3" = not ] && negate="not "
+  zw_fail "$what: pixel ($1, $2) is $zw_seen, expected $negate${!#}$(zw_ended_note)"
+}
+
+# Waits until the file is there and not empty; fails with "what".
+zw_wait_file() {  # [-t seconds] what file
+  local seconds=10
+  [ "$1" = -t ] && { seconds="$2"; shift 2; }
+  zw_holds_within "$seconds" test -s "$2" || zw_fail "$1$(zw_ended_note)"
+}
+
+# Waits until a line of the file matches the pattern (grep's); fails with
+# "what" and what the file holds.
+zw_has_line() { grep -q -- "$2" "$1" 2>/dev/null; }  # file pattern
+zw_wait_line() {  # [-t seconds] what file pattern
+  local seconds=10
+  [ "$1" = -t ] && { seconds="$2"; shift 2; }
+  zw_holds_within "$seconds" zw_has_line "$2" "$3" ||
+    zw_fail "$1: no line '$3' in $2$(zw_ended_note): $(cat "$2" 2>/dev/null)"
+}
+
+# A click at a window position as a hand makes it: down, a moment, up.
+zw_click() {  # x y [button]
+  xdotool mousemove --window "$zw_window" "$1" "$2" mousedown "${3:-1}"
+  sleep 0.05
+  xdotool mouseup "${3:-1}"
+}
+
+# The game at scale 1 from its start: waits for the title screen's bands,
+# ends it with Space and waits for the board.
+zw_end_title() {  # [what: said after each failure]
+  zw_wait_pixel -t 20 "the title screen's bands${1:+, $1}" 320 104 not 000000
+  zw_keys space
+  zw_wait_pixel -t 20 "the board after the title${1:+, $1}" 121 89 0000AA
+}
+
+# After a game, from the score board on: waits for the prompt box under it
+# (its second frame line yellow), answers "n", waits for the farewell (black
+# where the box was), ends it with a key and expects status 0.
+zw_say_no_and_leave() {  # [what: said after each failure]
+  zw_wait_pixel -t 15 "the prompt box${1:+, $1}" 219 400 FFFF55
+  zw_keys n
+  zw_wait_pixel "the farewell clearing the board${1:+, $1}" 219 400 000000
+  zw_keys x
+  zw_wait_exit 30
+  zw_expect_eq "exit status after the farewell${1:+, $1}" 0 "$zw_status"
+}
+
+# The test card at (left, top), width x height window pixels, in a fresh
+# screenshot: every bar's middle at half the bars' height.
+zw_card_bars_at() {  # left top width height
+  local i x y
+  zw_screenshot "$zw_work/shot.png"
+  y=$(($2 + 200 * $4 / 480))
+  for ((i = 0; i < 16; i++)); do
+    x=$(($1 + (40 * i + 20) * $3 / 640))
+    [ "$(zw_pixel "$zw_work/shot.png" "$x" "$y")" = "${zw_bars[i]}" ] || return 1
+  done
 }

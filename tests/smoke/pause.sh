@@ -12,65 +12,44 @@ shot="$zw_work/shot.png"
 red_columns() {
   convert "$shot" -crop 63x1+453+199 -depth 8 txt:- | grep -c '#AA0000' || true
 }
-wait_pixel() {  # what x y colour
-  local i
-  for ((i = 0; i < 200; i++)); do
-    zw_screenshot "$shot"
-    [ "$(zw_pixel "$shot" "$2" "$3")" = "$4" ] && return 0
-    sleep 0.1
-  done
-  zw_fail "$1: pixel ($2, $3) is $(zw_pixel "$shot" "$2" "$3"), expected $4"
-}
+red_at_least() { zw_screenshot "$shot"; (($(red_columns) >= $1)); }
 # Waits until the clock has turned the given number of columns red.
 wait_red() {  # columns what
-  local i
-  for ((i = 0; i < 300; i++)); do
-    zw_screenshot "$shot"
-    (($(red_columns) >= $1)) && return 0
-    sleep 0.1
-  done
-  zw_fail "$2: $(red_columns) red columns, expected $1"
+  zw_holds_within 30 red_at_least "$1" || zw_fail "$2: $(red_columns) red columns, expected $1"
 }
 # The banner's box in the middle of the window: black, framed in white.
 banner_shown() { [ "$(zw_pixel "$shot" 320 240)" = 000000 ] && [ "$(zw_pixel "$shot" 320 226)" = FFFFFF ]; }
+banner_now() { zw_screenshot "$shot"; banner_shown; }
+no_banner_now() { ! banner_now; }
 
 zw_start_x
 zw_start_wm
 cd "$zw_work"
 zw_start_app --scale 1 --mute
 zw_wait_window 20
-for ((i = 0; i < 100; i++)); do
-  zw_screenshot "$shot"
-  [ "$(zw_pixel "$shot" 320 104)" != 000000 ] && break
-  sleep 0.1
-done
-zw_keys space
-wait_pixel "the board after the title" 121 89 "$board"
+zw_end_title
 wait_red 1 "the first tick"
 
 zw_keys Pause
-sleep 0.5
-zw_screenshot "$shot"
-banner_shown || zw_fail "the window does not say it is paused"
+zw_wait_for -t 5 "the window does not say it is paused" banner_now
 before=$(red_columns)
-sleep 12  # more than a tick
+sleep 12  # more than a tick: the time the clock must stand still
 zw_screenshot "$shot"
 zw_expect_eq "red columns after 12 s of pause" "$before" "$(red_columns)"
 banner_shown || zw_fail "the pause ended by itself"
 zw_keys Escape  # ends the pause; the game, which gives up on Esc, never sees it
-sleep 0.5
-zw_screenshot "$shot"
-! banner_shown || zw_fail "a key did not end the pause"
+zw_wait_for -t 5 "a key did not end the pause" no_banner_now
 wait_red $((before + 1)) "the clock after the pause"
 zw_expect_eq "the code shown (the game got the Esc)" 000000 "$(zw_pixel "$shot" 176 159)"
 
 # Minimised: the clock stands still until the window is back.
 before=$(red_columns)
 xdotool windowminimize --sync "$zw_window"
-sleep 12
+sleep 12  # more than a tick: the time the clock must stand still
 xdotool windowactivate --sync "$zw_window"
-sleep 0.5
-zw_screenshot "$shot"
+viewable() { xwininfo -id "$zw_window" | grep -q 'Map State: IsViewable'; }
+zw_wait_for "the window did not come back" viewable
+zw_wait_pixel "the board once the window is back" 121 89 "$board"
 zw_expect_eq "red columns after 12 s minimised" "$before" "$(red_columns)"
 ! banner_shown || zw_fail "the window still says it is paused after it came back"
 wait_red $((before + 1)) "the clock after the window came back"

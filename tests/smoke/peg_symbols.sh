@@ -10,13 +10,9 @@ conf="$XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf"
 red_x=164 cyan_x=364 tray_y=112
 
 pegs_in_file() { grep '^pegs' "$conf" 2>/dev/null || true; }
+pegs_are() { [ "$(pegs_in_file)" = "$1" ]; }
 wait_for_file() {  # line
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(pegs_in_file)" = "$1" ] && return 0
-    sleep 0.05
-  done
-  zw_fail "the settings file holds '$(pegs_in_file)', not '$1'"
+  zw_holds_within 5 pegs_are "$1" || zw_fail "the settings file holds '$(pegs_in_file)', not '$1'"
 }
 
 zw_start_x

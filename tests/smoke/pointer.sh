@@ -8,22 +8,12 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-fail() {
+# A failure shows the card's last readings.
+zw_on_fail() {
   if [ -f "$zw_work/out" ]; then
-    echo "--- last readings:" >&2
-    tail -n 5 "$zw_work/out" >&2
+    echo "--- last readings:"
+    tail -n 5 "$zw_work/out"
   fi
-  zw_fail "$@"
-}
-
-# Waits up to 10 s for a condition (a command) to hold.
-wait_for() {
-  local what="$1"; shift
-  for _ in $(seq 200); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  fail "$what"
 }
 
 export SDL_VIDEODRIVER=x11
@@ -33,24 +23,26 @@ export SDL_VIDEODRIVER=x11
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 last_is() { [ "$(tail -n 1 "$zw_work/out" 2>/dev/null)" = "pointer $1" ]; }
-expect() { wait_for "expected 'pointer $1' after $2" last_is "$1"; }
+expect() { zw_wait_for "expected 'pointer $1' after $2" last_is "$1"; }
 readings() { wc -l <"$zw_work/out"; }
 
 found_window() {
   win="$(xdotool search --onlyvisible --name '^Zwirbelix$' 2>/dev/null | head -n 1)"
+  zw_window="$win"
   [ -n "$win" ]
 }
 
 start_card() {
   xdotool mousemove 0 0  # off the window, unless it fills the screen
   rm -rf "$XDG_CONFIG_HOME"  # what F10 chose in the run before is not this run's
+  : >"$zw_work/out"  # the card opens it a moment later: no wait may read the run before's
   "$ZW_EXE" --pointer-test --mute "$@" >"$zw_work/out" 2>"$zw_work/app.err" &
   zw_app_pid=$!
   # The first reading comes once the window is shown.
-  wait_for "no reading" test -s "$zw_work/out"
-  wait_for "no window appeared" found_window
+  zw_wait_for "no reading" test -s "$zw_work/out"
+  zw_wait_for "no window appeared" found_window
   if [ "${1:-}" != --fullscreen ]; then
-    [ "$(head -n 1 "$zw_work/out")" = "pointer 320 240 0 shown" ] || fail "the reset did not centre the pointer"
+    [ "$(head -n 1 "$zw_work/out")" = "pointer 320 240 0 shown" ] || zw_fail "the reset did not centre the pointer"
   fi
 }
 
@@ -59,7 +51,7 @@ stop_card() {
   local status=0
   wait "$zw_app_pid" || status=$?
   zw_app_pid=""
-  [ "$status" -eq 0 ] || fail "the card ended with status $status: $(cat "$zw_work/app.err")"
+  [ "$status" -eq 0 ] || zw_fail "the card ended with status $status: $(cat "$zw_work/app.err")"
 }
 
 press() { xdotool key --window "$win" "$1"; }
@@ -98,7 +90,7 @@ pure_of() {  # x, size on screen, canvas size
     m=$(((u - low) < (high - u) ? (u - low) : (high - u)))
     ((m > margin)) && { margin=$m; best=$p; }
   done
-  [ -n "$best" ] || fail "canvas pixel $x has no window pixel of its own at $size window pixels"
+  [ -n "$best" ] || zw_fail "canvas pixel $x has no window pixel of its own at $size window pixels"
   echo "$best"
 }
 
@@ -111,7 +103,7 @@ pointer_at() {
 expect_host_pointer() {
   local want_x want_y
   want_x="$(screen_x "$1")" want_y="$(screen_y "$2")"
-  wait_for "desktop pointer not at ($want_x, $want_y) for canvas ($1, $2) after $3" pointer_at "$want_x" "$want_y"
+  zw_wait_for "desktop pointer not at ($want_x, $want_y) for canvas ($1, $2) after $3" pointer_at "$want_x" "$want_y"
 }
 
 # The colour shown for canvas pixel (x, y), as "r g b".
@@ -121,20 +113,37 @@ colour_at() {
   import -window root -crop "1x1+$x+$y" -depth 8 rgb:- | od -An -tu1 | xargs
 }
 colour_is() { [ "$(colour_at "$1" "$2")" = "$3" ]; }
-expect_colour() { wait_for "canvas ($1, $2) is not '$3' $4 (it is '$(colour_at "$1" "$2")')" colour_is "$@"; }
+expect_colour() { zw_wait_for "canvas ($1, $2) is not '$3' $4 (it is '$(colour_at "$1" "$2")')" colour_is "$@"; }
 
 readonly black="0 0 0" white="255 255 255" blue="0 0 170"
 
-window_size() { xwininfo -id "$win" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs; }
+window_size() { zw_window_size; }
+
+# The inside of the window on the screen, whatever frame a window manager puts around it.
+locate() {
+  origin_x="$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left X: *//p')"
+  origin_y="$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+}
+screen_colour() { import -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tu1 | xargs; }
+# The card drawn where this run expects it: blue at its left edge, black left
+# of it and above it where the window has room there (the window's right part
+# may be off the screen). A window's new size reaches the card a moment after
+# the window system has it.
+placed() {
+  colour_is 0 240 "$blue" || return 1
+  if ((rect_x > 0)); then
+    [ "$(screen_colour $((origin_x + rect_x - 1)) "$(screen_y 240)")" = "$black" ] || return 1
+  fi
+  if ((rect_y > 0)); then [ "$(screen_colour "$(screen_x 320)" $((origin_y + rect_y - 1)))" = "$black" ] || return 1; fi
+}
 
 # One run of the card: the canvas cw x ch window pixels at (rect_x, rect_y)
 # in the window; or scale for 640 scale x 480 scale.
 check_pointer() {
   if [ -n "${scale:-}" ]; then cw=$((640 * scale)) ch=$((480 * scale)); fi
   local where="with the canvas ${cw}x$ch at ($rect_x, $rect_y)"
-  # The inside of the window on the screen, whatever frame a window manager puts around it.
-  origin_x="$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left X: *//p')"
-  origin_y="$(xwininfo -id "$win" | sed -n 's/^ *Absolute upper-left Y: *//p')"
+  locate
+  zw_wait_for "the card is not drawn $where" placed
 
   # Free: the driver follows the desktop pointer; d window pixels are d / scale canvas pixels.
   move_to_canvas 100 300
@@ -177,10 +186,10 @@ check_pointer() {
   xdotool mousemove_relative -- 0 $((40 * ch / 480))
   for _ in $(seq "$ones"); do
     xdotool mousemove_relative -- 1 0
-    sleep 0.1
+    sleep 0.1  # each its own motion, as a slow hand's
   done
   expect "235 145 0 shown" "$ones moves of one window pixel $where"
-  [ "$(readings)" -eq $((mark + 1)) ] || fail "a part of a canvas pixel or a vertical move changed the reading $where"
+  [ "$(readings)" -eq $((mark + 1)) ] || zw_fail "a part of a canvas pixel or a vertical move changed the reading $where"
   xdotool mousemove_relative -- -1000 0
   expect "162 145 0 shown" "a long move left while confined $where"
   xdotool mousemove_relative -- 1000 0
@@ -219,8 +228,7 @@ whole_runs() {
   start_card --scale 1
   xdotool windowsize "$win" 1500 1000
   scale=2 rect_x=110 rect_y=20
-  wait_for "the window did not take its new size" test "$(window_size)" = "1500 1000"
-  sleep 0.5
+  zw_wait_for "the window did not take its new size" test "$(window_size)" = "1500 1000"
   check_pointer
   stop_card
 
@@ -229,8 +237,7 @@ whole_runs() {
   zw_start_wm
   start_card --fullscreen --scale 3
   scale=3 rect_x=64 rect_y=48
-  wait_for "the window did not go fullscreen" test "$(window_size)" = "2048 1536"
-  sleep 0.5
+  zw_wait_for "the window did not go fullscreen" test "$(window_size)" = "2048 1536"
   check_pointer
   stop_card
 }
@@ -244,11 +251,13 @@ fit_runs() {
   # for a frame, 960 x 720.
   start_card
   cw=960 ch=720 rect_x=0 rect_y=0
-  wait_for "the window is not 960 x 720" test "$(window_size)" = "960 720"
+  zw_wait_for "the window is not 960 x 720" test "$(window_size)" = "960 720"
   check_pointer
   # F10: whole-number, the window at scale 1; and back.
   press F10
-  wait_for "F10 did not make the window 640 x 480" test "$(window_size)" = "640 480"
+  zw_wait_for "F10 did not make the window 640 x 480" test "$(window_size)" = "640 480"
+  # The card fills the window both before and after it has the new size:
+  # nothing shows which, so it is given the time.
   sleep 0.5
   scale=1 rect_x=0 rect_y=0
   check_pointer
@@ -258,19 +267,17 @@ fit_runs() {
   scale=""
   start_card --fullscreen
   cw=1024 ch=768 rect_x=171 rect_y=0
-  wait_for "the window did not go fullscreen" test "$(window_size)" = "1366 768"
-  sleep 0.5
+  zw_wait_for "the window did not go fullscreen" test "$(window_size)" = "1366 768"
   check_pointer
   # The bands either side black, the canvas (blue at its edges) right up to them.
   for spot in "0 $black" "170 $black" "171 $blue" "1194 $blue" "1195 $black" "1365 $black"; do
     read -r x want <<<"$spot"
-    got="$(import -window root -crop "1x1+$x+700" -depth 8 rgb:- | od -An -tu1 | xargs)"
+    got="$(screen_colour "$x" 700)"
     zw_expect_eq "screen pixel ($x, 700) fitted in fullscreen" "$want" "$got"
   done
   # F10 in fullscreen: scale 1 in the middle of the screen, the rest black.
   press F10
   scale=1 rect_x=363 rect_y=144
-  sleep 0.5
   check_pointer
   stop_card
 
@@ -283,8 +290,7 @@ fit_runs() {
   start_card --scale fit
   xdotool windowsize "$win" 1253 715
   cw=953 ch=715 rect_x=150 rect_y=0
-  wait_for "the window did not take its new size" test "$(window_size)" = "1253 715"
-  sleep 0.5
+  zw_wait_for "the window did not take its new size" test "$(window_size)" = "1253 715"
   check_pointer
   stop_card
 }

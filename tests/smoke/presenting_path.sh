@@ -15,16 +15,11 @@ gl_libraries() { { grep -oE '/[^ ]*(libGL|libGLX|libEGL|libOpenGL|_dri\.so|libga
 # Runs the title screen with the given environment until its first frame and
 # sets path (renderer, framebuffer acceleration) and gl (the GL libraries mapped).
 run() {  # environment assignments...
+  : >"$zw_work/app.err"  # the program opens it a moment later: the wait must not read the run before's
   env ZW_TRACE_FIRST_FRAME=1 "$@" "$ZW_EXE" --scale 1 --mute >"$zw_work/app.out" 2>"$zw_work/app.err" &
   zw_app_pid=$!
-  local i
-  for ((i = 0; i < 400; i++)); do
-    trace_line >/dev/null && break
-    kill -0 "$zw_app_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  trace_line >/dev/null || zw_fail "no first frame with $*"
-  sleep 0.5
+  zw_wait_for -t 20 "no first frame with $*" trace_line
+  sleep 0.5  # time for a GL library loaded after the first frame, which must not come
   path="$(trace_line | sed -n 's/.*, renderer \(.*\)$/\1/p')"
   gl="$(gl_libraries)"
   zw_stop "$zw_app_pid"

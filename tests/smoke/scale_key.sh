@@ -8,19 +8,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The canvas shown at (left, top), width x height: every bar's middle.
-picture_is() {  # left top width height
-  local shot="$zw_work/shot.png" i x y
-  zw_screenshot "$shot"
-  y=$(($2 + 200 * $4 / 480))
-  for ((i = 0; i < 16; i++)); do
-    x=$(($1 + (40 * i + 20) * $3 / 640))
-    [ "$(zw_pixel "$shot" "$x" "$y")" = "${zw_bars[i]}" ] || return 1
-  done
-}
 expect_picture() {  # what left top width height
   local what="$1"
   shift
-  zw_wait_for "$what: the picture is not the canvas at ($1, $2), $3 x $4" picture_is "$@"
+  zw_wait_for "$what: the picture is not the canvas at ($1, $2), $3 x $4" zw_card_bars_at "$@"
 }
 
 zw_start_x 1366x768x24
@@ -31,16 +22,15 @@ zw_wait_for "the window is not 960 x 720 ($(zw_window_size))" test "$(zw_window_
 xdotool windowmove "$zw_window" 0 0
 xdotool windowsize "$zw_window" 1000 700
 zw_wait_for "the window did not take the size 1000 x 700" test "$(zw_window_size)" = "1000 700"
-sleep 0.5
 expect_picture "fitted in the player's window" 33 0 933 700
 
 zw_keys F10
-sleep 0.5
 expect_picture "whole numbers in the player's window" 180 110 640 480
+sleep 0.5  # time for a change of the window's size, which must not come
 zw_expect_eq "the window's size after F10" "1000 700" "$(zw_window_size)"
 zw_keys F10
-sleep 0.5
 expect_picture "fit again" 33 0 933 700
+sleep 0.5  # time for a change of the window's size, which must not come
 zw_expect_eq "the window's size after the second F10" "1000 700" "$(zw_window_size)"
 
 zw_keys Escape

@@ -16,15 +16,9 @@ start_and_wait_for_error() {  # folder, how to make quorz.dat
   eval "$2"
   zw_start_app --scale 1 --mute
   zw_wait_window 20
-  sleep 1
+  zw_wait_pixel -t 20 "the title screen's bands for $1" 320 104 not 000000
   zw_keys space
-  local i
-  for ((i = 0; i < 200; i++)); do
-    grep -q 'quorz.dat: cannot open: Not a regular file' "$zw_work/app.err" && return 0
-    kill -0 "$zw_app_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  zw_fail "no error line for $1"
+  zw_wait_for "no error line for $1" zw_has_line "$zw_work/app.err" 'quorz.dat: cannot open: Not a regular file'
 }
 
 start_and_wait_for_error fifo "mkfifo quorz.dat"

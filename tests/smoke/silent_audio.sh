@@ -14,7 +14,7 @@ cd "$zw_work/run"
 
 expect_one_line() {  # what
   zw_wait_window 20
-  sleep 1
+  zw_wait_line "no line on standard error, $1" "$zw_work/app.err" 'no audio device'
   zw_close_window "$1"
   zw_wait_exit 10
   zw_expect_eq "exit status, $1" 0 "$zw_status"

@@ -12,20 +12,12 @@ resize() {  # width height
   xdotool windowmove "$zw_window" 0 0  # all of it on the screen, where a screenshot sees it
   xdotool windowsize "$zw_window" "$1" "$2"
   zw_wait_for "the window did not take the size $1 x $2 (it is $(zw_window_size))" test "$(zw_window_size)" = "$1 $2"
-  sleep 0.5
 }
 
 # The canvas shown at (left, top) in a width x height part of the window:
 # every bar's middle at half height, and the black strip below the bars.
 picture_is() {  # left top width height
-  local shot="$zw_work/shot.png" i x y
-  zw_screenshot "$shot"
-  y=$(($2 + 200 * $4 / 480))
-  for ((i = 0; i < 16; i++)); do
-    x=$(($1 + (40 * i + 20) * $3 / 640))
-    [ "$(zw_pixel "$shot" "$x" "$y")" = "${zw_bars[i]}" ] || return 1
-  done
-  [ "$(zw_pixel "$shot" $(($1 + $3 / 2)) $(($2 + 440 * $4 / 480)))" = 000000 ]
+  zw_card_bars_at "$@" && [ "$(zw_pixel "$zw_work/shot.png" $(($1 + $3 / 2)) $(($2 + 440 * $4 / 480)))" = 000000 ]
 }
 expect_picture() {  # what left top width height
   local what="$1"
@@ -57,14 +49,24 @@ zw_expect_eq "exit status of the test card" 0 "$zw_status"
 # The pointer in a shrunk window: window pixel (x, y) is canvas pixel
 # (x * 640 / 400, y * 480 / 300), taken down.
 last_is() { [ "$(tail -n 1 "$zw_work/app.out" 2>/dev/null)" = "pointer $1" ]; }
+# A move to window pixel (x, y) read as the canvas pixel. The window's new
+# size reaches the card a moment after the window system has it; till then
+# the move reads as in the old size, and it is made again, from a pixel away.
+move_reads() {  # x y reading
+  local try
+  for ((try = 0; try < 10; try++)); do
+    xdotool mousemove $((origin_x + $1 - 1)) $((origin_y + $2 - 1)) mousemove $((origin_x + $1)) $((origin_y + $2))
+    zw_holds_within 1 last_is "$3" && return 0
+  done
+  return 1
+}
 xdotool mousemove 1399 1099
 zw_start_app --pointer-test --scale 1 --mute
 zw_wait_window 20
 resize 400 300
 origin_x="$(xwininfo -id "$zw_window" | sed -n 's/^ *Absolute upper-left X: *//p')"
 origin_y="$(xwininfo -id "$zw_window" | sed -n 's/^ *Absolute upper-left Y: *//p')"
-xdotool mousemove $((origin_x + 101)) $((origin_y + 51))
-zw_wait_for "window pixel (101, 51) is not canvas (161, 81): $(tail -n 1 "$zw_work/app.out")" last_is "161 81 0 shown"
+move_reads 101 51 "161 81 0 shown" || zw_fail "window pixel (101, 51) is not canvas (161, 81): $(tail -n 1 "$zw_work/app.out")"
 xdotool mousemove $((origin_x + 399)) $((origin_y + 299))
 zw_wait_for "the window's last pixel is not canvas (638, 478): $(tail -n 1 "$zw_work/app.out")" last_is "638 478 0 shown"
 zw_keys Escape

@@ -4,10 +4,6 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# The sixteen default colours as the window shows them (6-bit components scaled to 8 bits).
-palette=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
-         555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
-
 # Window pixel of canvas pixel (x, y): its top-left window pixel, or with a
 # third argument 1 its bottom-right one.
 window_of() {  # scale x y [last]
@@ -16,17 +12,13 @@ window_of() {  # scale x y [last]
 }
 
 check_card() {  # scale
-  local scale=$1 shot="$zw_work/card-$1.png" i try colour x y
+  local scale=$1 shot="$zw_work/shot.png" i colour x y
   zw_start_app --test-card --scale "$scale"
   zw_wait_window 20
-  # The window may be mapped a moment before its first frame arrives.
-  for ((try = 0; try < 50; try++)); do
-    zw_screenshot "$shot"
-    read -r x y <<<"$(window_of "$scale" 620 200)"
-    colour="$(zw_pixel "$shot" "$x" "$y")"
-    [ "$colour" = "${palette[15]}" ] && break
-    sleep 0.1
-  done
+  # The window may be mapped a moment before its first frame arrives; the
+  # checks below say what is wrong when it does not.
+  read -r x y <<<"$(window_of "$scale" 620 200)"
+  zw_pixel_within 5 "$x" "$y" "${zw_bars[15]}" || true
   local size
   size="$(convert "$shot" -format '%wx%h' info:)"
   zw_expect_eq "window size at scale $scale" "$((640 * scale))x$((480 * scale))" "$size"
@@ -36,11 +28,11 @@ check_card() {  # scale
       # shellcheck disable=SC2086  # three numbers, meant to split
       read -r x y <<<"$(window_of "$scale" $spot)"
       colour="$(zw_pixel "$shot" "$x" "$y")"
-      zw_expect_eq "scale $scale, bar $i at window ($x, $y)" "${palette[$i]}" "$colour"
+      zw_expect_eq "scale $scale, bar $i at window ($x, $y)" "${zw_bars[$i]}" "$colour"
     done
     read -r x y <<<"$(window_of "$scale" $((40 * i + 20)) 400)"
     colour="$(zw_pixel "$shot" "$x" "$y")"
-    zw_expect_eq "scale $scale, below bar $i at window ($x, $y)" "${palette[0]}" "$colour"
+    zw_expect_eq "scale $scale, below bar $i at window ($x, $y)" "${zw_bars[0]}" "$colour"
   done
   zw_keys Escape
   zw_wait_exit 10

@@ -14,7 +14,7 @@ cd "$start_dir"
 # Starts the game with --user-data and the environment given, ends the title
 # screen and waits for the score table in the folder expected.
 expect_score_file_in() {  # folder, what, env assignments...
-  local folder="$1" what="$2" i
+  local folder="$1" what="$2"
   shift 2
   rm -rf "$home/.local" "$zw_work/data"
   env -u XDG_DATA_HOME HOME="$home" "$@" \
@@ -23,11 +23,7 @@ expect_score_file_in() {  # folder, what, env assignments...
   zw_app_pid=$!
   zw_wait_window 20
   zw_keys space  # the table is read once the title screen ends
-  for ((i = 0; i < 200; i++)); do
-    [ -f "$folder/quorz.dat" ] && break
-    sleep 0.05
-  done
-  [ -f "$folder/quorz.dat" ] || zw_fail "$what: no score file in $folder"
+  zw_wait_for "$what: no score file in $folder" test -f "$folder/quorz.dat"
   zw_expect_eq "$what: mode of $folder" 700 "$(stat -c %a "$folder")"
   [ ! -e "$start_dir/quorz.dat" ] || zw_fail "$what: a score file in the folder the game was started from"
   zw_stop "$zw_app_pid"
