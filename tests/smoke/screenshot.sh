@@ -13,25 +13,15 @@ zw_start_app --test-card --scale 1 --mute
 zw_wait_window 20
 
 # The window once its first frame is there (the white bar is the last one).
-for ((try = 0; try < 50; try++)); do
-  zw_screenshot "$zw_work/window.png"
-  [ "$(zw_pixel "$zw_work/window.png" 620 200)" = FFFFFF ] && break
-  sleep 0.1
-done
+zw_wait_pixel "the card's first frame" 620 200 FFFFFF
+zw_screenshot "$zw_work/window.png"
 
 shots_taken() { [ "$(grep -c 'screenshot' "$zw_work/app.out" 2>/dev/null)" -ge "$1" ]; }
-await_shots() {
-  for ((try = 0; try < 100; try++)); do
-    shots_taken "$1" && return 0
-    sleep 0.05
-  done
-  zw_fail "no line for screenshot $1: $(cat "$zw_work/app.out")"
-}
 
 zw_keys F12
-await_shots 1
+zw_wait_for "no line for screenshot 1" shots_taken 1
 zw_keys F12
-await_shots 2
+zw_wait_for "no line for screenshot 2" shots_taken 2
 zw_expect_eq "the lines naming the screenshots" \
   "zwirbelix: screenshot zwirbelix-0001.png
 zwirbelix: screenshot zwirbelix-0003.png" "$(cat "$zw_work/app.out")"

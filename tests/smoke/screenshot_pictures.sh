@@ -12,48 +12,33 @@ mkdir -p "$XDG_CONFIG_HOME" "$HOME/Bilder" "$zw_work/play"
 printf '%s\n' 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 shot="$zw_work/window.png"
 
-await_line() {  # file pattern
-  local i
-  for ((i = 0; i < 100; i++)); do
-    grep -q "$2" "$1" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  zw_fail "no line '$2' in $1: $(cat "$1")"
+# White letters on black near the bottom of the window, over the card.
+notice_shown() {
+  zw_screenshot "$shot"
+  [ "$(convert "$shot" -crop 600x30+20+440 -depth 8 txt:- | grep -c '#FFFFFF')" -gt 100 ]
+}
+# The window, pixel for pixel, is the screenshot: no notice over it.
+window_is_the_screenshot() {
+  zw_screenshot "$shot"
+  [ "$(compare -metric AE "$HOME/Bilder/zwirbelix/zwirbelix-0001.png" "$shot" null: 2>&1)" = 0 ]
 }
 
 zw_start_x
 cd "$zw_work/play"
 zw_start_app --test-card --scale 1 --mute
 zw_wait_window 20
-for ((try = 0; try < 50; try++)); do
-  zw_screenshot "$shot"
-  [ "$(zw_pixel "$shot" 620 200)" = FFFFFF ] && break
-  sleep 0.1
-done
+zw_wait_pixel "the card's first frame" 620 200 FFFFFF
 zw_keys F12
-await_line "$zw_work/app.out" screenshot
+zw_wait_line "no screenshot line" "$zw_work/app.out" screenshot
 zw_expect_eq "the line naming the screenshot" "zwirbelix: screenshot $HOME/Bilder/zwirbelix/zwirbelix-0001.png" \
   "$(cat "$zw_work/app.out")"
 [ -z "$(ls)" ] || zw_fail "a file in the working folder: $(ls)"
-# The notice near the bottom of the window: white letters on black over the card.
-notice=""
-for ((try = 0; try < 50; try++)); do
-  zw_screenshot "$shot"
-  if [ "$(convert "$shot" -crop 600x30+20+440 -depth 8 txt:- | grep -c '#FFFFFF')" -gt 100 ]; then
-    notice=1
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$notice" ] || zw_fail "no notice in the window after F12"
+zw_wait_for "no notice in the window after F12" notice_shown
 zw_screenshot "$zw_work/with-notice.png"
 differing="$(compare -metric AE "$HOME/Bilder/zwirbelix/zwirbelix-0001.png" "$zw_work/with-notice.png" null: 2>&1)" || true
 [ "$differing" != 0 ] || zw_fail "the window showed no notice"
 # Gone after a few seconds; the window then is the screenshot again.
-sleep 4
-zw_screenshot "$shot"
-differing="$(compare -metric AE "$HOME/Bilder/zwirbelix/zwirbelix-0001.png" "$shot" null: 2>&1)" || true
-zw_expect_eq "pixels differing between the screenshot and the window once the notice is gone" 0 "$differing"
+zw_wait_for -t 8 "the notice did not go: the window is not the screenshot again" window_is_the_screenshot
 zw_keys Escape
 zw_wait_exit 10
 zw_expect_eq "exit status after Esc" 0 "$zw_status"
@@ -63,9 +48,9 @@ rm -rf "$HOME/Bilder" "$XDG_CONFIG_HOME/user-dirs.dirs"
 export XDG_DATA_HOME="$zw_work/data"
 zw_start_app --test-card --scale 1 --mute --user-data
 zw_wait_window 20
-sleep 1
+zw_wait_pixel "the card's first frame" 620 200 FFFFFF
 zw_keys F12
-await_line "$zw_work/app.out" screenshot
+zw_wait_line "no screenshot line" "$zw_work/app.out" screenshot
 zw_expect_eq "the line naming the screenshot" "zwirbelix: screenshot $HOME/Pictures/zwirbelix/zwirbelix-0001.png" \
   "$(cat "$zw_work/app.out")"
 [ -s "$HOME/Pictures/zwirbelix/zwirbelix-0001.png" ] || zw_fail "no screenshot in the folder made for it"

@@ -11,22 +11,12 @@ conf="$XDG_CONFIG_HOME/zwirbelix/zwirbelix.conf"
 # F9 opens the audio device: one that answers at once, whatever this machine has.
 export SDL_AUDIODRIVER=dummy
 settings_line() { grep -m1 '^zwirbelix: scale ' "$zw_work/app.err" 2>/dev/null; }
-window_size() { xwininfo -id "$zw_window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | xargs; }
-wait_for() {  # what, command...
-  local what="$1" i
-  shift
-  for ((i = 0; i < 200; i++)); do
-    "$@" >/dev/null && return 0
-    sleep 0.05
-  done
-  zw_fail "$what"
-}
 # The settings lines of the file, without its comment.
 settings_in_file() { grep -v '^#' "$conf" 2>/dev/null | xargs -d '\n' printf '%s; '; }
 start() {
   ZW_TRACE_FIRST_FRAME=1 zw_start_app --test-card "$@"
   zw_wait_window 20
-  wait_for "no settings line" settings_line
+  zw_wait_for "no settings line" settings_line
 }
 stop() {
   zw_keys Escape
@@ -43,15 +33,15 @@ zw_expect_eq "the first start's settings" "zwirbelix: scale whole, fullscreen of
 [ ! -e "$conf" ] || zw_fail "the settings file was written at start"
 zw_keys F11
 # Only what the key changed: this start's --mute is not the file's.
-wait_for "F11 wrote no fullscreen = on: $(settings_in_file)" test "$(settings_in_file)" = "fullscreen = on; "
-wait_for "the window did not go fullscreen" test "$(window_size)" = "1920 1080"
+zw_wait_for "F11 wrote no fullscreen = on: $(settings_in_file)" test "$(settings_in_file)" = "fullscreen = on; "
+zw_wait_for "the window did not go fullscreen" test "$(zw_window_size)" = "1920 1080"
 zw_keys F9
-wait_for "F9 wrote no sound = on: $(settings_in_file)" test "$(settings_in_file)" = "fullscreen = on; sound = on; "
+zw_wait_for "F9 wrote no sound = on: $(settings_in_file)" test "$(settings_in_file)" = "fullscreen = on; sound = on; "
 zw_keys F9
-wait_for "F9 wrote no sound = off: $(settings_in_file)" test "$(settings_in_file)" = "fullscreen = on; sound = off; "
+zw_wait_for "F9 wrote no sound = off: $(settings_in_file)" test "$(settings_in_file)" = "fullscreen = on; sound = off; "
 # Fullscreen is fitted unless chosen otherwise; F10 chooses whole numbers.
 zw_keys F10
-wait_for "F10 wrote no scale = whole: $(settings_in_file)" \
+zw_wait_for "F10 wrote no scale = whole: $(settings_in_file)" \
   test "$(settings_in_file)" = "fullscreen = on; scale = whole; sound = off; "
 stop
 files=("$XDG_CONFIG_HOME"/zwirbelix/*)
@@ -60,7 +50,7 @@ zw_expect_eq "the files in the settings folder" "$conf" "${files[*]}"
 # The next start takes them up.
 start
 zw_expect_eq "the settings a restart took up" "zwirbelix: scale whole, fullscreen on, sound off" "$(settings_line)"
-wait_for "the window did not start fullscreen" test "$(window_size)" = "1920 1080"
+zw_wait_for "the window did not start fullscreen" test "$(zw_window_size)" = "1920 1080"
 stop
 # The command line wins, for this start only.
 start --scale fit
@@ -79,7 +69,7 @@ zw_expect_eq "what is said of the broken line" \
 # Another game's F8 meanwhile; this one's F9 keeps it and the broken line.
 printf 'captions = on\n' >>"$conf"
 zw_keys F9
-wait_for "F9 wrote no sound = on: $(settings_in_file)" \
+zw_wait_for "F9 wrote no sound = on: $(settings_in_file)" \
   test "$(settings_in_file)" = "fullscreen = on; scale = huge; sound = on; captions = on; "
 stop
 echo "settings: all checks passed"
