@@ -10,11 +10,20 @@ import { toggleFullscreen } from './screen.js';
 // the program's table: one a line, n or c, the key, a tab and the code (a
 // character below 256, else 256 and the scan code).
 const named = new Map(), characters = new Map();
+// Keys pressed while the program is still loading wait for its table, so
+// that none is lost: the game reads them once it runs, as it always did.
+let early = [];
 export const setKeyTable = (text) => {
   for (const line of text.split('\n')) {
     const tab = line.indexOf('\t');
     if (tab < 0) continue;
     (line[0] === 'n' ? named : characters).set(line.slice(1, tab), Number(line.slice(tab + 1)));
+  }
+  const waiting = early;
+  early = null;
+  for (const e of waiting) {
+    const key = keyOf(e);
+    if (key >= 0) pushKey(key);
   }
 };
 
@@ -35,6 +44,13 @@ document.addEventListener('keydown', (e) => {
   // Enter and Space on the focused Pause button are its own click.
   if (e.target === pauseButton && (e.key === 'Enter' || e.key === ' ')) return;
   if (endedPause()) { e.preventDefault(); return; }
+  if (early) {
+    // The table is not here yet: what the browser would do with the key is
+    // kept from it as it will be once the table is (Ctrl+letter stays the browser's).
+    if (!e.ctrlKey && !e.metaKey) e.preventDefault();
+    early.push({ key: e.key, code: e.code, ctrlKey: e.ctrlKey, altKey: e.altKey, metaKey: e.metaKey });
+    return;
+  }
   const key = keyOf(e);
   if (key < 0) return;
   // Ctrl+letter still reaches the browser's own shortcuts.
