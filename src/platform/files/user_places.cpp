@@ -111,7 +111,9 @@ std::string shownPath(const std::string& path) {
   const std::string home = withoutTrailingSlashes(homeFolder());
   if (home.size() > 1 && path.size() > home.size() && path.compare(0, home.size(), home) == 0 &&
       path[home.size()] == '/') {
-    return "~" + path.substr(home.size());
+    std::string shown = "~";
+    shown += std::string_view(path).substr(home.size());
+    return shown;
   }
   return path;
 }
