@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   const auto replay = parseReplay(text, error);
   if (!replay) {
-    if (error.rfind("line ", 0) != 0 || error.find('\n') != std::string::npos) fuzz::fail("refused without one line: " + error);
+    if (error.rfind("line ", 0) != 0 || error.find('\n') != std::string::npos)
+      fuzz::fail("refused without one line: " + error);
     return 0;
   }
   const std::string written = formatReplay(*replay);

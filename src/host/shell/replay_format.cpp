@@ -173,7 +173,8 @@ std::optional<std::string> unescapeKey(std::string_view text) {
 }
 
 std::string formatReplay(const Replay& replay) {
-  std::string text = std::string(kMagic) + " " + std::to_string(kReplayFormatVersion) + " zwirbelix " + replay.program + "\n";
+  std::string text =
+      std::string(kMagic) + " " + std::to_string(kReplayFormatVersion) + " zwirbelix " + replay.program + "\n";
   const std::int64_t t = replay.timeOfDayAtStartMicros;
   char start[64];
   std::snprintf(start, sizeof start, "start %02lld:%02lld:%02lld.%06lld %04d-%02u-%02u\n",
@@ -243,7 +244,8 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
       if (replay.events.size() >= kReplayMostEvents) return refuse("more events than any game holds");
       ReplayEvent event;
       if (const std::string why = eventOf(words, event); !why.empty()) return refuse(why);
-      if (!replay.events.empty() && event.micros < replay.events.back().micros) return refuse("the time goes backwards");
+      if (!replay.events.empty() && event.micros < replay.events.back().micros)
+        return refuse("the time goes backwards");
       replay.events.push_back(std::move(event));
     }
   }

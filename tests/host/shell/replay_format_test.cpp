@@ -23,10 +23,10 @@ Replay sample() {
     return e;
   };
   r.events = {
-      event(Kind::key, 1'520'000, "a", 0, 0, 0),          event(Kind::key, 1'520'000, {'\0', 'H'}, 0, 0, 0),
-      event(Kind::key, 1'600'000, " ", 0, 0, 0),          event(Kind::key, 1'600'000, "\\", 0, 0, 0),
-      event(Kind::key, 1'600'000, "\xE1", 0, 0, 0),       event(Kind::pointerTo, 2'100'000, "", 639, 0, 0),
-      event(Kind::pointerBy, 2'150'000, "", -3, 5, 0),    event(Kind::buttons, 2'200'000, "", 0, 0, 3),
+      event(Kind::key, 1'520'000, "a", 0, 0, 0),       event(Kind::key, 1'520'000, {'\0', 'H'}, 0, 0, 0),
+      event(Kind::key, 1'600'000, " ", 0, 0, 0),       event(Kind::key, 1'600'000, "\\", 0, 0, 0),
+      event(Kind::key, 1'600'000, "\xE1", 0, 0, 0),    event(Kind::pointerTo, 2'100'000, "", 639, 0, 0),
+      event(Kind::pointerBy, 2'150'000, "", -3, 5, 0), event(Kind::buttons, 2'200'000, "", 0, 0, 3),
       event(Kind::close, 9'000'000, "", 0, 0, 0),
   };
   return r;
@@ -58,11 +58,11 @@ TEST(ReplayFormat, AcceptsTheEdgesOfWhatAGameHolds) {
     std::size_t events;
   };
   const std::vector<Case> cases = {
-      {"", 0},                                              // no input at all
-      {"key 0 a\nkey 0 b\n", 2},                            // at the same moment
-      {"to 5 32767 32767\nby 5 -32767 32767\n", 2},         // the farthest reach
-      {"buttons 129600000000 0\n", 1},                      // the latest moment
-      {"close 7", 1},                                       // no line end at the end
+      {"", 0},                                       // no input at all
+      {"key 0 a\nkey 0 b\n", 2},                     // at the same moment
+      {"to 5 32767 32767\nby 5 -32767 32767\n", 2},  // the farthest reach
+      {"buttons 129600000000 0\n", 1},               // the latest moment
+      {"close 7", 1},                                // no line end at the end
   };
   for (const Case& c : cases) {
     std::string error;
