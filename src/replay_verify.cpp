@@ -11,8 +11,8 @@
 
 namespace zwirbelix {
 
-ReplayOutcome verifyReplay(const Replay& replay, const std::string& dataFolder,
-                           const ReplayStep& prepare, const ReplayStep& finish) {
+ReplayOutcome verifyReplay(const Replay& replay, const std::string& dataFolder, const ReplayStep& prepare,
+                           const ReplayStep& finish) {
   const std::unique_ptr<HeadlessHost> host = replayHost(replay);
   Machine machine(*host);
   machine.logClips = false;

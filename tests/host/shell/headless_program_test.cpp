@@ -1,8 +1,7 @@
 // The headless program's --verify as a player runs it: a recorded game says
 // how it came out, a damaged file one line and status 1.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,7 +78,10 @@ TEST(HeadlessProgram, RefusesABadReplayInOneLineWithStatusOne) {
        "zwirbelix-headless: bad.zwr: line 1: a replay of format 2, this program reads format 1\n"},
       {"zwirbelix-replay 1 zwirbelix 0.1.0\nstart 10:00:00.000000 2026-12-23\nkey 9 a\nkey 8 b\n",
        "zwirbelix-headless: bad.zwr: line 4: the time goes backwards\n"},
-      {std::string("\x7f" "ELF\x02\x01\x01", 7), "zwirbelix-headless: bad.zwr: line 1: a byte that no replay holds\n"},
+      {std::string("\x7f"
+                   "ELF\x02\x01\x01",
+                   7),
+       "zwirbelix-headless: bad.zwr: line 1: a byte that no replay holds\n"},
   };
   for (const Case& c : cases) {
     writeText("bad.zwr", c.text);
