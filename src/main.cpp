@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,8 +22,10 @@
 #include "host/sdl/pictures_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_settings.h"
+#include "host/shell/recorder.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/files/replace_file.h"
 #include "platform/files/user_places.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -35,12 +38,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zwirbelix [--fullscreen] [--scale N|whole|fit] [--mute] [--user-data] [--help] [--version]\n"
+    "usage: zwirbelix [--fullscreen] [--scale N|whole|fit] [--mute] [--user-data] [--record FILE] [--help]\n"
+    "                 [--version]\n"
     "  --fullscreen  start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --scale N     show every pixel as N x N window pixels (whole: the largest that fits)\n"
     "  --scale fit   fill the window or screen, the picture's shape kept (F10 toggles)\n"
     "  --mute        play without sound, at the same pace (F9 toggles)\n"
     "  --user-data   keep the score table in $XDG_DATA_HOME/zwirbelix, not the current folder\n"
+    "  --record FILE write the game's input to FILE when the program ends, to be played back\n"
     "  --help        show this help\n"
     "  --version     show the version\n";
 
@@ -133,6 +138,18 @@ void openClosedStandardStreams() {
 // closed pipe (the screenshot line on a closed output) fails that write only.
 void hangUp(int) { raise(SIGTERM); }
 
+// The recording is written however the program ends: the prompt's N, the
+// window closed, a signal, an error that stops the game.
+struct RecordingOnExit {
+  std::string path;
+  std::optional<zwirbelix::Recorder> recorder;
+  ~RecordingOnExit() {
+    if (!recorder) return;
+    if (const std::string why = recorder->write(path); !why.empty())
+      std::fprintf(stderr, "zwirbelix: %s\n", why.c_str());
+  }
+};
+
 void handleHangUpAndBrokenPipes() {
   struct sigaction current {};
   if (sigaction(SIGHUP, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
@@ -156,6 +173,7 @@ int main(int argc, char** argv) {
   bool testCard = false;
   bool pointerTest = false;
   bool userData = false;
+  std::string recordPath;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -176,6 +194,9 @@ int main(int argc, char** argv) {
       commandLine.sound = false;
     } else if (arg == "--user-data") {
       userData = true;
+    } else if (arg == "--record") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return usageError("--record needs a file");
+      recordPath = argv[++i];
     } else if (arg == "--scale") {
       if (i + 1 >= argc) return usageError("--scale needs a number or fit");
       commandLine.scale = zwirbelix::parseScale(argv[++i]);
@@ -193,6 +214,16 @@ int main(int argc, char** argv) {
     if (const int error = zwirbelix::makeFolders(dataFolder, 0700); error != 0) {
       std::fprintf(stderr, "zwirbelix: cannot create the data folder %s: %s\n", dataFolder.c_str(),
                    std::strerror(error));
+      return 1;
+    }
+  }
+
+  // A file that cannot be written is said before the game, not after it.
+  if (!recordPath.empty()) {
+    zwirbelix::FileCalls calls;
+    if (const zwirbelix::FileError error = zwirbelix::checkReplaceable(calls, recordPath)) {
+      std::fprintf(stderr, "zwirbelix: cannot %s the replay %s: %s\n", error.action.c_str(),
+                   zwirbelix::shownPath(recordPath).c_str(), error.reason.c_str());
       return 1;
     }
   }
@@ -226,6 +257,8 @@ int main(int argc, char** argv) {
     zwirbelix::Machine machine(host);
     machine.logClips = false;
     machine.dataFolder = dataFolder;
+    RecordingOnExit recording{recordPath, {}};
+    if (!recordPath.empty() && !testCard && !pointerTest) recording.recorder.emplace(machine, ZW_VERSION);
     if (!testCard && !pointerTest) return zwirbelix::runProgram(machine);
     try {
       if (pointerTest) {

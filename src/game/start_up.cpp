@@ -63,6 +63,15 @@ void runOnce(Machine& m, const RunWatch& watch) {
   } catch (const GameOver& over) {
     how = over.how;
   }
+  if (watch.gameEnding) watch.gameEnding(*game);
+  // The ending leaves by a restart or the end of the program, never by returning.
+  struct Finished {
+    const RunWatch& watch;
+    const Game& game;
+    ~Finished() {
+      if (watch.gameFinished) watch.gameFinished(game);
+    }
+  } finished{watch, *game};
   // The clock's last tick may have abandoned a peg move halfway.
   takeBackMove(m, game->mouse, game->pictures, game->layout, game->move);
   runEnding(*game, how);

@@ -15,6 +15,10 @@ struct Restart {};
 // Game, before its start-up.
 struct RunWatch {
   std::function<void(Game&)> gameCreated;
+  // A game has ended and its ending begins: the table is still as it was before.
+  std::function<void(const Game&)> gameEnding;
+  // Its ending is over (the time shown, the game ranked), however it was left.
+  std::function<void(const Game&)> gameFinished;
 };
 
 // The whole program on a machine: every run from start-up to the end.

@@ -102,6 +102,7 @@ bool MouseDriver::moveClamped(int x, int y) {
 }
 
 void MouseDriver::setButtons(int buttons) {
+  if (watch_) watch_->buttonsSet(buttons);
   buttons &= kLeftButton | kRightButton;
   if (buttons == buttons_) return;
   unreadPresses_ |= buttons & ~buttons_;
@@ -109,9 +110,15 @@ void MouseDriver::setButtons(int buttons) {
   ++readingChanges_;
 }
 
-void MouseDriver::moveTo(int x, int y) { moveClamped(x, y); }
+void MouseDriver::moveTo(int x, int y) {
+  if (watch_) watch_->pointerMovedTo(x, y);
+  moveClamped(x, y);
+}
 
-void MouseDriver::moveBy(int dx, int dy) { moveClamped(x_ + dx, y_ + dy); }
+void MouseDriver::moveBy(int dx, int dy) {
+  if (watch_) watch_->pointerMovedBy(dx, dy);
+  moveClamped(x_ + dx, y_ + dy);
+}
 
 bool MouseDriver::confined() const {
   return rangeX_ != MouseRange{0, kScreenWidth - 1} || rangeY_ != MouseRange{0, kScreenHeight - 1};

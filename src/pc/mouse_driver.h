@@ -27,6 +27,16 @@ namespace zwirbelix::pc {
 class InterruptTable;
 struct Registers;
 
+// Sees what the host does to the pointer, in order, before the driver takes
+// it: a recorder around the game listens here.
+class HostPointerWatch {
+ public:
+  virtual ~HostPointerWatch() = default;
+  virtual void pointerMovedTo(int x, int y) = 0;
+  virtual void pointerMovedBy(int dx, int dy) = 0;
+  virtual void buttonsSet(int buttons) = 0;
+};
+
 struct MouseRange {
   int min = 0, max = 0;
   bool operator==(const MouseRange&) const = default;
@@ -53,6 +63,8 @@ class MouseDriver {
   void setButtons(int buttons);
   void moveTo(int x, int y);  // absolute, canvas pixels, clamped into the ranges
   void moveBy(int dx, int dy);
+  // None by default.
+  void watchHost(HostPointerWatch* watch) { watch_ = watch; }
 
   int x() const { return x_; }
   int y() const { return y_; }
@@ -91,6 +103,7 @@ class MouseDriver {
   std::uint64_t placements_ = 0;
   std::uint64_t reads_ = 0;
   std::uint64_t readingChanges_ = 0;
+  HostPointerWatch* watch_ = nullptr;
 };
 
 }  // namespace zwirbelix::pc

@@ -85,8 +85,13 @@ std::string todayDate(Machine& m) {
 
 std::string environmentVariable(Machine& m, const std::string& name) { return m.environment.lookup(name).value_or(""); }
 
-void eventCheckpoint(Machine& m) {
+void takeInInput(Machine& m) {
   m.host.pumpEvents(m);
+  if (m.keyboard.tap) m.keyboard.tap->takenIn(m);
+}
+
+void eventCheckpoint(Machine& m) {
+  takeInInput(m);
   if (m.quitRequested) throw ProgramExit{0};
   deliverDuePeriodicEvent(m);
   // A long stretch of drawing without a wait still reaches the screen.
@@ -131,7 +136,7 @@ bool OutsideWait::keepWaiting() {
   m_.lastPresentMicros = m_.nowMicros();
   m_.host.present(m_);
   m_.host.idleUntil(m_, m_.nowMicros() + kOutsideLookMicros);
-  m_.host.pumpEvents(m_);
+  takeInInput(m_);
   std::this_thread::sleep_until(std::min(giveUp_, start + kOutsideLeastPause));
   return !m_.quitRequested;
 }

@@ -19,6 +19,8 @@ void sleepSeconds(Machine& m, int seconds);
 std::string todayDate(Machine& m);  // "MM-DD-YYYY"
 std::string environmentVariable(Machine& m, const std::string& name);
 
+// The host moves its pending input into the machine; a tap (input_tap.h) learns that the game can now see it.
+void takeInInput(Machine& m);
 // Between two steps of the flow: input is taken in, a due periodic event is
 // delivered, an overdue frame is shown. Never waits.
 void eventCheckpoint(Machine& m);

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/input_tap.h"
+
 namespace zwirbelix {
 
 class Machine;
@@ -15,7 +17,10 @@ struct Keyboard {
   std::uint64_t presses = 0;      // counts every key ever queued
   std::uint64_t taken = 0;        // counts every key pollKey handed out
 
+  InputTap* tap = nullptr;  // none by default
+
   void press(std::string key) {
+    if (tap) tap->keyPressed(key);
     queue.push_back(std::move(key));
     ++presses;
   }

@@ -67,6 +67,9 @@ class SoakPlayer {
   // Runs every cycle; returns the program's exit status.
   int run();
   int cycles() const { return cycles_; }
+  // The host and machine it plays on, for a test that watches or records the run.
+  HeadlessHost& host() { return host_; }
+  Machine& machine() { return machine_; }
   void keepGoing() { keepGoing_ = true; }
   const std::vector<std::string>& failures() const { return failures_; }
   int failureCount() const { return failureCount_; }

@@ -26,7 +26,10 @@ class HeadlessHost : public Host {
   std::int64_t timeOfDayAtStartMicros() override { return timeOfDay_; }
   std::chrono::year_month_day dateAtStart() override { return date_; }
   void pumpEvents(Machine& machine) override;
-  void present(Machine&) override { ++presents_; }
+  void present(Machine& machine) override {
+    ++presents_;
+    if (presentHook_) presentHook_(machine);
+  }
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   // The script's input wakes an idle by itself; a hook may change the input
   // at any idle, so while one watches, still loops look at every clock tick.
@@ -63,6 +66,8 @@ class HeadlessHost : public Host {
   // Called in every idle; lets a test look at the game while it waits, and
   // change its input, at the clock's pace.
   void setIdleHook(std::function<void(Machine&)> hook) { idleHook_ = std::move(hook); }
+  // Called at every present, with the frame as it would be shown.
+  void setPresentHook(std::function<void(Machine&)> hook) { presentHook_ = std::move(hook); }
 
   int presents() const { return presents_; }
   // Every clip the machine said had started from now on, in order; a long
@@ -85,6 +90,7 @@ class HeadlessHost : public Host {
   std::uint64_t limit_ = 24ULL * 3600 * 1'000'000;
   pc::AudioSink* audioSink_ = nullptr;
   std::function<void(Machine&)> idleHook_;
+  std::function<void(Machine&)> presentHook_;
   int presents_ = 0;
   bool recordClipStarts_ = false;
   std::vector<ClipStart> clipStarts_;

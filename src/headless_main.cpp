@@ -1,0 +1,131 @@
+// The headless program: plays a recorded game back without a window, as fast
+// as it simulates, and says how it came out.
+#include <stdlib.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "host/png/canvas_png.h"
+#include "host/shell/replay_format.h"
+#include "platform/files/file_path.h"
+#include "platform/files/read_file.h"
+#include "platform/files/user_places.h"
+#include "replay_verify.h"
+
+#ifndef ZW_VERSION
+#define ZW_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zwirbelix-headless --verify FILE [--frames DIR] [--help] [--version]\n"
+    "  --verify FILE  play the recorded game in FILE back and print how it came out\n"
+    "  --frames DIR   write every presented frame to DIR as a numbered PNG\n";
+// The most a replay of the longest game the format takes can need.
+constexpr std::size_t kLongestReplayBytes = 96u << 20;
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "zwirbelix-headless: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+// The replay's game files (the score table it starts from and writes) lie in
+// a folder of their own for the run, so the player's own are never touched.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "zwirbelix-replay-XXXXXX").string();
+    if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string verifyPath, framesFolder;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("zwirbelix-headless %s\n", ZW_VERSION);
+      return 0;
+    }
+    if (arg == "--verify" || arg == "--frames") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return usageError(std::string(arg) + " needs a path");
+      (arg == "--verify" ? verifyPath : framesFolder) = argv[++i];
+    } else {
+      return usageError("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  if (verifyPath.empty()) return usageError("nothing to do: --verify FILE plays a replay");
+  const std::string shown = zwirbelix::shownPath(verifyPath);
+  try {
+    zwirbelix::FileCalls calls;
+    std::string text;
+    bool found = false;
+    if (const zwirbelix::FileError error =
+            zwirbelix::readRegularFile(calls, verifyPath, {.bytes = kLongestReplayBytes}, text, found)) {
+      std::fprintf(stderr, "zwirbelix-headless: cannot %s %s: %s\n", error.action.c_str(), shown.c_str(),
+                   error.reason.c_str());
+      return 1;
+    }
+    if (!found) {
+      std::fprintf(stderr, "zwirbelix-headless: %s: no such file\n", shown.c_str());
+      return 1;
+    }
+    std::string why;
+    const auto replay = zwirbelix::parseReplay(text, why);
+    if (!replay) {
+      std::fprintf(stderr, "zwirbelix-headless: %s: %s\n", shown.c_str(), why.c_str());
+      return 1;
+    }
+    if (!framesFolder.empty()) {
+      if (const int error = zwirbelix::makeFolders(framesFolder, 0755); error != 0) {
+        std::fprintf(stderr, "zwirbelix-headless: cannot create %s\n", zwirbelix::shownPath(framesFolder).c_str());
+        return 1;
+      }
+    }
+    ScratchFolder scratch;
+    if (scratch.path().empty()) {
+      std::fputs("zwirbelix-headless: cannot make a folder for the replay's game files\n", stderr);
+      return 1;
+    }
+    bool framesFailed = false;
+    const zwirbelix::ReplayOutcome outcome =
+        zwirbelix::verifyReplay(*replay, scratch.path(), [&](zwirbelix::HeadlessHost& host, zwirbelix::Machine&) {
+          if (framesFolder.empty()) return;
+          host.setPresentHook([&](zwirbelix::Machine& m) {
+            if (!framesFailed && !zwirbelix::writeNumberedCanvasPng(m.canvas, framesFolder, "frame")) {
+              framesFailed = true;
+              std::fprintf(stderr, "zwirbelix-headless: cannot write a frame into %s\n",
+                           zwirbelix::shownPath(framesFolder).c_str());
+            }
+          });
+        });
+    for (const zwirbelix::GameOutcome& game : outcome.games) std::printf("%s\n", zwirbelix::outcomeText(game).c_str());
+    if (outcome.games.empty()) std::puts("no game was played to its end");
+    if (outcome.cutShort) std::puts("the replay ends while the program still waits for the player");
+    return framesFailed ? 1 : 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "zwirbelix-headless: %s\n", error.what());
+    return 1;
+  }
+}

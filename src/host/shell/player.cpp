@@ -1,0 +1,26 @@
+#include "host/shell/player.h"
+
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace zwirbelix {
+
+void applyReplayEvent(Machine& machine, const ReplayEvent& event) {
+  switch (event.kind) {
+    case ReplayEvent::Kind::key: machine.keyboard.press(event.key); break;
+    case ReplayEvent::Kind::pointerTo: machine.pc.mouse.moveTo(event.x, event.y); break;
+    case ReplayEvent::Kind::pointerBy: machine.pc.mouse.moveBy(event.x, event.y); break;
+    case ReplayEvent::Kind::buttons: machine.pc.mouse.setButtons(event.buttons); break;
+    case ReplayEvent::Kind::close: machine.quitRequested = true; break;
+  }
+}
+
+void ReplayFeed::feedDue(Machine& machine, std::uint64_t machineMicros) {
+  while (next_ < replay_.events.size() && replay_.events[next_].micros <= machineMicros) {
+    applyReplayEvent(machine, replay_.events[next_++]);
+  }
+}
+
+std::uint64_t ReplayFeed::nextMicros() const { return done() ? kNeverMicros : replay_.events[next_].micros; }
+
+}  // namespace zwirbelix
