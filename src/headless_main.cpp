@@ -12,6 +12,7 @@
 #include "host/shell/replay_format.h"
 #include "platform/files/file_path.h"
 #include "platform/files/read_file.h"
+#include "platform/files/temporary_file.h"
 #include "platform/files/user_places.h"
 #include "replay_verify.h"
 
@@ -32,27 +33,6 @@ int usageError(const std::string& message) {
   std::fprintf(stderr, "zwirbelix-headless: %s\n%s", message.c_str(), kUsage);
   return 2;
 }
-
-// The replay's game files (the score table it starts from and writes) lie in
-// a folder of their own for the run, so the player's own are never touched.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "zwirbelix-replay-XXXXXX").string();
-    if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
@@ -103,7 +83,7 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    ScratchFolder scratch;
+    zwirbelix::ScratchFolder scratch;
     if (scratch.path().empty()) {
       std::fputs("zwirbelix-headless: cannot make a folder for the replay's game files\n", stderr);
       return 1;

@@ -23,9 +23,12 @@
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_settings.h"
 #include "host/shell/recorder.h"
+#include "host/shell/replay_format.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/files/read_file.h"
 #include "platform/files/replace_file.h"
+#include "platform/files/temporary_file.h"
 #include "platform/files/user_places.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -38,16 +41,20 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zwirbelix [--fullscreen] [--scale N|whole|fit] [--mute] [--user-data] [--record FILE] [--help]\n"
-    "                 [--version]\n"
+    "usage: zwirbelix [--fullscreen] [--scale N|whole|fit] [--mute] [--user-data] [--record FILE]\n"
+    "                 [--replay FILE] [--help] [--version]\n"
     "  --fullscreen  start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --scale N     show every pixel as N x N window pixels (whole: the largest that fits)\n"
     "  --scale fit   fill the window or screen, the picture's shape kept (F10 toggles)\n"
     "  --mute        play without sound, at the same pace (F9 toggles)\n"
     "  --user-data   keep the score table in $XDG_DATA_HOME/zwirbelix, not the current folder\n"
     "  --record FILE write the game's input to FILE when the program ends, to be played back\n"
+    "  --replay FILE play the game recorded in FILE back in the window (] faster, [ slower)\n"
     "  --help        show this help\n"
     "  --version     show the version\n";
+
+// Far more than any game's events take.
+constexpr std::size_t kLongestReplayBytes = 96u << 20;
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "zwirbelix: %s\n%s", message.c_str(), kUsage);
@@ -173,7 +180,7 @@ int main(int argc, char** argv) {
   bool testCard = false;
   bool pointerTest = false;
   bool userData = false;
-  std::string recordPath;
+  std::string recordPath, replayPath;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -197,6 +204,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--record") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return usageError("--record needs a file");
       recordPath = argv[++i];
+    } else if (arg == "--replay") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return usageError("--replay needs a file");
+      replayPath = argv[++i];
     } else if (arg == "--scale") {
       if (i + 1 >= argc) return usageError("--scale needs a number or fit");
       commandLine.scale = zwirbelix::parseScale(argv[++i]);
@@ -228,7 +238,42 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A replay that cannot be read or makes no sense is said before any window opens.
+  std::optional<zwirbelix::Replay> replay;
+  if (!replayPath.empty()) {
+    const std::string shown = zwirbelix::shownPath(replayPath);
+    zwirbelix::FileCalls calls;
+    std::string text, why;
+    bool found = false;
+    if (const zwirbelix::FileError error =
+            zwirbelix::readRegularFile(calls, replayPath, {.bytes = kLongestReplayBytes}, text, found)) {
+      std::fprintf(stderr, "zwirbelix: cannot %s the replay %s: %s\n", error.action.c_str(), shown.c_str(),
+                   error.reason.c_str());
+      return 1;
+    }
+    if (!found) {
+      std::fprintf(stderr, "zwirbelix: the replay %s: no such file\n", shown.c_str());
+      return 1;
+    }
+    replay = zwirbelix::parseReplay(text, why);
+    if (!replay) {
+      std::fprintf(stderr, "zwirbelix: the replay %s: %s\n", shown.c_str(), why.c_str());
+      return 1;
+    }
+  }
+  // A replay's game keeps its score table in a folder of its own: the player's is never touched.
+  std::optional<zwirbelix::ScratchFolder> replayFolder;
+  if (replay) {
+    replayFolder.emplace();
+    if (replayFolder->path().empty()) {
+      std::fputs("zwirbelix: cannot make a folder for the replay's game files\n", stderr);
+      return 1;
+    }
+    dataFolder = replayFolder->path();
+  }
+
   zwirbelix::SdlOptions options;
+  options.replay = replay ? &*replay : nullptr;
   zwirbelix::SettingsFile settingsFile(zwirbelix::settingsPath());
   std::vector<std::string> complaints;
   const zwirbelix::Settings fromFile = settingsFile.load(complaints);
@@ -242,7 +287,7 @@ int main(int argc, char** argv) {
   options.pegSymbols = settings.pegSymbols.value_or(false);
   options.captions = settings.captions.value_or(false);
   // The game's first start only; the developer's cards are no start of the game.
-  options.firstStartHint = !testCard && !pointerTest && settings.hint.value_or(true);
+  options.firstStartHint = !testCard && !pointerTest && !replay && settings.hint.value_or(true);
   options.keyboardPlay = settings.keyboardPlay.value_or(false);
   options.pause = settings.pause.value_or(zwirbelix::PausePolicy::minimised);
   std::string picturesComplaint;

@@ -49,6 +49,15 @@ SdlHost::SdlHost(const SdlOptions& options)
   pause_ = PauseControl(options.pause);
   keyPlay_.setOn(options.keyboardPlay);
   readWallClock(timeOfDayAtStart_, dateAtStart_);
+  if (options.replay) {
+    // The game is seeded by the time of day: the recorded one makes the same game.
+    replay_ = options.replay;
+    feed_.emplace(*replay_);
+    timeOfDayAtStart_ = replay_->timeOfDayAtStartMicros;
+    dateAtStart_ = replay_->dateAtStart;
+    overlay_.setReplaying(true);
+    keyPlay_.setOn(false);
+  }
   video_ = std::make_unique<SdlVideo>(options.scale, options.fullscreen);
   SDL_ShowCursor(SDL_DISABLE);
   pointer_.emplace(video_->window());
@@ -118,7 +127,7 @@ void SdlHost::toggleSound() {
   // Off is --mute: the card plays on in time, to nobody.
   if (!soundOn_) {
     audio_.reset();
-  } else if (!audio_) {
+  } else if (!audio_ && clock_.pace() == HeldClock::kRealPace) {
     audio_ = SdlAudio::open();
     if (!audio_) std::fputs("zwirbelix: no audio device: playing silent\n", stderr);
   }
@@ -185,9 +194,10 @@ void SdlHost::traceSettings() const {
 }
 
 void SdlHost::pumpEvents(Machine& machine) {
-  pointer_->beforeEvents(machine.pc.mouse, canvasRect());
+  const bool replaying = feed_.has_value();
+  if (!replaying) pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   machine.display.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
-  keyPlay_.beforeEvents(machine.pc.mouse, hostMicros());
+  if (!replaying) keyPlay_.beforeEvents(machine.pc.mouse, hostMicros());
   SDL_Event event;
   while (nextEvent(machine, event)) {
     watchPause(event);
@@ -199,7 +209,7 @@ void SdlHost::pumpEvents(Machine& machine) {
         holdTime();
         continue;
       }
-      pointer_->onEvent(event, machine.pc.mouse);
+      if (!replaying) pointer_->onEvent(event, machine.pc.mouse);
     }
     switch (event.type) {
       case SDL_QUIT: machine.quitRequested = true; break;
@@ -207,6 +217,8 @@ void SdlHost::pumpEvents(Machine& machine) {
         // The key or click that ends the pause is not the game's.
         if (holding_) {
           if (!event.key.repeat && pause_.onKeyOrClick()) keys_.takenByWindow(machine.keyboard);
+        } else if (replaying) {
+          onReplayKey(event.key, machine);
         } else if (keyPlay_.onKey(event.key, machine.pc.mouse)) {
           keys_.takenByWindow(machine.keyboard);
         } else if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) {
@@ -216,9 +228,11 @@ void SdlHost::pumpEvents(Machine& machine) {
       case SDL_MOUSEBUTTONDOWN:
         if (holding_) pause_.onKeyOrClick();
         break;
-      case SDL_KEYUP: keyPlay_.onKey(event.key, machine.pc.mouse); break;
+      case SDL_KEYUP:
+        if (!replaying) keyPlay_.onKey(event.key, machine.pc.mouse);
+        break;
       case SDL_TEXTINPUT:
-        if (!holding_) keys_.onText(event.text.text, machine.keyboard);
+        if (!holding_ && !replaying) keys_.onText(event.text.text, machine.keyboard);
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: video_->mustRedraw(); break;
@@ -227,11 +241,15 @@ void SdlHost::pumpEvents(Machine& machine) {
     }
     followPause(machine);
   }
-  keys_.afterEvents(machine.keyboard);
-  if (overlay_.helpShown()) {
-    SDL_GetRelativeMouseState(nullptr, nullptr);  // the pointer stands still under the help
+  if (replaying) {
+    feedReplay(machine);
   } else {
-    pointer_->afterEvents(machine.pc.mouse, canvasRect());
+    keys_.afterEvents(machine.keyboard);
+    if (overlay_.helpShown()) {
+      SDL_GetRelativeMouseState(nullptr, nullptr);  // the pointer stands still under the help
+    } else {
+      pointer_->afterEvents(machine.pc.mouse, canvasRect());
+    }
   }
   if (audio_) audio_->sleepWhenSilent(nowMicros());
 }
@@ -302,6 +320,46 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
   remember(action);
 }
 
+std::uint64_t SdlHost::nextInputMicros(Machine&) {
+  if (!feed_) return kNeverMicros;
+  if (!feed_->done()) return feed_->nextMicros();
+  const std::uint64_t last = replay_->events.empty() ? 0 : replay_->events.back().micros;
+  return last + kReplayTailMicros;
+}
+
+void SdlHost::feedReplay(Machine& machine) {
+  const std::uint64_t now = nowMicros();
+  feed_->feedDue(machine, now);
+  if (feed_->done() && now >= nextInputMicros(machine)) machine.quitRequested = true;
+}
+
+void SdlHost::onReplayKey(const SDL_KeyboardEvent& key, Machine& machine) {
+  switch (key.keysym.sym) {
+    case SDLK_RIGHTBRACKET:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS:
+    case SDLK_EQUALS: setReplayPace(fasterReplayPace(clock_.pace())); return;
+    case SDLK_LEFTBRACKET:
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: setReplayPace(slowerReplayPace(clock_.pace())); return;
+    default: break;
+  }
+  // Keyboard play would move a pointer the replay moves.
+  const std::optional<WindowKey> window = windowKeyOf(key.keysym);
+  if (window && windowKey(*window).action != WindowAction::keyboardPlay) onWindowKey(key, machine);
+}
+
+void SdlHost::setReplayPace(int quarters) {
+  clock_.setPace(hostMicros(), quarters);
+  // The card's samples come at the machine's pace; away from 1x nobody could follow them.
+  if (clock_.pace() != HeldClock::kRealPace) {
+    audio_.reset();
+  } else if (soundOn_ && !audio_) {
+    audio_ = SdlAudio::open();
+  }
+  notices_.showNotice("Replay " + replayPaceText(clock_.pace()), hostMicros() + WindowNotices::kNoticeMicros);
+}
+
 void SdlHost::present(Machine& machine) {
   notices_.expire(hostMicros());
   video_->present(machine.canvas, *pointer_, machine.pc.mouse, &overlay_, nowMicros());
@@ -318,10 +376,17 @@ void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   // A wait for input alone has no deadline; a second at a time keeps the
   // audio device's falling asleep in step.
   constexpr std::uint64_t kLongestIdleMicros = 1'000'000;
-  std::uint64_t waitMicros = deadlineMicros > now ? std::min(deadlineMicros - now, kLongestIdleMicros) : 0;
+  // The machine's deadline as the host's clock reaches it: later or sooner at a replay's pace.
+  const std::uint64_t host = hostMicros();
+  std::uint64_t waitMicros = 0;
+  if (deadlineMicros > now) {
+    // Enough for a second's wait at the fastest pace; more is cut to a second anyway.
+    const std::uint64_t ahead = std::min(deadlineMicros - now, kLongestIdleMicros * 8);
+    const std::uint64_t deadlineHost = clock_.hostMicros(now + ahead);
+    waitMicros = deadlineHost > host ? std::min(deadlineHost - host, kLongestIdleMicros) : 0;
+  }
   // A notice's end is a change of the picture too; one whose time is over
   // waits for the next frame, not for us.
-  const std::uint64_t host = hostMicros();
   notices_.expire(host);
   if (const auto noticeEnds = notices_.deadlineMicros()) {
     waitMicros = std::min(waitMicros, *noticeEnds > host ? *noticeEnds - host : 0);

@@ -24,6 +24,7 @@
 #include "host/sdl/video/sdl_video.h"
 #include "host/shell/held_clock.h"
 #include "host/shell/pause_control.h"
+#include "host/shell/player.h"
 #include "host/shell/window_notice.h"
 #include "platform/host.h"
 
@@ -48,6 +49,8 @@ struct SdlOptions {
   bool firstStartHint = false;  // "F1 help, F8 captions" for a few seconds, remembered as shown
   bool keyboardPlay = false;
   PausePolicy pause = PausePolicy::minimised;
+  // A recorded game to play back instead of the player's input; it outlives the host.
+  const Replay* replay = nullptr;
 };
 
 class SdlHost : public Host {
@@ -67,6 +70,8 @@ class SdlHost : public Host {
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   // The audio device; none when muted or when there is no device.
   pc::AudioSink* audioSink() override { return audio_.get(); }
+  // The next recorded event's moment while a replay plays.
+  std::uint64_t nextInputMicros(Machine&) override;
   void clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) override {
     overlay_.clipStarted(name, nowMicros(), lengthMicros);
   }
@@ -109,6 +114,11 @@ class SdlHost : public Host {
   void remember(WindowAction action);
   void remember(const Settings& changed);
   void traceSettings() const;
+  // A replay's own keys (its pace) and the window's; the player's others are not the game's.
+  void onReplayKey(const SDL_KeyboardEvent& key, Machine& machine);
+  void setReplayPace(int quarters);
+  // Feeds the recorded events that are due, and ends the program after the last one's tail.
+  void feedReplay(Machine& machine);
 
   // Declared in the order of creation: destroyed in the reverse one.
   std::unique_ptr<SdlLibrary> sdl_;
@@ -130,6 +140,8 @@ class SdlHost : public Host {
   SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists
   SdlOverlay overlay_;                 // its textures go before the renderer
+  const Replay* replay_ = nullptr;
+  std::optional<ReplayFeed> feed_;  // while a recorded game plays back
 };
 
 }  // namespace zwirbelix

@@ -64,7 +64,7 @@ std::vector<OverlayBox> SdlOverlay::boxes(std::uint64_t nowMicros, int outputW, 
   std::vector<OverlayBox> boxes;
   if (notices_) boxes = notices_->boxes(picture);
   if (helpShown_) {
-    boxes.push_back(layoutHelp(helpPage(language_), outputW, outputH));
+    boxes.push_back(layoutHelp(helpPage(language_, replaying_), outputW, outputH));
     return boxes;
   }
   std::vector<OverlayLine> lines;

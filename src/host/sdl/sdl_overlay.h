@@ -24,6 +24,8 @@ class SdlOverlay : public WindowOverlay {
   static constexpr std::uint64_t kHintMicros = 6'000'000;
 
   SdlOverlay(Language language, bool captionsOn) : language_(language), captionsOn_(captionsOn) {}
+  // A recorded game plays back: the help lists the pace's keys too.
+  void setReplaying(bool replaying) { replaying_ = replaying; }
 
   enum class Taken { no, yes, helpToggled, captionsToggled };
   // Whether the event is the overlay's, and what it changed; an event taken
@@ -64,6 +66,7 @@ class SdlOverlay : public WindowOverlay {
 
  private:
   Language language_;
+  bool replaying_ = false;
   bool captionsOn_;
   bool helpShown_ = false;
   SDL_Keycode closingKey_ = SDLK_UNKNOWN;  // its repeats and its text are the help's too

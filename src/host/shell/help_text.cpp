@@ -69,6 +69,22 @@ constexpr std::array<HelpKey, kWindowKeys.size()> helpKeys(Line line) {
 constexpr auto kEnglishKeys = helpKeys([](const WindowKeyEntry& k) { return k.english; });
 constexpr auto kGermanKeys = helpKeys([](const WindowKeyEntry& k) { return k.german; });
 
+// While a recorded game plays back, the window's keys and the pace's two.
+template <std::size_t N>
+constexpr std::array<HelpKey, N + 2> withPaceKeys(const std::array<HelpKey, N>& keys, std::string_view faster,
+                                                  std::string_view slower) {
+  std::array<HelpKey, N + 2> all{};
+  for (std::size_t i = 0; i < N; ++i) all[i] = keys[i];
+  all[N] = {kFasterKeysName, faster};
+  all[N + 1] = {kSlowerKeysName, slower};
+  return all;
+}
+
+constexpr auto kEnglishReplayKeys =
+    withPaceKeys(kEnglishKeys, "replay faster (up to 8x)", "replay slower (down to 1/4x)");
+constexpr auto kGermanReplayKeys =
+    withPaceKeys(kGermanKeys, "Wiedergabe schneller (bis 8x)", "Wiedergabe langsamer (bis 1/4x)");
+
 }  // namespace
 
 Language desktopLanguage(const std::function<const char*(const char*)>& lookup) {
@@ -80,9 +96,10 @@ Language desktopLanguage(const std::function<const char*(const char*)>& lookup) 
   return Language::english;
 }
 
-HelpPage helpPage(Language language) {
-  if (language == Language::german) return {kGerman, kGermanKeys};
-  return {kEnglish, kEnglishKeys};
+HelpPage helpPage(Language language, bool replaying) {
+  if (language == Language::german)
+    return {kGerman, replaying ? std::span<const HelpKey>(kGermanReplayKeys) : kGermanKeys};
+  return {kEnglish, replaying ? std::span<const HelpKey>(kEnglishReplayKeys) : kEnglishKeys};
 }
 
 std::string_view firstStartHint(Language language) {

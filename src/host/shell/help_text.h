@@ -14,7 +14,12 @@ enum class Language { english, german };
 // then LC_MESSAGES, then LANG, the first one set and not empty.
 Language desktopLanguage(const std::function<const char*(const char*)>& lookup);
 
-HelpPage helpPage(Language language);
+// The names the help gives the keys that change a replay's pace.
+inline constexpr std::string_view kFasterKeysName = "] or +";
+inline constexpr std::string_view kSlowerKeysName = "[ or -";
+
+// replaying: a recorded game plays back, and the keys for its pace are listed too.
+HelpPage helpPage(Language language, bool replaying = false);
 std::string_view firstStartHint(Language language);
 
 }  // namespace zwirbelix

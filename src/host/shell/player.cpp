@@ -21,6 +21,15 @@ void ReplayFeed::feedDue(Machine& machine, std::uint64_t machineMicros) {
   }
 }
 
+int fasterReplayPace(int quarters) { return quarters >= kFastestReplayPace ? kFastestReplayPace : quarters * 2; }
+
+int slowerReplayPace(int quarters) { return quarters <= kSlowestReplayPace ? kSlowestReplayPace : quarters / 2; }
+
+std::string replayPaceText(int quarters) {
+  if (quarters >= 4) return std::to_string(quarters / 4) + "x";
+  return "1/" + std::to_string(4 / quarters) + "x";
+}
+
 std::uint64_t ReplayFeed::nextMicros() const { return done() ? kNeverMicros : replay_.events[next_].micros; }
 
 }  // namespace zwirbelix

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string_view>
 
@@ -107,6 +109,17 @@ void flushFolder(FileCalls& calls, const std::string& target) {
     calls.fsync(dir);
     calls.close(dir);
   }
+}
+
+ScratchFolder::ScratchFolder() {
+  std::error_code error;
+  std::string pattern = (std::filesystem::temp_directory_path(error) / "zwirbelix-replay-XXXXXX").string();
+  if (!error && mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace zwirbelix

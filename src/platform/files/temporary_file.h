@@ -28,4 +28,19 @@ void removeStaleTemporaries(FileCalls& calls, const std::string& target, const s
 // file is whole either way.
 void flushFolder(FileCalls& calls, const std::string& target);
 
+// A folder of its own for a run's files (a replay's score table), made in the
+// system's temporary folder and removed with all it holds; path() is empty
+// when none could be made.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace zwirbelix
