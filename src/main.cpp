@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +43,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zwirbelix [--fullscreen] [--scale N|whole|fit] [--mute] [--user-data] [--record FILE]\n"
-    "                 [--replay FILE] [--help] [--version]\n"
+    "                 [--replay FILE] [--daily] [--help] [--version]\n"
     "  --fullscreen  start in fullscreen (F11 or Alt+Enter toggles it)\n"
     "  --scale N     show every pixel as N x N window pixels (whole: the largest that fits)\n"
     "  --scale fit   fill the window or screen, the picture's shape kept (F10 toggles)\n"
@@ -50,6 +51,8 @@ constexpr const char* kUsage =
     "  --user-data   keep the score table in $XDG_DATA_HOME/zwirbelix, not the current folder\n"
     "  --record FILE write the game's input to FILE when the program ends, to be played back\n"
     "  --replay FILE play the game recorded in FILE back in the window (] faster, [ slower)\n"
+    "  --daily       the day's code (UTC): the same for everyone today, kept out of the ten best\n"
+    "                in zwirbelix-daily.txt, one scored game a day; the result on standard output\n"
     "  --help        show this help\n"
     "  --version     show the version\n";
 
@@ -180,6 +183,7 @@ int main(int argc, char** argv) {
   bool testCard = false;
   bool pointerTest = false;
   bool userData = false;
+  bool daily = false;
   std::string recordPath, replayPath;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -199,6 +203,8 @@ int main(int argc, char** argv) {
       commandLine.fullscreen = true;
     } else if (arg == "--mute") {
       commandLine.sound = false;
+    } else if (arg == "--daily") {
+      daily = true;
     } else if (arg == "--user-data") {
       userData = true;
     } else if (arg == "--record") {
@@ -302,6 +308,10 @@ int main(int argc, char** argv) {
     zwirbelix::Machine machine(host);
     machine.logClips = false;
     machine.dataFolder = dataFolder;
+    if (daily) {
+      machine.gameOptions.dailyDate =
+          std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    }
     RecordingOnExit recording{recordPath, {}};
     if (!recordPath.empty() && !testCard && !pointerTest) recording.recorder.emplace(machine, ZW_VERSION);
     if (!testCard && !pointerTest) return zwirbelix::runProgram(machine);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/daily.h"
 #include "game/start_up.h"
 #include "mouse/mouse.h"
 #include "platform/clip_names.h"
@@ -37,7 +38,14 @@ FinishedGame finishedGame(const GameState& s) {
   return {.minutes = s.elapsedMinutes, .seconds = s.elapsedSeconds, .won = s.gameWon, .currentRow = s.currentRow};
 }
 
-void rank(Game& g) { rankFinishedGame(g.machine, g.mouse, g.sound, g.scoreTable, finishedGame(g.state)); }
+// The day's games keep a record of their own: the ten best stay the free games'.
+void rank(Game& g) {
+  if (g.machine.gameOptions.dailyDate) {
+    finishDailyGame(g);
+    return;
+  }
+  rankFinishedGame(g.machine, g.mouse, g.sound, g.scoreTable, finishedGame(g.state));
+}
 
 [[noreturn]] void toScoreBoard(Game& g) {
   showScoreBoard(g.machine, g.mouse, g.cycling, g.boardCycle, g.scoreTable);

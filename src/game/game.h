@@ -3,6 +3,7 @@
 // states of the subsystems, which the game composes.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "mouse/mouse.h"
 #include "platform/canvas.h"
@@ -21,6 +22,12 @@ namespace zwirbelix {
 
 using SecretCode = OneBased<PegColour, 4>;
 
+// A scored row: its colours in the code (red squares) and those in place (green).
+struct RowScore {
+  int colours = 0;
+  int places = 0;
+};
+
 // The flow of one game; everything else a run holds belongs to the subsystem
 // that draws, plays or keeps it.
 struct GameState {
@@ -37,6 +44,7 @@ struct GameState {
   // The game's one generator: the code is drawn from it, and the burst borrows
   // it (reseeding it from the clock) rather than keep a second one below.
   Random random;
+  std::vector<RowScore> rowScores;  // the day's code only: every scored row, for the result's squares
 };
 
 // The board's two poll loops, as a watcher sees them stand idle.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "game/daily.h"
 #include "game/endings.h"
 #include "mouse/mouse.h"
 #include "platform/clip_names.h"
@@ -32,9 +33,14 @@ void playStep(Game& g, std::string_view clip) {
 
 void generateSecretCode(Machine& m, GameState& s) {
   s.random.seed(clockSeconds(m));
+  // The day's code has a generator of its own, seeded by the date: the
+  // game's one still follows the clock for everything else.
+  Random daily;
+  if (m.gameOptions.dailyDate) daily.seedWithText(dailyDateText(*m.gameOptions.dailyDate));
+  Random& random = m.gameOptions.dailyDate ? daily : s.random;
   for (int i = 1; i <= 4; ++i) {
     for (;;) {
-      const auto c = static_cast<PegColour>(std::floor(s.random.next() * 7.0) + 1.0);
+      const auto c = static_cast<PegColour>(std::floor(random.next() * 7.0) + 1.0);
       bool taken = false;
       for (int j = 1; j <= 4; ++j) taken = taken || s.secretCode(j) == c;
       if (!taken) {
@@ -93,6 +99,7 @@ void submitRow(Game& g) {
   playStep(g, kBeepClip);
   waitSeconds(m, kScoringPauseSeconds);
   const RowScore score = scoreRow(g.canvas, g.layout, s.secretCode, s.currentRow);
+  if (m.gameOptions.dailyDate) s.rowScores.push_back(score);
   shapeFeedback(g.canvas, g.layout, s.currentRow, g.pictures.pegSymbols);
   eventCheckpoint(m);
   setMousePosition(g.machine, g.mouse, kPointerHomeX, kPointerHomeY);

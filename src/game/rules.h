@@ -10,10 +10,6 @@ namespace zwirbelix {
 void generateSecretCode(Machine& m, GameState& s);
 // Four pegs of four different colours.
 bool rowIsValid(const BoardLayout& layout, int row);
-struct RowScore {
-  int colours = 0;
-  int places = 0;
-};
 // Counts the row's colour and place matches and lights that many squares.
 RowScore scoreRow(Canvas& canvas, const BoardLayout& layout, const SecretCode& code, int row);
 void submitRow(Game& g);

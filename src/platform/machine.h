@@ -11,6 +11,7 @@
 #include "pc/pc.h"
 #include "platform/canvas.h"
 #include "platform/display_options.h"
+#include "platform/game_options.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/periodic_event.h"
@@ -56,6 +57,7 @@ class Machine {
   bool logClips = true;
   bool quitRequested = false;  // set by the host when the window is closed
   DisplayOptions display;      // set by the host, at any time: the board follows between two moves
+  GameOptions gameOptions;     // set by the program before the game starts
   // Where the game's files (the score table, clip files) are read by their
   // plain names: set by the program before the game starts; empty for the
   // working folder.

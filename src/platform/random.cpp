@@ -22,6 +22,15 @@ void Random::seed(float clockSeconds) {
   state_ = splitmix(mix);
 }
 
+void Random::seedWithText(std::string_view text) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001B3ull;
+  }
+  state_ = splitmix(hash);
+}
+
 double Random::next() {
   // The top 53 bits make a double evenly spread over [0, 1), never 1.
   return static_cast<double>(splitmix(state_) >> 11) * 0x1.0p-53;

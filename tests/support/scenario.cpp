@@ -45,6 +45,7 @@ Scenario& Scenario::startAt(const std::string& timeOfDay) {
   machine_ = std::make_unique<Machine>(*host_);
   machine_->environment.inheritProcess = false;
   machine_->environment.values["BLASTER"] = "A220 I5 D1";
+  machine_->gameOptions = gameOptions_;
   host_->setTimeLimit(static_cast<std::uint64_t>(kRunawaySeconds * kMicros));
   host_->setIdleHook([this](Machine&) { onIdle(); });
   done_ = [] { return true; };

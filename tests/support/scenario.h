@@ -43,6 +43,11 @@ class Scenario {
 
   // Starts the program at this time of day; it runs to its first idle.
   Scenario& startAt(const std::string& timeOfDay);
+  // The game's opt-in modes, for the start that follows.
+  Scenario& withGameOptions(const GameOptions& options) {
+    gameOptions_ = options;
+    return *this;
+  }
 
   // Runs the game until done() holds at an idle. Throws when the program ends
   // first or when limitSeconds of virtual time pass.
@@ -149,6 +154,7 @@ class Scenario {
   int seenTicks_ = 0;
   std::vector<double> tickTimes_;
   std::exception_ptr failure_;
+  GameOptions gameOptions_;
 };
 
 }  // namespace zwirbelix::test
