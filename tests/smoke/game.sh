@@ -9,19 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # Colour 3's peg body (palette entry 6 of the game palette).
 blue_peg=0000FF
 
-# True once the pixel has kept a colour other than black for 1.5 s on end,
-# far longer than a blink's dark half; false when not within the seconds.
-steadily_not_black() {  # seconds x y
-  local i since="" now
-  for ((i = 0; i < $1 * 10; i++)); do
-    now="${EPOCHREALTIME/./}"
-    if zw_pixel_now "$2" "$3" && [ "$zw_seen" != 000000 ]; then since="${since:-$now}"; else since=""; fi
-    [ -n "$since" ] && ((now - since >= 1500000)) && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 zw_start_x
 cd "$zw_work"
 zw_start_app --scale 1 --mute
@@ -39,7 +26,7 @@ zw_expect_eq "the carrier line after the drop" 000000 "$(zw_pixel "$zw_work/shot
 zw_keys Escape
 zw_wait_pixel "the code revealed above column 1" 176 159 not 000000
 # The five blinks, then the code stays.
-steadily_not_black 8 176 159 || zw_fail "the code is not shown after the reveal"
+zw_steadily_not_black 8 176 159 || zw_fail "the code is not shown after the reveal"
 zw_keys x  # ends the pause, and the score board's wait
 zw_say_no_and_leave
 zw_expect_eq "size of the score file" 250 "$(stat -c %s "$zw_work/quorz.dat")"

@@ -332,3 +332,16 @@ zw_card_bars_at() {  # left top width height
     [ "$(zw_pixel "$zw_work/shot.png" "$x" "$y")" = "${zw_bars[i]}" ] || return 1
   done
 }
+
+# True once the pixel has kept a colour other than black for 1.5 s on end,
+# far longer than a blink's dark half; false when not within the seconds.
+zw_steadily_not_black() {  # seconds x y
+  local i since="" now
+  for ((i = 0; i < $1 * 10; i++)); do
+    now="${EPOCHREALTIME/./}"
+    if zw_pixel_now "$2" "$3" && [ "$zw_seen" != 000000 ]; then since="${since:-$now}"; else since=""; fi
+    [ -n "$since" ] && ((now - since >= 1500000)) && return 0
+    sleep 0.1
+  done
+  return 1
+}

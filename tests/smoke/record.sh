@@ -13,9 +13,9 @@ cd "$zw_work/run"
 
 zw_start_app --scale 1 --mute --record game.zwr
 zw_wait_window 20
-sleep 1
-zw_keys space
-sleep 3  # the board and the greeting clips: the game is running
+zw_end_title "recording"
+# The first column of the time bar is green once the game's clock runs.
+zw_wait_pixel "the time bar" 500 200 00AA00
 zw_close_window "during a game"
 zw_wait_exit 10
 zw_expect_eq "exit status after closing the window" 0 "$zw_status"

@@ -22,7 +22,8 @@ zw_wait_pixel "the carried peg above column 2, recording" 210 159 "$blue_peg"
 xdotool click 3
 zw_wait_pixel "the peg in row 1, column 2, recording" 210 410 "$blue_peg"
 zw_keys Escape
-sleep 6  # the reveal's blinks
+zw_wait_pixel "the code revealed above column 1, recording" 176 159 not 000000
+zw_steadily_not_black 8 176 159 || zw_fail "the code is not shown after the reveal, recording"
 zw_keys x
 zw_say_no_and_leave "recording"
 [ -f game.zwr ] || zw_fail "no replay was written"
