@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/periodic_event.h"
+#include "platform/play_view.h"
 
 namespace zwirbelix {
 
@@ -56,6 +57,7 @@ class Machine {
   bool logClips = true;
   bool quitRequested = false;  // set by the host when the window is closed
   DisplayOptions display;      // set by the host, at any time: the board follows between two moves
+  PlayView play;               // set by the game at every pass where it waits for the player's move
   // Where the game's files (the score table, clip files) are read by their
   // plain names: set by the program before the game starts; empty for the
   // working folder.
