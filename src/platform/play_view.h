@@ -26,8 +26,8 @@ struct PlayView {
 
   // The board, counted as the game counts: rows from the bottom, columns from the left.
   int row = 0;
-  bool rowFull = false;    // every hole of the current row holds a peg
-  int carriedColumn = 0;   // 1..4 while a peg is carried, else 0
+  bool rowFull = false;                  // every hole of the current row holds a peg
+  int carriedColumn = 0;                 // 1..4 while a peg is carried, else 0
   OneBased<PlayPoint, 7> colourButtons;  // a point inside the tray's button of each colour
   OneBased<int, 4> carrierX;             // where the pointer stands over each column while carrying
   int carrierY = 0;
@@ -39,9 +39,9 @@ struct PlayView {
   int letterUnder = 0;       // 1-based index in letters of the one a left click picks
   int deleteIndex = 0;       // the sign that takes the last letter back
   int nameLength = 0, maxNameLength = 0;
-  PlayPoint stripHome;        // where the game puts the pointer back after each scroll
-  int earlierX = 0;           // a pointer x that brings the letter before under the magnifier
-  int laterX = 0;             // one that brings the letter after it
+  PlayPoint stripHome;  // where the game puts the pointer back after each scroll
+  int earlierX = 0;     // a pointer x that brings the letter before under the magnifier
+  int laterX = 0;       // one that brings the letter after it
 };
 
 // Marks the pass on which the game takes the player's next move.

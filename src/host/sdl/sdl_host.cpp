@@ -127,7 +127,7 @@ void SdlHost::toggleSound() {
 void SdlHost::toggleKeyboardPlay() {
   keyPlay_.setOn(!keyPlay_.on());
   notices_.showNotice(
-      keyPlay_.on() ? "Keyboard play on: arrows move, Space and Enter are the buttons" : "Keyboard play off",
+      keyPlay_.on() ? "Keyboard play on: 1-7 pick, arrows carry, Space drops, Enter checks" : "Keyboard play off",
       hostMicros() + WindowNotices::kNoticeMicros);
 }
 
@@ -207,7 +207,7 @@ void SdlHost::pumpEvents(Machine& machine) {
         // The key or click that ends the pause is not the game's.
         if (holding_) {
           if (!event.key.repeat && pause_.onKeyOrClick()) keys_.takenByWindow(machine.keyboard);
-        } else if (keyPlay_.onKey(event.key, machine.pc.mouse)) {
+        } else if (keyPlay_.onKey(event.key, machine.play, machine.pc.mouse)) {
           keys_.takenByWindow(machine.keyboard);
         } else if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) {
           onWindowKey(event.key, machine);
@@ -228,6 +228,7 @@ void SdlHost::pumpEvents(Machine& machine) {
     followPause(machine);
   }
   keys_.afterEvents(machine.keyboard);
+  if (!holding_) keyPlay_.afterEvents(machine.play, machine.pc.mouse);
   if (overlay_.helpShown()) {
     SDL_GetRelativeMouseState(nullptr, nullptr);  // the pointer stands still under the help
   } else {
@@ -305,6 +306,10 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
 void SdlHost::present(Machine& machine) {
   notices_.expire(hostMicros());
   video_->present(machine.canvas, *pointer_, machine.pc.mouse, &overlay_, nowMicros());
+}
+
+std::uint64_t SdlHost::nextInputMicros(Machine& machine) {
+  return keyPlay_.moveDue(machine.play) ? nowMicros() : kNeverMicros;
 }
 
 void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {

@@ -65,6 +65,8 @@ class SdlHost : public Host {
   void pumpEvents(Machine& machine) override;
   void present(Machine& machine) override;
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
+  // A direct move's next step waits for no one.
+  std::uint64_t nextInputMicros(Machine& machine) override;
   // The audio device; none when muted or when there is no device.
   pc::AudioSink* audioSink() override { return audio_.get(); }
   void clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) override {

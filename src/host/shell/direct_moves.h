@@ -68,7 +68,7 @@ class DirectMoves {
   std::deque<DirectMove> waiting_;
   bool waitingForGame_ = false;
   std::uint64_t actedAtPass_ = 0;
-  int steps_ = 0;        // of the move under way
+  int steps_ = 0;         // of the move under way
   bool clicked_ = false;  // the move under way has made its last step, a click
   std::size_t stepsMade_ = 0;
 };

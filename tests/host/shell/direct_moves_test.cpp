@@ -33,7 +33,9 @@ class DirectMovesTest : public ::testing::Test {
     }
     try {
       play.runUntil(
-          [this] { return moves.idle() && (play.machine().play.ready || play.machine().play.screen == PlayScreen::other); },
+          [this] {
+            return moves.idle() && (play.machine().play.ready || play.machine().play.screen == PlayScreen::other);
+          },
           120);
     } catch (...) {
       ADD_FAILURE() << "screen " << static_cast<int>(play.machine().play.screen) << " waiting " << !moves.idle();
@@ -75,8 +77,12 @@ TEST_F(DirectMovesTest, AWholeGameIsWonAndTheNameEnteredByDirectMovesAlone) {
   EXPECT_TRUE(play.state().gameWon);
   play.runUntil([this] { return play.machine().play.screen == PlayScreen::nameEntry && play.machine().play.ready; });
   // "ZX", one back, then "W" and a space and "a" (either case is a letter): "ZW A".
-  make({{MoveKind::pickLetter, 'Z'}, {MoveKind::pickLetter, 'X'}, {MoveKind::deleteLetter},
-        {MoveKind::pickLetter, 'w'}, {MoveKind::pickLetter, ' '}, {MoveKind::pickLetter, 'a'}});
+  make({{MoveKind::pickLetter, 'Z'},
+        {MoveKind::pickLetter, 'X'},
+        {MoveKind::deleteLetter},
+        {MoveKind::pickLetter, 'w'},
+        {MoveKind::pickLetter, ' '},
+        {MoveKind::pickLetter, 'a'}});
   EXPECT_EQ(play.machine().play.nameLength, 4);
   make({{MoveKind::finishName}});
   EXPECT_NE(play.machine().play.screen, PlayScreen::nameEntry);
@@ -115,10 +121,10 @@ TEST_F(DirectMovesTest, MovesThatMeanNothingWhereThePlayerStandsAreRefused) {
     bool taken;
   };
   // On the board, nothing carried, the row empty.
-  for (const Case& c : {Case{{MoveKind::drop}, false}, Case{{MoveKind::carryBy, 1}, false},
-                        Case{{MoveKind::checkRow}, false}, Case{{MoveKind::pickLetter, 'A'}, false},
-                        Case{{MoveKind::finishName}, false}, Case{{MoveKind::pickColour, 0}, false},
-                        Case{{MoveKind::pickColour, 8}, false}}) {
+  for (const Case& c :
+       {Case{{MoveKind::drop}, false}, Case{{MoveKind::carryBy, 1}, false}, Case{{MoveKind::checkRow}, false},
+        Case{{MoveKind::pickLetter, 'A'}, false}, Case{{MoveKind::finishName}, false},
+        Case{{MoveKind::pickColour, 0}, false}, Case{{MoveKind::pickColour, 8}, false}}) {
     EXPECT_EQ(moves.add(c.move, view), c.taken) << static_cast<int>(c.move.kind) << " " << c.move.value;
   }
   EXPECT_TRUE(moves.idle());
