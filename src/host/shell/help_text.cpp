@@ -86,7 +86,7 @@ HelpPage helpPage(Language language) {
 }
 
 std::string_view firstStartHint(Language language) {
-  return language == Language::german ? "F1 Hilfe · F8 Untertitel" : "F1 help · F8 captions";
+  return language == Language::german ? "F1 Hilfe · F7 Symbole · F8 Untertitel" : "F1 help · F7 symbols · F8 captions";
 }
 
 }  // namespace zwirbelix
