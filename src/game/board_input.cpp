@@ -55,6 +55,26 @@ void watchIdle(Game& g, IdleLoop loop) {
   if (g.onLoopIdle) g.onLoopIdle(loop);
 }
 
+// What the player can do on the board now, for a host that moves the pointer for them.
+void showPlay(Game& g, PlayScreen screen) {
+  const GameState& s = g.state;
+  PlayView& view = g.machine.play;
+  view.screen = screen;
+  view.row = s.currentRow;
+  view.rowFull = s.currentRow >= 1 && s.currentRow <= 7 && rowIsValid(g.layout, s.currentRow);
+  view.carriedColumn = screen == PlayScreen::carrying ? s.carrierColumn : 0;
+  for (int i = 1; i <= 7; ++i) {
+    const ColourButton& button = g.layout.colourButtons(i);
+    view.colourButtons(i) = {button.x + 14, button.y + 14};
+  }
+  for (int k = 1; k <= 4; ++k) view.carrierX(k) = carrierX(g.layout, k);
+  view.carrierY = g.layout.board(7, 1).y - kLiftAboveTopRow;
+  if (s.currentRow >= 1 && s.currentRow <= 7) {
+    view.checkButton = {(kCheckLeft + kCheckRight) / 2, g.layout.checkButtons(s.currentRow).y + 8};
+  }
+  view.door = {(kDoorLeft + kDoorRight) / 2, (kDoorTop + kDoorBottom) / 2};
+}
+
 }  // namespace
 
 int colourButtonAt(const BoardLayout& layout, int x, int y) {
@@ -78,6 +98,7 @@ void inputLoop(Game& g) {
   GameState& s = g.state;
   Machine& m = g.machine;
   StillLoop still;
+  const PlayScreenShown shown(m.play);
   for (;;) {
     readMouse(g.machine, g.mouse);
     if (g.mouse.buttons == kLeftAlone) {
@@ -101,6 +122,8 @@ void inputLoop(Game& g) {
     }
     followPegSymbols(m, g.mouse, g.pictures, g.layout);
     watchIdle(g, IdleLoop::Input);
+    showPlay(g, PlayScreen::board);
+    const ReadyPass ready(m.play);
     still.checkpoint(m);
   }
 }
@@ -143,6 +166,8 @@ void placePeg(Game& g, int colour) {
     }
     if (g.mouse.buttons == kRightAlone) break;
     watchIdle(g, IdleLoop::Carrier);
+    showPlay(g, PlayScreen::carrying);
+    const ReadyPass ready(m.play);
     still.checkpoint(m);
   }
   takeMovePicture(g.canvas, g.move, carrierX(g.layout, s.carrierColumn), carrierY, peg);

@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/periodic_event.h"
+#include "platform/play_view.h"
 
 namespace zwirbelix {
 
@@ -58,6 +59,7 @@ class Machine {
   bool quitRequested = false;  // set by the host when the window is closed
   DisplayOptions display;      // set by the host, at any time: the board follows between two moves
   GameOptions gameOptions;     // set by the program before the game starts
+  PlayView play;               // set by the game at every pass where it waits for the player's move
   // Where the game's files (the score table, clip files) are read by their
   // plain names: set by the program before the game starts; empty for the
   // working folder.

@@ -124,10 +124,29 @@ struct Picker {
     setMousePosition(m, mouse, kEntryPointerX, kEntryPointerY);
   }
 
+  // What the player can do now, for a host that moves the pointer for them.
+  void showPlay() {
+    PlayView& view = m.play;
+    view.screen = PlayScreen::nameEntry;
+    view.letters = kLetterSet;
+    view.letterUnder = static_cast<int>(pickIndex());
+    view.deleteIndex = static_cast<int>(kDeleteIndex);
+    view.nameLength = static_cast<int>(typedName.size());
+    view.maxNameLength = static_cast<int>(kMaxNameLength);
+    view.stripHome = {kEntryPointerX, kEntryPointerY};
+    view.earlierX = kScrollLeftBelowX - 8;
+    view.laterX = kScrollRightAboveX + 8;
+  }
+
   void run() {
     StillLoop still;
+    const PlayScreenShown shown(m.play);
     for (;;) {
-      still.checkpoint(m);
+      showPlay();
+      {
+        const ReadyPass ready(m.play);
+        still.checkpoint(m);
+      }
       readMouse(m, mouse);
       Event event = Event::None;
       if (mouse.x < kScrollLeftBelowX) {

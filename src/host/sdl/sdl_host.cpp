@@ -136,7 +136,7 @@ void SdlHost::toggleSound() {
 void SdlHost::toggleKeyboardPlay() {
   keyPlay_.setOn(!keyPlay_.on());
   notices_.showNotice(
-      keyPlay_.on() ? "Keyboard play on: arrows move, Space and Enter are the buttons" : "Keyboard play off",
+      keyPlay_.on() ? "Keyboard play on: 1-7 pick, arrows carry, Space drops, Enter checks" : "Keyboard play off",
       hostMicros() + WindowNotices::kNoticeMicros);
 }
 
@@ -219,7 +219,7 @@ void SdlHost::pumpEvents(Machine& machine) {
           if (!event.key.repeat && pause_.onKeyOrClick()) keys_.takenByWindow(machine.keyboard);
         } else if (replaying) {
           onReplayKey(event.key, machine);
-        } else if (keyPlay_.onKey(event.key, machine.pc.mouse)) {
+        } else if (keyPlay_.onKey(event.key, machine.play, machine.pc.mouse)) {
           keys_.takenByWindow(machine.keyboard);
         } else if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) {
           onWindowKey(event.key, machine);
@@ -245,6 +245,7 @@ void SdlHost::pumpEvents(Machine& machine) {
     feedReplay(machine);
   } else {
     keys_.afterEvents(machine.keyboard);
+    if (!holding_) keyPlay_.afterEvents(machine.play, machine.pc.mouse);
     if (overlay_.helpShown()) {
       SDL_GetRelativeMouseState(nullptr, nullptr);  // the pointer stands still under the help
     } else {
@@ -320,8 +321,8 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
   remember(action);
 }
 
-std::uint64_t SdlHost::nextInputMicros(Machine&) {
-  if (!feed_) return kNeverMicros;
+std::uint64_t SdlHost::nextInputMicros(Machine& machine) {
+  if (!feed_) return keyPlay_.moveDue(machine.play) ? nowMicros() : kNeverMicros;
   if (!feed_->done()) return feed_->nextMicros();
   const std::uint64_t last = replay_->events.empty() ? 0 : replay_->events.back().micros;
   return last + kReplayTailMicros;

@@ -68,10 +68,11 @@ class SdlHost : public Host {
   void pumpEvents(Machine& machine) override;
   void present(Machine& machine) override;
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
+  // The next recorded event's moment while a replay plays; otherwise now
+  // when a direct move's next step is due, for it waits for no one.
+  std::uint64_t nextInputMicros(Machine& machine) override;
   // The audio device; none when muted or when there is no device.
   pc::AudioSink* audioSink() override { return audio_.get(); }
-  // The next recorded event's moment while a replay plays.
-  std::uint64_t nextInputMicros(Machine&) override;
   void clipStarted(Machine&, std::string_view name, std::uint64_t lengthMicros) override {
     overlay_.clipStarted(name, nowMicros(), lengthMicros);
   }

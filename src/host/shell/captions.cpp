@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<ClipWords, 21> kClipWords = {{
     {kTitleClip, "Zwirbelix!", "Zwirbelix!"},
-    {kByMeClip, "von mir", "by me"},
+    {kByMeClip, "von mir", "A game made by me, for you"},
     {kOneColourClip, "Eine richtige", "One right colour", WordsKind::colourCount},
     {kTwoColoursClip, "Zwei richtige", "Two right colours", WordsKind::colourCount},
     {kThreeColoursClip, "Drei richtige", "Three right colours", WordsKind::colourCount},

@@ -103,7 +103,7 @@ HelpPage helpPage(Language language, bool replaying) {
 }
 
 std::string_view firstStartHint(Language language) {
-  return language == Language::german ? "F1 Hilfe · F8 Untertitel" : "F1 help · F8 captions";
+  return language == Language::german ? "F1 Hilfe · F7 Symbole · F8 Untertitel" : "F1 help · F7 symbols · F8 captions";
 }
 
 }  // namespace zwirbelix

@@ -1,5 +1,7 @@
 #include "host/shell/key_play.h"
 
+#include <optional>
+
 #include "pc/mouse_driver.h"
 
 namespace zwirbelix {
@@ -12,6 +14,30 @@ int buttonOf(PlayKey key) {
     case PlayKey::enter: return pc::MouseDriver::kRightButton;
     default: return 0;
   }
+}
+
+// The direct move a key means on the screen the player will see by its turn.
+std::optional<DirectMove> directMoveOf(const PlayKeyPress& key, PlayScreen screen) {
+  switch (screen) {
+    case PlayScreen::board:
+      if (key.key == PlayKey::digit) return DirectMove{MoveKind::pickColour, key.value};
+      if (key.key == PlayKey::enter) return DirectMove{MoveKind::checkRow};
+      break;
+    case PlayScreen::carrying:
+      if (key.key == PlayKey::left) return DirectMove{MoveKind::carryBy, -1};
+      if (key.key == PlayKey::right) return DirectMove{MoveKind::carryBy, +1};
+      if (key.key == PlayKey::down || key.key == PlayKey::space || key.key == PlayKey::enter) {
+        return DirectMove{MoveKind::drop};
+      }
+      break;
+    case PlayScreen::nameEntry:
+      if (key.key == PlayKey::typed) return DirectMove{MoveKind::pickLetter, key.value};
+      if (key.key == PlayKey::backspace) return DirectMove{MoveKind::deleteLetter};
+      if (key.key == PlayKey::enter) return DirectMove{MoveKind::finishName};
+      break;
+    case PlayScreen::other: break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -27,7 +53,7 @@ void KeyPlay::beforeEvents(const pc::MouseDriver& driver, std::uint64_t nowMicro
   listening_ = readOnce_ && nowMicros - lastReadMicros_ <= kListeningMicros;
 }
 
-bool KeyPlay::onKey(const PlayKeyPress& key, pc::MouseDriver& driver) {
+bool KeyPlay::onKey(const PlayKeyPress& key, const PlayView& view, pc::MouseDriver& driver) {
   const int button = buttonOf(key.key);
   if (!key.down) {
     // A button the keys hold goes up with its key, listening or not.
@@ -39,6 +65,14 @@ bool KeyPlay::onKey(const PlayKeyPress& key, pc::MouseDriver& driver) {
   if (!on_ || !listening_) return false;
   // With Ctrl, Alt or the logo key they stay what they were (Alt+Enter: fullscreen).
   if (key.ctrlAltOrLogo) return false;
+  if (const auto move = directMoveOf(key, moves_.expectedScreen(view))) {
+    // A held arrow carries on column by column; a held pick or drop is one.
+    if (key.repeat && move->kind != MoveKind::carryBy) return true;
+    if (moves_.add(*move, view)) {
+      moves_.step(view, driver);
+      return true;
+    }
+  }
   const int step = key.shift ? 1 : kStepPixels;
   switch (key.key) {
     case PlayKey::left: driver.moveBy(-step, 0); return true;

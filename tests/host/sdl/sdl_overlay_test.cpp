@@ -37,10 +37,10 @@ TEST(SdlOverlay, ShowsCaptionsOnlyWhenOnAndTheHintItsFewSeconds) {
   overlay.showHint(1'000'000);
   boxes = overlay.boxes(1'000'000, 640, 480, picture);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(allText(boxes[0]), "F1 help \xFA F8 captions\nZwei richtige\nTwo right colours\n");
+  EXPECT_EQ(allText(boxes[0]), "F1 help \xFA F7 symbols \xFA F8 captions\nZwei richtige\nTwo right colours\n");
   EXPECT_EQ(overlay.nextChangeMicros(1'000'000), 600'000 + Captions::kLingerMicros);
   EXPECT_EQ(allText(overlay.boxes(600'000 + Captions::kLingerMicros, 640, 480, picture)[0]),
-            "F1 help \xFA F8 captions\n");
+            "F1 help \xFA F7 symbols \xFA F8 captions\n");
   EXPECT_EQ(overlay.nextChangeMicros(3'000'000), 1'000'000 + SdlOverlay::kHintMicros);
   EXPECT_TRUE(overlay.boxes(1'000'000 + SdlOverlay::kHintMicros, 640, 480, picture).empty());
 

@@ -12,7 +12,22 @@ PlayKeyPress playKeyOf(const SDL_KeyboardEvent& key) {
     case SDLK_SPACE: press.key = PlayKey::space; break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: press.key = PlayKey::enter; break;
-    default: break;
+    case SDLK_BACKSPACE: press.key = PlayKey::backspace; break;
+    case SDLK_PERIOD:
+    case SDLK_KP_PERIOD: press = {PlayKey::typed, '.'}; break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: press = {PlayKey::typed, '-'}; break;
+    case SDLK_KP_PLUS: press = {PlayKey::typed, '+'}; break;
+    case SDLK_KP_MULTIPLY: press = {PlayKey::typed, '*'}; break;
+    default:
+      if (const SDL_Keycode sym = key.keysym.sym; sym >= SDLK_1 && sym <= SDLK_9) {
+        press = {PlayKey::digit, static_cast<int>(sym - SDLK_0)};
+      } else if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) {
+        press = {PlayKey::digit, static_cast<int>(sym - SDLK_KP_1) + 1};
+      } else if (sym >= SDLK_a && sym <= SDLK_z) {
+        press = {PlayKey::typed, static_cast<int>('A' + (sym - SDLK_a))};
+      }
+      break;
   }
   press.down = key.type != SDL_KEYUP;
   press.repeat = key.repeat != 0;

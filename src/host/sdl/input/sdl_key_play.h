@@ -13,6 +13,9 @@ class SdlKeyPlay : public KeyPlay {
  public:
   using KeyPlay::onKey;
   bool onKey(const SDL_KeyboardEvent& key, pc::MouseDriver& driver) { return onKey(playKeyOf(key), driver); }
+  bool onKey(const SDL_KeyboardEvent& key, const PlayView& view, pc::MouseDriver& driver) {
+    return onKey(playKeyOf(key), view, driver);
+  }
 };
 
 }  // namespace zwirbelix

@@ -133,5 +133,98 @@ TEST_F(KeyPlayTest, AButtonHeldByItsKeyGoesUpWithItWhereverThatIs) {
   EXPECT_FALSE(play.onKey(key(SDLK_SPACE, KMOD_NONE, false), mouse())) << "a release of a key it never took";
 }
 
+// What the game tells of the board, the carrier and the name entry.
+PlayView viewOf(PlayScreen screen) {
+  PlayView view;
+  view.screen = screen;
+  view.ready = true;
+  view.passes = 7;
+  view.row = 1;
+  for (int i = 1; i <= 7; ++i) view.colourButtons(i) = {150 + 40 * i, 110};
+  for (int k = 1; k <= 4; ++k) view.carrierX(k) = 162 + 34 * (k - 1);
+  view.carrierY = 145;
+  view.carriedColumn = screen == PlayScreen::carrying ? 2 : 0;
+  view.checkButton = {320, 400};
+  view.letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ?.+-*#<Ok";
+  view.letterUnder = 17;
+  view.deleteIndex = 34;
+  view.stripHome = {320, 200};
+  view.earlierX = 300;
+  view.laterX = 340;
+  return view;
+}
+
+TEST(KeyPlayDirectMoves, EachKeyIsItsMoveWhereItMeansOneAndThePointersElsewhere) {
+  struct Case {
+    const char* what;
+    PlayScreen screen;
+    bool rowFull;
+    SDL_Keycode sym;
+    bool taken;
+    int x, y, buttons;  // where the pointer stands and what the game's next reading sees
+  };
+  const Case cases[] = {
+      {"a colour from the tray", PlayScreen::board, false, SDLK_3, true, 270, 110, MouseDriver::kLeftButton},
+      {"the keypad's too", PlayScreen::board, false, SDLK_KP_7, true, 430, 110, MouseDriver::kLeftButton},
+      {"no eighth colour", PlayScreen::board, false, SDLK_8, false, 300, 300, 0},
+      {"the arrows on the board", PlayScreen::board, false, SDLK_LEFT, true, 296, 300, 0},
+      {"Space on the board", PlayScreen::board, false, SDLK_SPACE, true, 300, 300, MouseDriver::kLeftButton},
+      {"a full row's check", PlayScreen::board, true, SDLK_RETURN, true, 320, 400, MouseDriver::kLeftButton},
+      {"Enter on a row not full", PlayScreen::board, false, SDLK_RETURN, true, 300, 300, MouseDriver::kRightButton},
+      {"a column to the right", PlayScreen::carrying, false, SDLK_RIGHT, true, 230, 145, 0},
+      {"a column to the left", PlayScreen::carrying, false, SDLK_LEFT, true, 162, 145, 0},
+      {"Down drops", PlayScreen::carrying, false, SDLK_DOWN, true, 196, 145, MouseDriver::kRightButton},
+      {"Space drops", PlayScreen::carrying, false, SDLK_SPACE, true, 196, 145, MouseDriver::kRightButton},
+      {"the letter under the magnifier", PlayScreen::nameEntry, false, SDLK_q, true, 320, 200,
+       MouseDriver::kLeftButton},
+      {"a letter before it", PlayScreen::nameEntry, false, SDLK_c, true, 300, 200, 0},
+      {"Backspace: towards the sign after", PlayScreen::nameEntry, false, SDLK_BACKSPACE, true, 340, 200, 0},
+      {"Enter finishes", PlayScreen::nameEntry, false, SDLK_RETURN, true, 320, 200, MouseDriver::kRightButton},
+      {"a digit at the name entry", PlayScreen::nameEntry, false, SDLK_3, false, 320, 200, 0},
+      {"a letter on the board", PlayScreen::board, false, SDLK_a, false, 300, 300, 0},
+  };
+  for (const Case& c : cases) {
+    pc::Pc machine;
+    SdlKeyPlay play;
+    play.setOn(true);
+    const PlayView view = [&] {
+      PlayView v = viewOf(c.screen);
+      v.rowFull = c.rowFull;
+      return v;
+    }();
+    if (c.screen == PlayScreen::carrying) {
+      machine.mouse.moveTo(view.carrierX(2), view.carrierY);
+    } else if (c.screen == PlayScreen::nameEntry) {
+      machine.mouse.moveTo(320, 200);
+    } else {
+      machine.mouse.moveTo(300, 300);
+    }
+    // The game reads the pointer: it listens.
+    play.beforeEvents(machine.mouse, 0);
+    pc::Registers regs{3, 0, 0, 0};
+    machine.interrupts.raise(MouseDriver::kInterrupt, regs);
+    play.beforeEvents(machine.mouse, 1000);
+    EXPECT_EQ(play.onKey(key(c.sym), view, machine.mouse), c.taken) << c.what;
+    play.afterEvents(view, machine.mouse);
+    EXPECT_EQ(machine.mouse.x(), c.x) << c.what;
+    EXPECT_EQ(machine.mouse.y(), c.y) << c.what;
+    regs = {3, 0, 0, 0};
+    machine.interrupts.raise(MouseDriver::kInterrupt, regs);
+    EXPECT_EQ(regs.bx, c.buttons) << c.what;
+  }
+}
+
+TEST(KeyPlayDirectMoves, OffOrWhereNothingListensTheKeysAreTheGames) {
+  pc::Pc machine;
+  SdlKeyPlay play;
+  PlayView board = viewOf(PlayScreen::board);
+  EXPECT_FALSE(play.onKey(key(SDLK_3), board, machine.mouse)) << "keyboard play off";
+  play.setOn(true);
+  const PlayView title = viewOf(PlayScreen::other);
+  EXPECT_FALSE(play.onKey(key(SDLK_3), title, machine.mouse));
+  EXPECT_FALSE(play.onKey(key(SDLK_BACKSPACE), title, machine.mouse));
+  EXPECT_TRUE(play.moves().idle());
+}
+
 }  // namespace
 }  // namespace zwirbelix::test
