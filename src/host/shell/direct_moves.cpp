@@ -38,7 +38,11 @@ bool DirectMoves::applies(const DirectMove& move, PlayScreen screen, const PlayV
     case MoveKind::pickLetter:
       return screen == PlayScreen::nameEntry && letterIndex(view, static_cast<char>(move.value)).has_value();
     case MoveKind::deleteLetter:
-    case MoveKind::finishName: return screen == PlayScreen::nameEntry;
+    case MoveKind::finishName:
+    case MoveKind::walkLetters:
+    case MoveKind::pickUnder: return screen == PlayScreen::nameEntry;
+    case MoveKind::bringLetter:
+      return screen == PlayScreen::nameEntry && move.value >= 1 && move.value <= static_cast<int>(view.letters.size());
   }
   return false;
 }
@@ -53,7 +57,10 @@ PlayScreen DirectMoves::expectedScreen(const PlayView& view) const {
       case MoveKind::drop:
       case MoveKind::checkRow: screen = PlayScreen::board; break;
       case MoveKind::pickLetter:
-      case MoveKind::deleteLetter: screen = PlayScreen::nameEntry; break;
+      case MoveKind::deleteLetter:
+      case MoveKind::walkLetters:
+      case MoveKind::bringLetter:
+      case MoveKind::pickUnder: screen = PlayScreen::nameEntry; break;
       case MoveKind::giveUp:
       case MoveKind::finishName: screen = PlayScreen::other; break;
     }
@@ -121,7 +128,7 @@ DirectMoves::Outcome DirectMoves::advance(DirectMove& move, const PlayView& view
   };
   // The strip moves a letter a pass: the pointer past either bound, and the
   // game puts it back between them.
-  const auto pickAt = [&](int index) {
+  const auto bringAt = [&](int index) {
     if (view.letterUnder > index) {
       driver.moveTo(view.earlierX, view.stripHome.y);
       return Outcome::acted;
@@ -130,6 +137,10 @@ DirectMoves::Outcome DirectMoves::advance(DirectMove& move, const PlayView& view
       driver.moveTo(view.laterX, view.stripHome.y);
       return Outcome::acted;
     }
+    return Outcome::done;
+  };
+  const auto pickAt = [&](int index) {
+    if (view.letterUnder != index) return bringAt(index);
     return clickAt({driver.x(), driver.y()}, pc::MouseDriver::kLeftButton);
   };
   switch (move.kind) {
@@ -153,6 +164,12 @@ DirectMoves::Outcome DirectMoves::advance(DirectMove& move, const PlayView& view
     case MoveKind::pickLetter: return pickAt(*letterIndex(view, static_cast<char>(move.value)));
     case MoveKind::deleteLetter: return pickAt(view.deleteIndex);
     case MoveKind::finishName: return clickAt({driver.x(), driver.y()}, pc::MouseDriver::kRightButton);
+    case MoveKind::walkLetters:
+      move = {MoveKind::bringLetter,
+              std::clamp(view.letterUnder + move.value, 1, std::max(1, static_cast<int>(view.letters.size())))};
+      [[fallthrough]];
+    case MoveKind::bringLetter: return bringAt(move.value);
+    case MoveKind::pickUnder: return clickAt({driver.x(), driver.y()}, pc::MouseDriver::kLeftButton);
   }
   return Outcome::cannot;
 }

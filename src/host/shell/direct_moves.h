@@ -27,6 +27,9 @@ enum class MoveKind {
   pickLetter,    // value: the character, at the name entry
   deleteLetter,  // the last letter typed goes
   finishName,    // the name is done
+  walkLetters,   // value: letters to walk the strip on (negative: back), from where it stands then
+  bringLetter,   // value: the 1-based place in the strip to bring under the magnifier
+  pickUnder,     // whatever the magnifier shows: a letter, the sign that takes one back, Ok
 };
 
 struct DirectMove {
@@ -55,6 +58,7 @@ class DirectMoves {
   // True when a step is due at once: the host should not sleep.
   bool due(const PlayView& view) const;
   bool idle() const { return waiting_.empty(); }
+  const std::deque<DirectMove>& waiting() const { return waiting_; }
   void clear();
 
   // Steps made so far (pointer motions and clicks), for a player's count.
