@@ -59,6 +59,7 @@ SdlHost::SdlHost(const SdlOptions& options)
     keyPlay_.setOn(false);
   }
   video_ = std::make_unique<SdlVideo>(options.scale, options.fullscreen);
+  gamepad_.emplace();
   SDL_ShowCursor(SDL_DISABLE);
   pointer_.emplace(video_->window());
   SDL_StartTextInput();
@@ -198,6 +199,7 @@ void SdlHost::pumpEvents(Machine& machine) {
   if (!replaying) pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   machine.display.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
   if (!replaying) keyPlay_.beforeEvents(machine.pc.mouse, hostMicros());
+  gamepad_->beforeEvents();
   SDL_Event event;
   while (nextEvent(machine, event)) {
     watchPause(event);
@@ -234,6 +236,11 @@ void SdlHost::pumpEvents(Machine& machine) {
       case SDL_TEXTINPUT:
         if (!holding_ && !replaying) keys_.onText(event.text.text, machine.keyboard);
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION: onPadEvent(event, machine); break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: video_->mustRedraw(); break;
       case SDL_WINDOWEVENT: onWindowEvent(event.window); break;
@@ -245,14 +252,56 @@ void SdlHost::pumpEvents(Machine& machine) {
     feedReplay(machine);
   } else {
     keys_.afterEvents(machine.keyboard);
-    if (!holding_) keyPlay_.afterEvents(machine.play, machine.pc.mouse);
+    if (!holding_) {
+      keyPlay_.afterEvents(machine.play, machine.pc.mouse);
+      gamepad_->play().repeat(machine.play, hostMicros());
+      gamepad_->play().afterEvents(machine.play, machine.pc.mouse);
+    }
     if (overlay_.helpShown()) {
       SDL_GetRelativeMouseState(nullptr, nullptr);  // the pointer stands still under the help
     } else {
       pointer_->afterEvents(machine.pc.mouse, canvasRect());
     }
   }
+  followDevice(machine);
   if (audio_) audio_->sleepWhenSilent(nowMicros());
+}
+
+void SdlHost::onPadEvent(const SDL_Event& event, Machine& machine) {
+  const bool device = event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED;
+  // A replay's pointer is the recording's; paused or under the help, a press only comes back.
+  if (!device && (feed_ || holding_ || overlay_.helpShown())) {
+    if (!SdlGamepad::isPress(event)) return;
+    if (holding_) {
+      pause_.onKeyOrClick();
+    } else if (overlay_.helpShown()) {
+      overlay_.closeHelp();
+      holdTime();
+    }
+    return;
+  }
+  switch (gamepad_->onEvent(event, machine.play, hostMicros())) {
+    case PadRequest::none: break;
+    case PadRequest::pause: pause_.onPauseKey(); break;
+    case PadRequest::help:
+      followDevice(machine);
+      overlay_.openHelp();
+      holdTime();
+      break;
+    case PadRequest::askGiveUp:
+      notices_.showNotice("Press B again to give up", hostMicros() + PadPlay::kGiveUpMicros);
+      break;
+  }
+}
+
+void SdlHost::followDevice(const Machine& machine) {
+  const bool pad = gamepad_->inUse() && !feed_;
+  overlay_.setHelpDevice(pad ? HelpDevice::pad : keyPlay_.on() ? HelpDevice::keys : HelpDevice::mouse);
+  std::optional<std::pair<int, int>> at;
+  if (pad) {
+    if (const auto point = gamepad_->play().highlight(machine.play)) at = std::pair{point->x, point->y};
+  }
+  overlay_.setHighlight(at);
 }
 
 bool SdlHost::nextEvent(Machine& machine, SDL_Event& event) {
@@ -322,7 +371,15 @@ void SdlHost::onWindowKey(const SDL_KeyboardEvent& key, Machine& machine) {
 }
 
 std::uint64_t SdlHost::nextInputMicros(Machine& machine) {
-  if (!feed_) return keyPlay_.moveDue(machine.play) ? nowMicros() : kNeverMicros;
+  if (!feed_) {
+    if (keyPlay_.moveDue(machine.play) || gamepad_->play().moveDue(machine.play)) return nowMicros();
+    // A held direction's next step, on the host's clock.
+    if (const auto repeat = gamepad_->play().nextRepeatMicros()) {
+      const std::uint64_t host = hostMicros();
+      return nowMicros() + (*repeat > host ? *repeat - host : 0);
+    }
+    return kNeverMicros;
+  }
   if (!feed_->done()) return feed_->nextMicros();
   const std::uint64_t last = replay_->events.empty() ? 0 : replay_->events.back().micros;
   return last + kReplayTailMicros;

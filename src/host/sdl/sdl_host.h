@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/sdl/input/sdl_gamepad.h"
 #include "host/sdl/input/sdl_key_play.h"
 #include "host/sdl/input/sdl_keys.h"
 #include "host/sdl/input/sdl_pointer.h"
@@ -87,6 +88,10 @@ class SdlHost : public Host {
   void toggleScaleMode();
   void toggleSound();
   void toggleKeyboardPlay();
+  // A pad's event: its moves, or what it asks of the window.
+  void onPadEvent(const SDL_Event& event, Machine& machine);
+  // What the overlay shows for the device in use: the help's controls, the pad's highlight.
+  void followDevice(const Machine& machine);
   // Writes the canvas as the next zwirbelix-NNNN.png and names it on stdout
   // and, for a moment, in the window.
   void saveScreenshot(const Canvas& canvas);
@@ -138,6 +143,7 @@ class SdlHost : public Host {
   bool holding_ = false;  // paused: the events only watch for the player's coming back
   WindowNotices notices_;
   SdlKeyPlay keyPlay_;
+  std::optional<SdlGamepad> gamepad_;  // once SDL runs
   SdlKeys keys_;
   std::optional<SdlPointer> pointer_;  // once the window exists
   SdlOverlay overlay_;                 // its textures go before the renderer

@@ -62,9 +62,12 @@ SdlOverlay::Taken SdlOverlay::takeEvent(const SDL_Event& event) {
 std::vector<OverlayBox> SdlOverlay::boxes(std::uint64_t nowMicros, int outputW, int outputH,
                                           const OverlayRect& picture) const {
   std::vector<OverlayBox> boxes;
-  if (notices_) boxes = notices_->boxes(picture);
+  if (highlight_ && !helpShown_) boxes.push_back(layoutHighlight(highlight_->first, highlight_->second, picture));
+  if (notices_) {
+    for (OverlayBox& box : notices_->boxes(picture)) boxes.push_back(std::move(box));
+  }
   if (helpShown_) {
-    boxes.push_back(layoutHelp(helpPage(language_, replaying_), outputW, outputH));
+    boxes.push_back(layoutHelp(helpPage(language_, replaying_, helpDevice_), outputW, outputH));
     return boxes;
   }
   std::vector<OverlayLine> lines;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/sdl/sdl_support.h"
@@ -33,6 +34,16 @@ class SdlOverlay : public WindowOverlay {
   Taken takeEvent(const SDL_Event& event);
 
   bool helpShown() const { return helpShown_; }
+  // The pad's Back, and any of its buttons while the help is up.
+  void openHelp() {
+    helpShown_ = true;
+    hintUntilMicros_ = 0;
+  }
+  void closeHelp() { helpShown_ = false; }
+  // Which device's controls the help shows.
+  void setHelpDevice(HelpDevice device) { helpDevice_ = device; }
+  // The pad's highlight, a point of the canvas, or none.
+  void setHighlight(std::optional<std::pair<int, int>> at) { highlight_ = at; }
   bool captionsOn() const { return captionsOn_; }
   void showHint(std::uint64_t nowMicros) { hintUntilMicros_ = nowMicros + kHintMicros; }
   // The host's notices and banner, shown among the boxes. Not owned.
@@ -69,6 +80,8 @@ class SdlOverlay : public WindowOverlay {
   bool replaying_ = false;
   bool captionsOn_;
   bool helpShown_ = false;
+  HelpDevice helpDevice_ = HelpDevice::mouse;
+  std::optional<std::pair<int, int>> highlight_;
   SDL_Keycode closingKey_ = SDLK_UNKNOWN;  // its repeats and its text are the help's too
   bool dropText_ = false;
   std::uint64_t hintUntilMicros_ = 0;

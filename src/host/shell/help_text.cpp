@@ -11,52 +11,119 @@ namespace {
 
 using Kind = HelpParagraph::Kind;
 
-constexpr std::array<HelpParagraph, 11> kEnglish = {{
-    {Kind::title, "ZWIRBELIX - HELP"},
-    {Kind::heading, "The game"},
-    {Kind::text,
-     "The computer hides a code of four different colours out of seven. You have seven rows and 10 min 30 s "
-     "to find it; the bar beside the board fills up with the time."},
-    {Kind::text,
-     "Red squares count every colour of your row that is in the code, those in their right place included. "
-     "Green squares count the pegs in their right place. So 3 red and 1 green: three colours found, one of "
-     "them in place. Four green win."},
-    {Kind::text, "The EXIT door or Esc gives up and shows the code."},
-    {Kind::heading, "Controls"},
-    {Kind::text,
-     "Title: any key. Board: left-click a colour of the tray, move the mouse to carry the peg over a hole, "
-     "right-click to drop it; left-click the row's check button to have the row scored."},
-    {Kind::text,
-     "Name entry: move the mouse left or right to choose a letter, left-click to take it, right-click or Ok "
-     "to finish. Score board: any key. Play again: Y or N (Esc: N)."},
-    {Kind::heading, "Window keys"},
-    {Kind::keys, ""},
-    {Kind::closing, "Any key or click closes this help. The game waits meanwhile."},
-}};
+// A language's words; the controls said for each device alone, so the page fits a small window whole.
+struct HelpWords {
+  std::array<HelpParagraph, 6> opening;  // the title, the game and the controls' heading
+  std::array<HelpParagraph, 2> mouse, keys, pad;
+  std::array<HelpParagraph, 3> closing;  // the window keys and how the help goes
+};
 
-constexpr std::array<HelpParagraph, 11> kGerman = {{
-    {Kind::title, "ZWIRBELIX - HILFE"},
-    {Kind::heading, "Das Spiel"},
-    {Kind::text,
-     "Der Computer versteckt einen Code aus vier verschiedenen von sieben Farben. Du hast sieben Reihen und "
-     "10 min 30 s, ihn zu finden; der Balken neben dem Brett füllt sich mit der Zeit."},
-    {Kind::text,
-     "Rote Quadrate zählen jede Farbe deiner Reihe, die im Code vorkommt, auch die am richtigen Platz. Grüne "
-     "Quadrate zählen die Stifte am richtigen Platz. Also 3 rot und 1 grün: drei Farben gefunden, eine davon "
-     "am richtigen Platz. Vier grün gewinnen."},
-    {Kind::text, "Die Tür EXIT oder Esc gibt auf und zeigt den Code."},
-    {Kind::heading, "Bedienung"},
-    {Kind::text,
-     "Titelbild: eine Taste. Brett: eine Farbe der Leiste links anklicken, den Stift mit der Maus über ein "
-     "Loch tragen, rechts klicken, um ihn fallen zu lassen; den Prüfknopf der Reihe links anklicken, um sie "
-     "werten zu lassen."},
-    {Kind::text,
-     "Namenseingabe: die Maus nach links oder rechts wählt einen Buchstaben, links klicken nimmt ihn, rechts "
-     "klicken oder Ok beendet. Bestenliste: eine Taste. Noch ein Spiel: Y oder N (Esc: N)."},
-    {Kind::heading, "Fenstertasten"},
-    {Kind::keys, ""},
-    {Kind::closing, "Eine Taste oder ein Klick schließt diese Hilfe. Das Spiel wartet so lange."},
-}};
+constexpr HelpWords kEnglish = {
+    {{
+        {Kind::title, "ZWIRBELIX - HELP"},
+        {Kind::heading, "The game"},
+        {Kind::text,
+         "The computer hides a code of four different colours out of seven. You have seven rows and 10 min 30 s "
+         "to find it; the bar beside the board fills up with the time."},
+        {Kind::text,
+         "Red squares count every colour of your row that is in the code, those in their right place included. "
+         "Green squares count the pegs in their right place. So 3 red and 1 green: three colours found, one of "
+         "them in place. Four green win."},
+        {Kind::text, "The EXIT door or Esc gives up and shows the code."},
+        {Kind::heading, "Controls"},
+    }},
+    {{
+        {Kind::text,
+         "Title: any key. Board: left-click a colour of the tray, move the mouse to carry the peg over a hole, "
+         "right-click to drop it; left-click the row's check button to have the row scored."},
+        {Kind::text,
+         "Name entry: move the mouse left or right to choose a letter, left-click to take it, right-click or Ok "
+         "to finish. Score board: any key. Play again: Y or N (Esc: N)."},
+    }},
+    {{
+        {Kind::text,
+         "Title: any key. Board: 1-7 pick that colour, Left and Right carry the peg a column, Space or Down "
+         "drops it, Enter checks a full row. P pauses."},
+        {Kind::text,
+         "Name entry: type the letters, Backspace takes one back, Enter finishes. Score board: any key. Play "
+         "again: Y or N (Esc: N)."},
+    }},
+    {{
+        {Kind::text,
+         "Title: any key. Board: Left and Right choose a colour, A picks it; then they carry the peg and A drops "
+         "it. X or Y checks the row, B twice gives up. Start pauses, Back shows this help."},
+        {Kind::text,
+         "Name entry: Left and Right walk the letters, A takes one, B takes one back, Start finishes. Score "
+         "board: any key. Play again: Y or N (Esc: N)."},
+    }},
+    {{
+        {Kind::heading, "Window keys"},
+        {Kind::keys, ""},
+        {Kind::closing, "Any key or click closes this help. The game waits meanwhile."},
+    }},
+};
+
+constexpr HelpWords kGerman = {
+    {{
+        {Kind::title, "ZWIRBELIX - HILFE"},
+        {Kind::heading, "Das Spiel"},
+        {Kind::text,
+         "Der Computer versteckt einen Code aus vier verschiedenen von sieben Farben. Du hast sieben Reihen und "
+         "10 min 30 s, ihn zu finden; der Balken neben dem Brett füllt sich mit der Zeit."},
+        {Kind::text,
+         "Rote Quadrate zählen jede Farbe deiner Reihe, die im Code vorkommt, auch die am richtigen Platz. Grüne "
+         "Quadrate zählen die Stifte am richtigen Platz. Also 3 rot und 1 grün: drei Farben gefunden, eine davon "
+         "am richtigen Platz. Vier grün gewinnen."},
+        {Kind::text, "Die Tür EXIT oder Esc gibt auf und zeigt den Code."},
+        {Kind::heading, "Bedienung"},
+    }},
+    {{
+        {Kind::text,
+         "Titelbild: eine Taste. Brett: eine Farbe der Leiste links anklicken, den Stift mit der Maus über ein "
+         "Loch tragen, rechts klicken, um ihn fallen zu lassen; den Prüfknopf der Reihe links anklicken, um sie "
+         "werten zu lassen."},
+        {Kind::text,
+         "Namenseingabe: die Maus nach links oder rechts wählt einen Buchstaben, links klicken nimmt ihn, rechts "
+         "klicken oder Ok beendet. Bestenliste: eine Taste. Noch ein Spiel: Y oder N (Esc: N)."},
+    }},
+    {{
+        {Kind::text,
+         "Titelbild: eine Taste. Brett: 1-7 nehmen diese Farbe, Links und Rechts tragen den Stift eine Spalte, "
+         "Leertaste oder Unten lässt ihn fallen, Enter prüft eine volle Reihe. P hält an."},
+        {Kind::text,
+         "Namenseingabe: die Buchstaben tippen, Rücktaste nimmt einen zurück, Enter beendet. Bestenliste: eine "
+         "Taste. Noch ein Spiel: Y oder N (Esc: N)."},
+    }},
+    {{
+        {Kind::text,
+         "Titelbild: eine Taste. Brett: Links und Rechts wählen eine Farbe, A nimmt sie; dann tragen sie den "
+         "Stift, A lässt ihn fallen. X oder Y prüft die Reihe, zweimal B gibt auf. Start hält an, Back zeigt "
+         "diese Hilfe."},
+        {Kind::text,
+         "Namenseingabe: Links und Rechts gehen die Buchstaben entlang, A nimmt einen, B nimmt einen zurück, "
+         "Start beendet. Bestenliste: eine Taste. Noch ein Spiel: Y oder N (Esc: N)."},
+    }},
+    {{
+        {Kind::heading, "Fenstertasten"},
+        {Kind::keys, ""},
+        {Kind::closing, "Eine Taste oder ein Klick schließt diese Hilfe. Das Spiel wartet so lange."},
+    }},
+};
+
+constexpr std::array<HelpParagraph, 11> pageFor(const HelpWords& words, HelpDevice device) {
+  const auto& controls = device == HelpDevice::pad ? words.pad : device == HelpDevice::keys ? words.keys : words.mouse;
+  std::array<HelpParagraph, 11> page{};
+  std::size_t at = 0;
+  for (const HelpParagraph& p : words.opening) page[at++] = p;
+  for (const HelpParagraph& p : controls) page[at++] = p;
+  for (const HelpParagraph& p : words.closing) page[at++] = p;
+  return page;
+}
+
+constexpr std::array<std::array<HelpParagraph, 11>, 3> kEnglishPages = {
+    pageFor(kEnglish, HelpDevice::mouse), pageFor(kEnglish, HelpDevice::keys), pageFor(kEnglish, HelpDevice::pad)};
+constexpr std::array<std::array<HelpParagraph, 11>, 3> kGermanPages = {
+    pageFor(kGerman, HelpDevice::mouse), pageFor(kGerman, HelpDevice::keys), pageFor(kGerman, HelpDevice::pad)};
 
 // The window keys' lines, in the table's order, in one language.
 template <class Line>
@@ -96,10 +163,11 @@ Language desktopLanguage(const std::function<const char*(const char*)>& lookup) 
   return Language::english;
 }
 
-HelpPage helpPage(Language language, bool replaying) {
+HelpPage helpPage(Language language, bool replaying, HelpDevice device) {
+  const auto page = static_cast<std::size_t>(device);
   if (language == Language::german)
-    return {kGerman, replaying ? std::span<const HelpKey>(kGermanReplayKeys) : kGermanKeys};
-  return {kEnglish, replaying ? std::span<const HelpKey>(kEnglishReplayKeys) : kEnglishKeys};
+    return {kGermanPages[page], replaying ? std::span<const HelpKey>(kGermanReplayKeys) : kGermanKeys};
+  return {kEnglishPages[page], replaying ? std::span<const HelpKey>(kEnglishReplayKeys) : kEnglishKeys};
 }
 
 std::string_view firstStartHint(Language language) {

@@ -18,8 +18,12 @@ Language desktopLanguage(const std::function<const char*(const char*)>& lookup);
 inline constexpr std::string_view kFasterKeysName = "] or +";
 inline constexpr std::string_view kSlowerKeysName = "[ or -";
 
+// The device whose controls the help says: the mouse, the keys while
+// keyboard play is on, a pad while one is plugged in. In this order.
+enum class HelpDevice { mouse, keys, pad };
+
 // replaying: a recorded game plays back, and the keys for its pace are listed too.
-HelpPage helpPage(Language language, bool replaying = false);
+HelpPage helpPage(Language language, bool replaying = false, HelpDevice device = HelpDevice::mouse);
 std::string_view firstStartHint(Language language);
 
 }  // namespace zwirbelix

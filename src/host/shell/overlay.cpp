@@ -24,6 +24,7 @@ constexpr std::uint8_t kBottomAlpha = 200;
 constexpr std::uint32_t kGermanColour = 0xFFFFFF;
 constexpr std::uint32_t kEnglishColour = 0x55FFFF;
 constexpr std::uint32_t kNoticeColour = 0xFFFF55;
+constexpr std::uint32_t kHighlightColour = 0xFFFF55;
 
 int lengthOf(const OverlayLine& line) {
   int n = 0;
@@ -230,5 +231,22 @@ std::vector<OverlayLine> captionLines(std::string_view germanUtf8, std::string_v
 }
 
 OverlayLine noticeLine(std::string_view utf8) { return {{cp437Text(utf8), kNoticeColour}}; }
+
+OverlayBox layoutHighlight(int x, int y, const OverlayRect& picture) {
+  // The canvas the game draws, and the square a tray button fills with some room.
+  constexpr int kCanvasW = 640, kCanvasH = 480;
+  constexpr int kSide = 36;
+  const auto outX = [&](int cx) { return picture.x + cx * picture.w / kCanvasW; };
+  const auto outY = [&](int cy) { return picture.y + cy * picture.h / kCanvasH; };
+  OverlayBox box;
+  box.rect = {outX(x - kSide / 2), outY(y - kSide / 2), 0, 0};
+  box.rect.w = outX(x + kSide / 2) - box.rect.x;
+  box.rect.h = outY(y + kSide / 2) - box.rect.y;
+  box.backgroundAlpha = 0;
+  box.framed = true;
+  box.frameRgb = kHighlightColour;
+  box.textScale = 2 * std::max(1, picture.h / kCanvasH);
+  return box;
+}
 
 }  // namespace zwirbelix

@@ -73,4 +73,8 @@ std::vector<OverlayLine> captionLines(std::string_view germanUtf8, std::string_v
 // A notice's line.
 OverlayLine noticeLine(std::string_view utf8);
 
+// The pad's highlight: a frame round the canvas point (x, y) of a picture
+// shown at picture (output pixels), thick enough to be seen at its scale.
+OverlayBox layoutHighlight(int x, int y, const OverlayRect& picture);
+
 }  // namespace zwirbelix

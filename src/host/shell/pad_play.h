@@ -23,10 +23,10 @@ enum class PadButton { left, right, a, b, x, y, start, back, other };
 
 // What a press asks of the host besides the moves it makes itself.
 enum class PadRequest {
-  none,         // nothing, or only moves
-  pause,        // the pause key's pause
-  help,         // the help, as F1
-  askGiveUp,    // "press B again to give up", for a moment
+  none,       // nothing, or only moves
+  pause,      // the pause key's pause
+  help,       // the help, as F1
+  askGiveUp,  // "press B again to give up", for a moment
 };
 
 class PadPlay {

@@ -36,33 +36,56 @@ TEST(PadPlay, EachPressIsTheMoveItMeansOnTheScreenUp) {
   };
   const Case cases[] = {
       {"A picks the first colour", PlayScreen::board, {B::a}, {{MoveKind::pickColour, 1}}, PadRequest::none},
-      {"right twice chooses the third", PlayScreen::board, {B::right, B::right, B::a},
-       {{MoveKind::pickColour, 3}}, PadRequest::none},
-      {"left stops at the first", PlayScreen::board, {B::left, B::left, B::a}, {{MoveKind::pickColour, 1}},
+      {"right twice chooses the third",
+       PlayScreen::board,
+       {B::right, B::right, B::a},
+       {{MoveKind::pickColour, 3}},
        PadRequest::none},
-      {"right stops at the seventh", PlayScreen::board, {B::right, B::right, B::right, B::right, B::right, B::right,
-       B::right, B::right, B::a}, {{MoveKind::pickColour, 7}}, PadRequest::none},
-      {"a pick, then right carries and A drops", PlayScreen::board, {B::a, B::right, B::a},
-       {{MoveKind::pickColour, 1}, {MoveKind::carryBy, 1}, {MoveKind::drop}}, PadRequest::none},
-      {"carrying, left carries back", PlayScreen::carrying, {B::left, B::a},
-       {{MoveKind::carryBy, -1}, {MoveKind::drop}}, PadRequest::none},
+      {"left stops at the first",
+       PlayScreen::board,
+       {B::left, B::left, B::a},
+       {{MoveKind::pickColour, 1}},
+       PadRequest::none},
+      {"right stops at the seventh",
+       PlayScreen::board,
+       {B::right, B::right, B::right, B::right, B::right, B::right, B::right, B::right, B::a},
+       {{MoveKind::pickColour, 7}},
+       PadRequest::none},
+      {"a pick, then right carries and A drops",
+       PlayScreen::board,
+       {B::a, B::right, B::a},
+       {{MoveKind::pickColour, 1}, {MoveKind::carryBy, 1}, {MoveKind::drop}},
+       PadRequest::none},
+      {"carrying, left carries back",
+       PlayScreen::carrying,
+       {B::left, B::a},
+       {{MoveKind::carryBy, -1}, {MoveKind::drop}},
+       PadRequest::none},
       {"X checks", PlayScreen::board, {B::x}, {{MoveKind::checkRow}}, PadRequest::none},
       {"Y checks", PlayScreen::board, {B::y}, {{MoveKind::checkRow}}, PadRequest::none},
       {"X while carrying is nothing", PlayScreen::carrying, {B::x}, {}, PadRequest::none},
       {"one B only asks", PlayScreen::board, {B::b}, {}, PadRequest::askGiveUp},
       {"two B give up", PlayScreen::board, {B::b, B::b}, {{MoveKind::giveUp}}, PadRequest::none},
-      {"a press between the two B asks again", PlayScreen::board, {B::b, B::right, B::b}, {},
-       PadRequest::askGiveUp},
+      {"a press between the two B asks again", PlayScreen::board, {B::b, B::right, B::b}, {}, PadRequest::askGiveUp},
       {"Start pauses on the board", PlayScreen::board, {B::start}, {}, PadRequest::pause},
       {"Start pauses elsewhere", PlayScreen::other, {B::start}, {}, PadRequest::pause},
       {"Back is the help", PlayScreen::board, {B::back}, {}, PadRequest::help},
       {"A elsewhere is nothing", PlayScreen::other, {B::a, B::x, B::b}, {}, PadRequest::none},
-      {"name entry: right walks, A takes", PlayScreen::nameEntry, {B::right, B::a},
-       {{MoveKind::walkLetters, 1}, {MoveKind::pickUnder}}, PadRequest::none},
-      {"name entry: B takes back, Start finishes", PlayScreen::nameEntry, {B::left, B::b, B::start},
-       {{MoveKind::walkLetters, -1}, {MoveKind::deleteLetter}, {MoveKind::finishName}}, PadRequest::none},
-      {"name entry: B never gives up", PlayScreen::nameEntry, {B::b, B::b},
-       {{MoveKind::deleteLetter}, {MoveKind::deleteLetter}}, PadRequest::none},
+      {"name entry: right walks, A takes",
+       PlayScreen::nameEntry,
+       {B::right, B::a},
+       {{MoveKind::walkLetters, 1}, {MoveKind::pickUnder}},
+       PadRequest::none},
+      {"name entry: B takes back, Start finishes",
+       PlayScreen::nameEntry,
+       {B::left, B::b, B::start},
+       {{MoveKind::walkLetters, -1}, {MoveKind::deleteLetter}, {MoveKind::finishName}},
+       PadRequest::none},
+      {"name entry: B never gives up",
+       PlayScreen::nameEntry,
+       {B::b, B::b},
+       {{MoveKind::deleteLetter}, {MoveKind::deleteLetter}},
+       PadRequest::none},
   };
   for (const Case& c : cases) {
     PadPlay pad;
@@ -74,8 +97,7 @@ TEST(PadPlay, EachPressIsTheMoveItMeansOnTheScreenUp) {
       pad.release(button);
       now += 100'000;
     }
-    EXPECT_EQ(std::vector<DirectMove>(pad.moves().waiting().begin(), pad.moves().waiting().end()), c.moves)
-        << c.what;
+    EXPECT_EQ(std::vector<DirectMove>(pad.moves().waiting().begin(), pad.moves().waiting().end()), c.moves) << c.what;
     EXPECT_EQ(request, c.lastRequest) << c.what;
   }
 }
@@ -99,9 +121,9 @@ TEST(PadPlay, TheStickCountsPastItsDeadZoneOnceUntilItComesBack) {
     int x;
     int chosen;
   };
-  for (const Step& s : {Step{PadPlay::kStickDeadZone - 1, 1}, Step{PadPlay::kStickDeadZone, 2}, Step{32767, 2},
-                        Step{0, 2}, Step{32767, 3}, Step{-32768, 2}, Step{-PadPlay::kStickDeadZone + 1, 2},
-                        Step{-32768, 1}}) {
+  for (const Step& s :
+       {Step{PadPlay::kStickDeadZone - 1, 1}, Step{PadPlay::kStickDeadZone, 2}, Step{32767, 2}, Step{0, 2},
+        Step{32767, 3}, Step{-32768, 2}, Step{-PadPlay::kStickDeadZone + 1, 2}, Step{-32768, 1}}) {
     pad.stick(s.x, view, 0);
     EXPECT_EQ(pad.chosenColour(), s.chosen) << s.x;
   }
