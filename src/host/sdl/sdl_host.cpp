@@ -9,6 +9,7 @@
 #include "host/png/canvas_png.h"
 #include "host/sdl/pictures_folder.h"
 #include "host/sdl/x11_errors.h"
+#include "platform/files/file_path.h"
 #include "platform/machine.h"
 
 namespace zwirbelix {
@@ -178,7 +179,10 @@ void SdlHost::saveScreenshot(const Canvas& canvas) {
     if (const auto path = writeNumberedCanvasPng(canvas, screenshotFolder_, "zwirbelix", calls, failed)) {
       std::printf("zwirbelix: screenshot %s\n", path->c_str());
       std::fflush(stdout);
-      notices_.showNotice("Screenshot saved: " + shownPath(*path), until);
+      const std::string folder = folderOf(*path);
+      notices_.showNotice(
+          "Screenshot saved in " + (folder.empty() ? "the working folder" : shownPath(folder)) + ": " + nameOf(*path),
+          until);
       return;
     }
     error = failed.reason;
@@ -221,6 +225,9 @@ void SdlHost::pumpEvents(Machine& machine) {
           if (!event.key.repeat && pause_.onKeyOrClick()) keys_.takenByWindow(machine.keyboard);
         } else if (replaying) {
           onReplayKey(event.key, machine);
+        } else if (keyPlay_.pauses(playKeyOf(event.key), machine.play)) {
+          pause_.onPauseKey();
+          keys_.takenByWindow(machine.keyboard);
         } else if (keyPlay_.onKey(event.key, machine.play, machine.pc.mouse)) {
           keys_.takenByWindow(machine.keyboard);
         } else if (keys_.onKeyDown(event.key.keysym, machine.keyboard) == SdlKeys::Owner::window) {
@@ -306,7 +313,7 @@ void SdlHost::followDevice(const Machine& machine) {
 
 bool SdlHost::nextEvent(Machine& machine, SDL_Event& event) {
   if (holding_) {
-    notices_.showBanner(pause_.pausedByKey() ? "Paused: a key or a click goes on" : "Paused");
+    notices_.showBanner(pause_.pausedByKey() ? "Paused - press any key or click to go on" : "Paused");
     present(machine);
     if (SDL_WaitEvent(&event)) return true;
     endHold();  // no events to wait for: better to play on than to hang

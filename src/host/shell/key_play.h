@@ -51,6 +51,11 @@ class KeyPlay {
   bool onKey(const PlayKeyPress& key, const PlayView& view, pc::MouseDriver& driver);
   // Without a word from the game: the pointer's keys alone.
   bool onKey(const PlayKeyPress& key, pc::MouseDriver& driver) { return onKey(key, PlayView{}, driver); }
+  // P pauses while keyboard play is on, but at the name entry, where it is a letter.
+  bool pauses(const PlayKeyPress& key, const PlayView& view) const {
+    return on_ && key.down && !key.repeat && !key.ctrlAltOrLogo && key.key == PlayKey::typed && key.value == 'P' &&
+           moves_.expectedScreen(view) != PlayScreen::nameEntry;
+  }
   // After the pass: the direct moves' next step, when the game is ready for it.
   void afterEvents(const PlayView& view, pc::MouseDriver& driver) { moves_.step(view, driver); }
   // A step is waiting for no one: the host should look again at once.

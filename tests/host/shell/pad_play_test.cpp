@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/shell/key_play.h"
+
 namespace zwirbelix::test {
 namespace {
 
@@ -159,6 +161,32 @@ TEST(PadPlay, TheHighlightStandsOnTheChosenColourOrTheCarriedColumn) {
   EXPECT_EQ(pad.highlight(carrying), (PlayPoint{carrying.carrierX(2), carrying.carrierY}));
   EXPECT_FALSE(pad.highlight(viewOf(PlayScreen::other)));
   EXPECT_FALSE(pad.highlight(viewOf(PlayScreen::nameEntry)));
+}
+
+TEST(KeyPlay, PPausesWhileOnButAtTheNameEntry) {
+  struct Case {
+    const char* what;
+    bool on;
+    PlayScreen screen;
+    PlayKeyPress key;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"on the board", true, PlayScreen::board, {PlayKey::typed, 'P'}, true},
+      {"carrying", true, PlayScreen::carrying, {PlayKey::typed, 'P'}, true},
+      {"elsewhere", true, PlayScreen::other, {PlayKey::typed, 'P'}, true},
+      {"at the name entry a letter", true, PlayScreen::nameEntry, {PlayKey::typed, 'P'}, false},
+      {"keyboard play off", false, PlayScreen::board, {PlayKey::typed, 'P'}, false},
+      {"another letter", true, PlayScreen::board, {PlayKey::typed, 'Q'}, false},
+      {"held", true, PlayScreen::board, {.key = PlayKey::typed, .value = 'P', .repeat = true}, false},
+      {"going up", true, PlayScreen::board, {.key = PlayKey::typed, .value = 'P', .down = false}, false},
+      {"with Ctrl", true, PlayScreen::board, {.key = PlayKey::typed, .value = 'P', .ctrlAltOrLogo = true}, false},
+  };
+  for (const Case& c : cases) {
+    KeyPlay keys;
+    keys.setOn(c.on);
+    EXPECT_EQ(keys.pauses(c.key, viewOf(c.screen)), c.pauses) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "host/sdl/input/sdl_gamepad.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 
 #include "platform/files/file_path.h"
@@ -61,7 +61,7 @@ std::optional<SDL_GameControllerButton> scriptButtonOf(std::string_view name) {
 std::unique_ptr<ScriptedPad> ScriptedPad::attach(const std::string& path) {
   FileCalls calls;
   int fd = -1;
-  struct stat info{};
+  struct stat info {};
   if (const FileError error = openRegular(calls, path, O_RDONLY, fd, info); !error.reason.empty() || fd < 0) {
     std::fprintf(stderr, "zwirbelix: no virtual gamepad: cannot read %s\n", path.c_str());
     return nullptr;
