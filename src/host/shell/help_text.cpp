@@ -15,6 +15,7 @@ using Kind = HelpParagraph::Kind;
 struct HelpWords {
   std::array<HelpParagraph, 6> opening;  // the title, the game and the controls' heading
   std::array<HelpParagraph, 2> mouse, keys, pad;
+  std::array<HelpParagraph, 2> replay;   // what a replay takes instead of the controls
   std::array<HelpParagraph, 3> closing;  // the window keys and how the help goes
 };
 
@@ -55,6 +56,12 @@ constexpr HelpWords kEnglish = {
         {Kind::text,
          "Name entry: Left and Right walk the letters, A takes one, B takes one back, Start finishes. Score "
          "board: any key. Play again: Y or N (Esc: N)."},
+    }},
+    {{
+        {Kind::text,
+         "A recorded game plays back as it was played: the mouse and the game's keys do not reach it, the "
+         "window keys below do."},
+        {Kind::text, "] or + plays it faster, [ or - slower; Pause stops it."},
     }},
     {{
         {Kind::heading, "Window keys"},
@@ -104,14 +111,23 @@ constexpr HelpWords kGerman = {
          "Start beendet. Bestenliste: eine Taste. Noch ein Spiel: Y oder N (Esc: N)."},
     }},
     {{
+        {Kind::text,
+         "Ein aufgezeichnetes Spiel läuft, wie es gespielt wurde: Maus und Spieltasten erreichen es nicht, die "
+         "Fenstertasten unten schon."},
+        {Kind::text, "] oder + spielt es schneller, [ oder - langsamer; Pause hält es an."},
+    }},
+    {{
         {Kind::heading, "Fenstertasten"},
         {Kind::keys, ""},
         {Kind::closing, "Eine Taste oder ein Klick schließt diese Hilfe. Das Spiel wartet so lange."},
     }},
 };
 
-constexpr std::array<HelpParagraph, 11> pageFor(const HelpWords& words, HelpDevice device) {
-  const auto& controls = device == HelpDevice::pad ? words.pad : device == HelpDevice::keys ? words.keys : words.mouse;
+constexpr std::array<HelpParagraph, 11> pageFor(const HelpWords& words, HelpDevice device, bool replaying = false) {
+  const auto& controls = replaying                    ? words.replay
+                         : device == HelpDevice::pad  ? words.pad
+                         : device == HelpDevice::keys ? words.keys
+                                                      : words.mouse;
   std::array<HelpParagraph, 11> page{};
   std::size_t at = 0;
   for (const HelpParagraph& p : words.opening) page[at++] = p;
@@ -124,6 +140,9 @@ constexpr std::array<std::array<HelpParagraph, 11>, 3> kEnglishPages = {
     pageFor(kEnglish, HelpDevice::mouse), pageFor(kEnglish, HelpDevice::keys), pageFor(kEnglish, HelpDevice::pad)};
 constexpr std::array<std::array<HelpParagraph, 11>, 3> kGermanPages = {
     pageFor(kGerman, HelpDevice::mouse), pageFor(kGerman, HelpDevice::keys), pageFor(kGerman, HelpDevice::pad)};
+// While a replay plays no device reaches the game: its page says so instead.
+constexpr auto kEnglishReplayPage = pageFor(kEnglish, HelpDevice::mouse, true);
+constexpr auto kGermanReplayPage = pageFor(kGerman, HelpDevice::mouse, true);
 
 // The window keys' lines, in the table's order, in one language.
 template <class Line>
@@ -165,9 +184,12 @@ Language desktopLanguage(const std::function<const char*(const char*)>& lookup) 
 
 HelpPage helpPage(Language language, bool replaying, HelpDevice device) {
   const auto page = static_cast<std::size_t>(device);
-  if (language == Language::german)
-    return {kGermanPages[page], replaying ? std::span<const HelpKey>(kGermanReplayKeys) : kGermanKeys};
-  return {kEnglishPages[page], replaying ? std::span<const HelpKey>(kEnglishReplayKeys) : kEnglishKeys};
+  if (language == Language::german) {
+    if (replaying) return {kGermanReplayPage, kGermanReplayKeys};
+    return {kGermanPages[page], kGermanKeys};
+  }
+  if (replaying) return {kEnglishReplayPage, kEnglishReplayKeys};
+  return {kEnglishPages[page], kEnglishKeys};
 }
 
 std::string_view firstStartHint(Language language) {

@@ -22,7 +22,8 @@ inline constexpr std::string_view kSlowerKeysName = "[ or -";
 // keyboard play is on, a pad while one is plugged in. In this order.
 enum class HelpDevice { mouse, keys, pad };
 
-// replaying: a recorded game plays back, and the keys for its pace are listed too.
+// replaying: a recorded game plays back; the page says so in place of the
+// device's controls, and lists the keys for its pace too.
 HelpPage helpPage(Language language, bool replaying = false, HelpDevice device = HelpDevice::mouse);
 std::string_view firstStartHint(Language language);
 

@@ -78,6 +78,27 @@ TEST(Help, IsTheLargestTextThatFitsTheWindowWhole) {
   }
 }
 
+// The help says the controls of the device in use; each such page, and the
+// one of a replay, still fits the smallest usual window whole in the large font.
+TEST(Help, EveryDevicesPageFitsTheWindowWhole) {
+  for (const Language language : {Language::english, Language::german}) {
+    for (const HelpDevice device : {HelpDevice::mouse, HelpDevice::keys, HelpDevice::pad}) {
+      for (const bool replaying : {false, true}) {
+        const OverlayBox box = layoutHelp(helpPage(language, replaying, device), 640, 480);
+        const std::string where = std::to_string(static_cast<int>(device)) + (replaying ? " replaying" : "");
+        EXPECT_EQ(box.glyphHeight, 16) << where;
+        EXPECT_TRUE(inside(box.rect, {0, 0, 640, 480})) << where;
+        const int lines = static_cast<int>(box.lines.size());
+        EXPECT_LE(lines * box.glyphHeight * box.textScale + (lines - 1) * box.lineGapPixels + 2 * box.paddingPixels,
+                  box.rect.h)
+            << where;
+        EXPECT_TRUE(textOf(box.lines.back()).ends_with(language == Language::english ? "meanwhile." : "lange."))
+            << where;
+      }
+    }
+  }
+}
+
 TEST(BottomLines, InTheLetterboxWhereItIsTallEnoughElseOverThePicturesLowestStrip) {
   const std::vector<OverlayLine> lines =
       captionLines("Zwei richtige, eine am richtigen Platz", "Two right colours, one in the right place");
