@@ -17,8 +17,8 @@ red_at_least() { zw_screenshot "$shot"; (($(red_columns) >= $1)); }
 wait_red() {  # columns what
   zw_holds_within 30 red_at_least "$1" || zw_fail "$2: $(red_columns) red columns, expected $1"
 }
-# The banner's box in the middle of the window: black, framed in white.
-banner_shown() { [ "$(zw_pixel "$shot" 320 240)" = 000000 ] && [ "$(zw_pixel "$shot" 320 226)" = FFFFFF ]; }
+# The banner's box in the middle of the window: black above its line of text, framed in white.
+banner_shown() { [ "$(zw_pixel "$shot" 320 229)" = 000000 ] && [ "$(zw_pixel "$shot" 320 226)" = FFFFFF ]; }
 banner_now() { zw_screenshot "$shot"; banner_shown; }
 no_banner_now() { ! banner_now; }
 
