@@ -71,7 +71,7 @@ const swatch = (b) => {
   const c = document.createElement('canvas');
   c.width = c.height = 29;
   b.append(c);
-  return c.getContext('2d');
+  return c.getContext('2d', { willReadFrequently: true });
 };
 // A move the program takes wakes the game's idle, which it makes at its next look.
 let kindBuffer = 0;
@@ -130,12 +130,17 @@ const say = (text) => { said.textContent = text; };
 let swatchTimer = null;
 const copySwatches = () => {
   swatchTimer = null;
+  let blank = true;
   for (let c = 1; c <= 7; ++c) {
     const p = window.Module._zwTrayPoint(c);
     if (p < 0) return;
-    colourSwatches[c - 1].clearRect(0, 0, 29, 29);
-    colourSwatches[c - 1].drawImage(screen, Math.floor(p / 1000) - 14, p % 1000 - 14, 29, 29, 0, 0, 29, 29);
+    const ctx = colourSwatches[c - 1];
+    ctx.clearRect(0, 0, 29, 29);
+    ctx.drawImage(screen, Math.floor(p / 1000) - 14, p % 1000 - 14, 29, 29, 0, 0, 29, 29);
+    if (blank) blank = ctx.getImageData(0, 0, 29, 29).data.every((v, i) => i % 4 === 3 || v === 0);
   }
+  // The frame with the tray has not been presented yet: again soon.
+  if (blank) swatchTimer = setTimeout(copySwatches, 100);
   showPlaced();
 };
 const showPlaced = () => {
@@ -178,8 +183,8 @@ export const playView = (next) => {
   if (view.screen === 'board' && before.screen === 'carrying' && chosen === -1) chosen = 0;
   if (onBoard() && !swatchTimer && (!(before.screen === 'board' || before.screen === 'carrying') ||
     view.symbols !== before.symbols)) {
-    // A moment later, once the frame that shows it has been presented.
-    swatchTimer = setTimeout(copySwatches, 300);
+    // Once the frame that shows it has been presented.
+    swatchTimer = setTimeout(copySwatches, 50);
   }
   show();
 };

@@ -613,6 +613,23 @@ try {
       await shows('goldens/board.png');
       await waitStat('playScreen', 'board');
       await fitsTheScreen(true);
+      // Each colour's target shows the tray's peg of that colour, pixel for pixel.
+      const swatchesDiffer = () => page.evaluate(() => {
+        const screen = document.getElementById('screen').getContext('2d');
+        const differ = [];
+        document.querySelectorAll('#strip .colours canvas').forEach((swatch, i) => {
+          const p = Module._zwTrayPoint(i + 1);
+          const want = screen.getImageData(Math.floor(p / 1000) - 14, p % 1000 - 14, 29, 29).data;
+          const shown = swatch.getContext('2d').getImageData(0, 0, 29, 29).data;
+          if (p < 0 || shown.some((v, k) => v !== want[k])) differ.push(i + 1);
+        });
+        return differ;
+      });
+      const until = Date.now() + 5000;
+      while ((await swatchesDiffer()).length > 0 && Date.now() < until) await page.waitForTimeout(100);
+      assert.deepEqual(await swatchesDiffer(), [], 'colour targets that do not show their peg');
+      const wide = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      assert.ok(wide[0] <= wide[1], `the page scrolls sideways: ${wide}`);
       await page.screenshot({ path: join(actualDir, `strip-${width}x${height}.png`) });
       const targets = await shownTargets();
       console.log(`  targets at ${width}x${height} (CSS px): ` + targets.map((t) => `${t.name} ${t.w.toFixed(0)}x${t.h.toFixed(0)}`).join(', '));
