@@ -658,6 +658,7 @@ try {
         assert.equal(await page.evaluate(() => document.getElementById('said').getAttribute('aria-live')), 'polite');
         assert.equal(await stat('stripTaps') - tapsBefore, taps, 'the strip counted other taps than were made');
         console.log(`  row ${r + 1} at ${width}x${height}: ${taps} taps, said "${words}"`);
+        if (r === 0) await page.screenshot({ path: join(actualDir, `strip-${width}x${height}-row.png`) });
         assert.ok(taps <= 12, `row ${r + 1} took ${taps} taps`);
       }
       await waitStat('playScreen', 'nameEntry', 40);
