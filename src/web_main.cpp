@@ -3,9 +3,11 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/game.h"
 #include "game/start_up.h"
@@ -14,6 +16,7 @@
 #include "host/web/web_host.h"
 #include "pc/mouse_arrow.h"
 #include "platform/machine.h"
+#include "presentation/colours.h"
 
 namespace {
 
@@ -24,7 +27,6 @@ EM_JS(void, zwProgramEnded, (int status), { Zw.programEnded(status); });
 EM_ASYNC_JS(void, zwLoadScores, (), { await Zw.keepScores(FS); });
 // clang-format on
 
-// "HH:MM:SS" with optional fractions; -1 when it is not one.
 // The game being played, for tests only: its hidden code, read by the page's
 // test hook once the title has ended.
 zwirbelix::Game* currentGame = nullptr;
@@ -33,6 +35,12 @@ zwirbelix::WebHost* testedHost = nullptr;
 // The machine, for tests only: a line told to the player as the game tells one.
 zwirbelix::Machine* testedMachine = nullptr;
 
+// The running host, machine and game, for the page's touch strip.
+zwirbelix::WebHost* pageHost = nullptr;
+zwirbelix::Machine* pageMachine = nullptr;
+zwirbelix::Game* shownGame = nullptr;
+
+// "HH:MM:SS" with optional fractions; -1 when it is not one.
 std::int64_t parseTimeOfDay(const std::string& text) {
   int h = 0, m = 0;
   double s = 0;
@@ -60,6 +68,55 @@ extern "C" EMSCRIPTEN_KEEPALIVE double zwTestGameMicros() {
 // Tells the player a line (UTF-8) as the game does; nothing outside a test.
 extern "C" EMSCRIPTEN_KEEPALIVE void zwTestTell(const char* line) {
   if (testedMachine != nullptr) testedMachine->tell(line);
+}
+
+// A direct move from the page by its name (host/shell/direct_moves.h) and
+// value: 1 when it was taken, 0 when it means nothing on the screen now.
+extern "C" EMSCRIPTEN_KEEPALIVE int zwDirectMove(const char* kind, int value) {
+  using zwirbelix::MoveKind;
+  static constexpr std::array<std::pair<std::string_view, MoveKind>, 9> kinds{{
+      {"pickColour", MoveKind::pickColour},
+      {"carryTo", MoveKind::carryTo},
+      {"carryBy", MoveKind::carryBy},
+      {"drop", MoveKind::drop},
+      {"checkRow", MoveKind::checkRow},
+      {"giveUp", MoveKind::giveUp},
+      {"pickLetter", MoveKind::pickLetter},
+      {"deleteLetter", MoveKind::deleteLetter},
+      {"finishName", MoveKind::finishName},
+  }};
+  if (pageHost == nullptr || pageMachine == nullptr) return 0;
+  for (const auto& [name, move] : kinds) {
+    if (name == kind) return pageHost->directMove(*pageMachine, {.kind = move, .value = value}) ? 1 : 0;
+  }
+  return 0;
+}
+
+// A row's scored squares as the board shows them: colours in the code times
+// ten plus pegs in their places; -1 without a board.
+extern "C" EMSCRIPTEN_KEEPALIVE int zwRowScore(int row) {
+  if (shownGame == nullptr || pageMachine == nullptr || row < 1 || row > 7) return -1;
+  const zwirbelix::BoardLayout& layout = shownGame->layout;
+  const zwirbelix::Canvas& canvas = pageMachine->canvas;
+  int colours = 0, places = 0;
+  for (std::size_t k = 1; k <= 4; ++k) {
+    // Scoring fills a square from this point; a hollow one keeps it.
+    const zwirbelix::FeedbackSpot& colour = layout.colourFeedback(static_cast<std::size_t>(row), k);
+    const zwirbelix::FeedbackSpot& place = layout.positionFeedback(static_cast<std::size_t>(row), k);
+    if (canvas.getPixel(colour.x, colour.y) == zwirbelix::kLightRed) ++colours;
+    if (canvas.getPixel(place.x, place.y) == zwirbelix::kLightGreen) ++places;
+  }
+  return colours * 10 + places;
+}
+
+// Where the tray's button of a colour (1..7) shows its peg, as x * 1000 + y
+// in canvas pixels: its middle. -1 while the board does not listen.
+extern "C" EMSCRIPTEN_KEEPALIVE int zwTrayPoint(int colour) {
+  if (pageMachine == nullptr || colour < 1 || colour > 7) return -1;
+  const zwirbelix::PlayView& view = pageMachine->play;
+  if (view.screen != zwirbelix::PlayScreen::board && view.screen != zwirbelix::PlayScreen::carrying) return -1;
+  const zwirbelix::PlayPoint& p = view.colourButtons(static_cast<std::size_t>(colour));
+  return p.x * 1000 + p.y;
 }
 
 // The help's paragraphs for the page, one a line: its kind (t title, h
@@ -124,13 +181,22 @@ int main(int argc, char** argv) {
   // The page keeps the score file there (zwirbelix.js).
   machine.dataFolder = "/zw";
   zwirbelix::RunWatch watch;
-  if (options.timeOfDayMicros >= 0) {
-    watch.gameCreated = [](zwirbelix::Game& game) { currentGame = &game; };
+  pageHost = &host;
+  pageMachine = &machine;
+  const bool testing = options.timeOfDayMicros >= 0;
+  watch.gameCreated = [testing](zwirbelix::Game& game) {
+    shownGame = &game;
+    if (testing) currentGame = &game;
+  };
+  if (testing) {
     testedHost = &host;
     testedMachine = &machine;
   }
   const int status = zwirbelix::runProgram(machine, watch);
   currentGame = nullptr;
+  shownGame = nullptr;
+  pageHost = nullptr;
+  pageMachine = nullptr;
   testedHost = nullptr;
   testedMachine = nullptr;
   zwProgramEnded(status);

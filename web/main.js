@@ -11,6 +11,7 @@ import { buildHelp, showEnded, showNotices, told } from './bar.js';
 import { setKeyTable } from './keys.js';
 import { confinePointer, letGo, locked } from './pointer.js';
 import './touch.js';
+import { playView } from './strip.js';
 import { beginSharedUpdate, endSharedUpdate, keepScores, synced } from './storage.js';
 
 layout();
@@ -28,6 +29,7 @@ window.Zw = {
     if (present(rgba)) showNotices();
   },
   drawArrow,
+  playView,
   idle,
   keepScores,
   synced,

@@ -535,6 +535,12 @@ try {
         }
         await send('touchEnd', []);
       },
+      // The middle of a page element: a button of the page's own.
+      press: async (selector) => {
+        const b = await page.locator(selector).boundingBox();
+        await send('touchStart', [{ x: b.x + b.width / 2, y: b.y + b.height / 2 }]);
+        await send('touchEnd', []);
+      },
       key: async (name) => {
         const b = await page.locator(`#keys button:text-is("${name}")`).boundingBox();
         await send('touchStart', [{ x: b.x + b.width / 2, y: b.y + b.height / 2 }]);
@@ -584,6 +590,91 @@ try {
       assert.ok((await storedNames()).includes('QR'), 'the name is not in the stored table');
       // The score board's key, the prompt's answer, the farewell's key.
       for (const name of ['Go on', answer, 'Go on']) await finger.key(name);
+      await page.waitForFunction(() => Zw.stats.ended !== null, null, { timeout: 30000 });
+    }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
+  }
+  // The strip of moves on a phone: every target a finger's size, a row placed
+  // by a colour and a column a peg, its squares said in words, and the title
+  // and the score board gone on from by a tap on the picture.
+  const shownTargets = () => page.evaluate(() => [...document.querySelectorAll('#strip button, #bar button')]
+    .filter((b) => b.getClientRects().length > 0 && getComputedStyle(b).visibility === 'visible')
+    .map((b) => { const r = b.getBoundingClientRect(); return { name: b.getAttribute('aria-label') ?? b.textContent, w: r.width, h: r.height }; }));
+  const numbers = ['no', 'one', 'two', 'three', 'four'];
+  const rowWords = (row, c, p) => `Row ${row}: ${numbers[c]} colour${c === 1 ? '' : 's'}, ` +
+    `${p === 0 ? 'none' : numbers[p]} in ${p > 1 ? 'their places' : 'its place'}`;
+  for (const [width, height, answer] of [[390, 844, 'N'], [844, 390, 'Esc']]) {
+    await step(`a whole game won by the strip of moves at ${width}x${height}`, () => onFreshAddress(async () => {
+      const finger = await touchOf(page);
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await fitsTheScreen(true);
+      assert.equal(await page.locator('#strip').isVisible(), true, 'no strip on a touch screen');
+      await finger.tap({ x: 320, y: 240 });
+      await shows('goldens/board.png');
+      await waitStat('playScreen', 'board');
+      await fitsTheScreen(true);
+      // Each colour's target shows the tray's peg of that colour, pixel for pixel.
+      const swatchesDiffer = () => page.evaluate(() => {
+        const screen = document.getElementById('screen').getContext('2d');
+        const differ = [];
+        document.querySelectorAll('#strip .colours canvas').forEach((swatch, i) => {
+          const p = Module._zwTrayPoint(i + 1);
+          const want = screen.getImageData(Math.floor(p / 1000) - 14, p % 1000 - 14, 29, 29).data;
+          const shown = swatch.getContext('2d').getImageData(0, 0, 29, 29).data;
+          if (p < 0 || shown.some((v, k) => v !== want[k])) differ.push(i + 1);
+        });
+        return differ;
+      });
+      const until = Date.now() + 5000;
+      while ((await swatchesDiffer()).length > 0 && Date.now() < until) await page.waitForTimeout(100);
+      assert.deepEqual(await swatchesDiffer(), [], 'colour targets that do not show their peg');
+      const wide = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      assert.ok(wide[0] <= wide[1], `the page scrolls sideways: ${wide}`);
+      await page.screenshot({ path: join(actualDir, `strip-${width}x${height}.png`) });
+      const targets = await shownTargets();
+      console.log(`  targets at ${width}x${height} (CSS px): ` + targets.map((t) => `${t.name} ${t.w.toFixed(0)}x${t.h.toFixed(0)}`).join(', '));
+      assert.ok(targets.length >= 4 + 7 + 4 + 2, `targets shown: ${JSON.stringify(targets)}`);
+      for (const t of targets) assert.ok(t.w >= 44 && t.h >= 44, `a target smaller than 44x44: ${JSON.stringify(t)}`);
+      const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+      const absent = [1, 2, 3, 4, 5, 6, 7].find((c) => !code.includes(c));
+      // A row that misses first: two colours swapped, one not in the code.
+      const guesses = [[code[1], code[0], code[2], absent], code];
+      const said = () => page.evaluate(() => document.getElementById('said').textContent);
+      for (const [r, guess] of guesses.entries()) {
+        let taps = 0;
+        const press = async (selector) => { ++taps; await finger.press(selector); };
+        const tapsBefore = await stat('stripTaps');
+        for (const [k, colour] of guess.entries()) {
+          await press(`#strip button[aria-label="Colour ${colour}"]`);
+          await press(`#strip button[aria-label="Column ${k + 1}"]`);
+        }
+        await page.waitForFunction(() => document.querySelector('#strip .actions button.ready') !== null, null, { timeout: 20000 });
+        await press('#strip button[aria-label="Check"]');
+        const colours = guess.filter((c) => code.includes(c)).length;
+        const places = guess.filter((c, k) => c === code[k]).length;
+        const words = rowWords(r + 1, colours, places);
+        await page.waitForFunction((w) => document.getElementById('said').textContent === w, words, { timeout: 40000 })
+          .catch(async () => assert.fail(`row ${r + 1}: said ${JSON.stringify(await said())}, not ${JSON.stringify(words)}`));
+        assert.equal(await page.evaluate(() => document.getElementById('said').getAttribute('aria-live')), 'polite');
+        assert.equal(await stat('stripTaps') - tapsBefore, taps, 'the strip counted other taps than were made');
+        console.log(`  row ${r + 1} at ${width}x${height}: ${taps} taps, said "${words}"`);
+        if (r === 0) await page.screenshot({ path: join(actualDir, `strip-${width}x${height}-row.png`) });
+        assert.ok(taps <= 12, `row ${r + 1} took ${taps} taps`);
+      }
+      await waitStat('playScreen', 'nameEntry', 40);
+      await finger.tap({ x: 100, y: 400 });
+      await page.waitForTimeout(500);
+      const saves = await stat('saves');
+      await finger.press('#strip button[aria-label="Done"]');
+      await page.waitForFunction((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves, { timeout: 20000 });
+      assert.ok((await storedNames()).includes('Q'), 'the name is not in the stored table');
+      // The score board goes on by a tap, the prompt takes its key, the farewell a tap.
+      await page.waitForTimeout(1000);
+      await finger.tap({ x: 320, y: 240 });
+      await page.waitForTimeout(1000);
+      await finger.key(answer);
+      await page.waitForTimeout(1000);
+      await finger.tap({ x: 320, y: 240 });
       await page.waitForFunction(() => Zw.stats.ended !== null, null, { timeout: 30000 });
     }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
   }

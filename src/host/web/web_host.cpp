@@ -63,6 +63,10 @@ EM_JS(void, zwCaption, (const char* german, const char* english, double forMs), 
 });
 // A line for the player in the page's notice area and on the console (UTF-8).
 EM_JS(void, zwTold, (const char* line, int length), { Zw.told(UTF8ToString(line, length)); });
+// What the player can do now (platform/play_view.h), for the page's touch strip.
+EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int symbols), {
+  Zw.playView({ screen: UTF8ToString(screen), row, carried, rowFull: !!rowFull, symbols: !!symbols });
+});
 // clang-format on
 
 // A palette value as the canvas's bytes red, green, blue, alpha (little-endian word).
@@ -122,6 +126,26 @@ void WebHost::pumpEvents(Machine& machine) {
   }
   followPointer(machine);
   for (int buttons = zwTakeButtons(); buttons >= 0; buttons = zwTakeButtons()) machine.pc.mouse.setButtons(buttons);
+  moves_.step(machine.play, machine.pc.mouse);
+  tellPlay(machine);
+}
+
+bool WebHost::directMove(Machine& machine, const DirectMove& move) { return moves_.add(move, machine.play); }
+
+std::uint64_t WebHost::nextInputMicros(Machine& machine) {
+  return moves_.due(machine.play) ? nowMicros() : kNeverMicros;
+}
+
+void WebHost::tellPlay(const Machine& machine) {
+  const PlayView& view = machine.play;
+  const Told now{view.screen, view.row, view.carriedColumn, view.rowFull, machine.display.pegSymbols};
+  if (toldPlay_ == now) return;
+  toldPlay_ = now;
+  const char* screen = now.screen == PlayScreen::board       ? "board"
+                       : now.screen == PlayScreen::carrying  ? "carrying"
+                       : now.screen == PlayScreen::nameEntry ? "nameEntry"
+                                                             : "other";
+  zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0);
 }
 
 void WebHost::followPointer(Machine& machine) {

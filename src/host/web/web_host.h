@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "host/shell/captions.h"
+#include "host/shell/direct_moves.h"
 #include "host/shell/held_clock.h"
 #include "host/web/page_pointer.h"
 #include "platform/host.h"
@@ -44,9 +46,17 @@ class WebHost : public Host {
   void clipStarted(Machine& machine, std::string_view name, std::uint64_t lengthMicros) override;
   // In the page's notice area, after a notice that stays, and on the console.
   void tell(Machine& machine, std::string_view line) override;
+  // While a direct move has a step to make, the game looks again at once.
+  std::uint64_t nextInputMicros(Machine& machine) override;
+
+  // A move asked for by the page (its touch strip), made a step at a time
+  // at the following pumps; false when it means nothing on the screen then.
+  bool directMove(Machine& machine, const DirectMove& move);
 
  private:
   void followPointer(Machine& machine);
+  // The page hears what the player can do whenever it changes.
+  void tellPlay(const Machine& machine);
   std::uint64_t hostMicros() const;
   // While the page is paused (a hidden tab, the Pause button) the game's
   // time stands still and the game waits here until the page goes on.
@@ -66,6 +76,14 @@ class WebHost : public Host {
   bool lockWaitedOut_ = false;
 
   PagePointer pointer_;
+  DirectMoves moves_;
+  struct Told {
+    PlayScreen screen = PlayScreen::other;
+    int row = 0, carried = 0;
+    bool rowFull = false, symbols = false;
+    bool operator==(const Told&) const = default;
+  };
+  std::optional<Told> toldPlay_;
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};
   struct Drawn {
     bool visible = false;
