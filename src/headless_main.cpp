@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/png/canvas_png.h"
+#include "host/shell/link/replay_link.h"
 #include "host/shell/replay_format.h"
 #include "platform/files/file_path.h"
 #include "platform/files/read_file.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zwirbelix-headless --verify FILE [--frames DIR] [--help] [--version]\n"
-    "  --verify FILE  play the recorded game in FILE back and print how it came out\n"
+    "  --verify FILE  play the recorded game in FILE back and print how it came out;\n"
+    "                 a page's shared link (or its #replay=... fragment) plays too\n"
     "  --frames DIR   write every presented frame to DIR as a numbered PNG\n";
 // The most a replay of the longest game the format takes can need.
 constexpr std::size_t kLongestReplayBytes = 96u << 20;
@@ -58,20 +60,28 @@ int main(int argc, char** argv) {
   if (verifyPath.empty()) return usageError("nothing to do: --verify FILE plays a replay");
   const std::string shown = zwirbelix::shownPath(verifyPath);
   try {
-    zwirbelix::FileCalls calls;
-    std::string text;
-    bool found = false;
-    if (const zwirbelix::FileError error =
-            zwirbelix::readRegularFile(calls, verifyPath, {.bytes = kLongestReplayBytes}, text, found)) {
-      std::fprintf(stderr, "zwirbelix-headless: cannot %s %s: %s\n", error.action.c_str(), shown.c_str(),
-                   error.reason.c_str());
-      return 1;
+    std::string text, why;
+    if (zwirbelix::looksLikeReplayLink(verifyPath)) {
+      const std::optional<std::string> linked = zwirbelix::replayTextOfLink(verifyPath, kLongestReplayBytes, why);
+      if (!linked) {
+        std::fprintf(stderr, "zwirbelix-headless: the replay link: %s\n", why.c_str());
+        return 1;
+      }
+      text = *linked;
+    } else {
+      zwirbelix::FileCalls calls;
+      bool found = false;
+      if (const zwirbelix::FileError error =
+              zwirbelix::readRegularFile(calls, verifyPath, {.bytes = kLongestReplayBytes}, text, found)) {
+        std::fprintf(stderr, "zwirbelix-headless: cannot %s %s: %s\n", error.action.c_str(), shown.c_str(),
+                     error.reason.c_str());
+        return 1;
+      }
+      if (!found) {
+        std::fprintf(stderr, "zwirbelix-headless: %s: no such file\n", shown.c_str());
+        return 1;
+      }
     }
-    if (!found) {
-      std::fprintf(stderr, "zwirbelix-headless: %s: no such file\n", shown.c_str());
-      return 1;
-    }
-    std::string why;
     const auto replay = zwirbelix::parseReplay(text, why);
     if (!replay) {
       std::fprintf(stderr, "zwirbelix-headless: %s: %s\n", shown.c_str(), why.c_str());

@@ -23,6 +23,7 @@
 #include "host/sdl/pictures_folder.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_settings.h"
+#include "host/shell/link/replay_link.h"
 #include "host/shell/recorder.h"
 #include "host/shell/replay_format.h"
 #include "mouse/mouse.h"
@@ -50,7 +51,8 @@ constexpr const char* kUsage =
     "  --mute        play without sound, at the same pace (F9 toggles)\n"
     "  --user-data   keep the score table in $XDG_DATA_HOME/zwirbelix, not the current folder\n"
     "  --record FILE write the game's input to FILE when the program ends, to be played back\n"
-    "  --replay FILE play the game recorded in FILE back in the window (] faster, [ slower)\n"
+    "  --replay FILE play the game recorded in FILE back in the window (] faster, [ slower);\n"
+    "                a page's shared link (or its #replay=... fragment) plays too\n"
     "  --daily       the day's code (UTC): the same for everyone today, kept out of the ten best\n"
     "                in zwirbelix-daily.txt, one scored game a day; the result on standard output\n"
     "  --help        show this help\n"
@@ -211,7 +213,7 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') return usageError("--record needs a file");
       recordPath = argv[++i];
     } else if (arg == "--replay") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') return usageError("--replay needs a file");
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return usageError("--replay needs a file or a link");
       replayPath = argv[++i];
     } else if (arg == "--scale") {
       if (i + 1 >= argc) return usageError("--scale needs a number or fit");
@@ -248,18 +250,27 @@ int main(int argc, char** argv) {
   std::optional<zwirbelix::Replay> replay;
   if (!replayPath.empty()) {
     const std::string shown = zwirbelix::shownPath(replayPath);
-    zwirbelix::FileCalls calls;
     std::string text, why;
-    bool found = false;
-    if (const zwirbelix::FileError error =
-            zwirbelix::readRegularFile(calls, replayPath, {.bytes = kLongestReplayBytes}, text, found)) {
-      std::fprintf(stderr, "zwirbelix: cannot %s the replay %s: %s\n", error.action.c_str(), shown.c_str(),
-                   error.reason.c_str());
-      return 1;
-    }
-    if (!found) {
-      std::fprintf(stderr, "zwirbelix: the replay %s: no such file\n", shown.c_str());
-      return 1;
+    if (zwirbelix::looksLikeReplayLink(replayPath)) {
+      const std::optional<std::string> linked = zwirbelix::replayTextOfLink(replayPath, kLongestReplayBytes, why);
+      if (!linked) {
+        std::fprintf(stderr, "zwirbelix: the replay link: %s\n", why.c_str());
+        return 1;
+      }
+      text = *linked;
+    } else {
+      zwirbelix::FileCalls calls;
+      bool found = false;
+      if (const zwirbelix::FileError error =
+              zwirbelix::readRegularFile(calls, replayPath, {.bytes = kLongestReplayBytes}, text, found)) {
+        std::fprintf(stderr, "zwirbelix: cannot %s the replay %s: %s\n", error.action.c_str(), shown.c_str(),
+                     error.reason.c_str());
+        return 1;
+      }
+      if (!found) {
+        std::fprintf(stderr, "zwirbelix: the replay %s: no such file\n", shown.c_str());
+        return 1;
+      }
     }
     replay = zwirbelix::parseReplay(text, why);
     if (!replay) {
@@ -312,6 +323,8 @@ int main(int argc, char** argv) {
       machine.gameOptions.dailyDate =
           std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
     }
+    // A replay of a day's game plays that day's code, whatever the date is now.
+    if (replay && replay->daily) machine.gameOptions.dailyDate = replay->daily;
     RecordingOnExit recording{recordPath, {}};
     if (!recordPath.empty() && !testCard && !pointerTest) recording.recorder.emplace(machine, ZW_VERSION);
     if (!testCard && !pointerTest) return zwirbelix::runProgram(machine);

@@ -17,6 +17,7 @@ ReplayOutcome verifyReplay(const Replay& replay, const std::string& dataFolder, 
   Machine machine(*host);
   machine.logClips = false;
   machine.dataFolder = dataFolder;
+  machine.gameOptions.dailyDate = replay.daily;
   if (prepare) prepare(*host, machine);
   ReplayOutcome outcome;
   ScoreTable before;

@@ -45,6 +45,9 @@ TEST(DailyCode, OneCodeADayAtAnyTimeAndAnotherTheNextDay) {
   EXPECT_NE(codeAt("03:00:00", std::nullopt), codeAt("21:47:13", std::nullopt));
 }
 
+// The page's test plays this day's code and checks it against this value.
+TEST(DailyCode, TheCodeOfOneDay) { EXPECT_EQ(codeAt("03:00:00", kDay), (Row{5, 6, 2, 3})); }
+
 TEST(DailyCode, ResultLines) {
   EXPECT_EQ(dailyResultLine(kDay, true, 4, 2, 31), "Zwirbelix 2027-01-05 · 4 rows · 2:31");
   EXPECT_EQ(dailyResultLine(kDay, true, 1, 0, 9), "Zwirbelix 2027-01-05 · 1 row · 0:09");

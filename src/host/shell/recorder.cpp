@@ -20,6 +20,7 @@ Recorder::Recorder(Machine& machine, std::string program) : machine_(machine) {
   replay_.program = std::move(program);
   replay_.timeOfDayAtStartMicros = machine.host.timeOfDayAtStartMicros();
   replay_.dateAtStart = machine.host.dateAtStart();
+  replay_.daily = machine.gameOptions.dailyDate;
   tapInput(machine_, this);
 }
 

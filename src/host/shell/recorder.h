@@ -22,6 +22,8 @@ class Recorder : public InputTap {
   Recorder& operator=(const Recorder&) = delete;
 
   const Replay& replay() const { return replay_; }
+  // The replay so far as the file would hold it, for a host that keeps no file (the page).
+  std::string text() const { return formatReplay(replay_); }
   // Writes the replay whole to path (a file there is replaced); "" when
   // written, otherwise one line that says why not.
   std::string write(const std::string& path) const;

@@ -183,6 +183,11 @@ std::string formatReplay(const Replay& replay) {
                 static_cast<int>(replay.dateAtStart.year()), static_cast<unsigned>(replay.dateAtStart.month()),
                 static_cast<unsigned>(replay.dateAtStart.day()));
   text += start;
+  if (replay.daily) {
+    std::snprintf(start, sizeof start, "daily %04d-%02u-%02u\n", static_cast<int>(replay.daily->year()),
+                  static_cast<unsigned>(replay.daily->month()), static_cast<unsigned>(replay.daily->day()));
+    text += start;
+  }
   for (const ReplayEvent& e : replay.events) {
     text += kindWord(e.kind);
     text += ' ';
@@ -240,6 +245,10 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
       if (!date) return refuse("the start's date is not a day as YYYY-MM-DD");
       replay.timeOfDayAtStartMicros = *timeOfDay;
       replay.dateAtStart = *date;
+    } else if (number == 3 && !words.empty() && words[0] == "daily") {
+      const auto date = words.size() == 2 ? dateOf(words[1]) : std::nullopt;
+      if (!date) return refuse("the daily code's day is not a day as YYYY-MM-DD");
+      replay.daily = *date;
     } else {
       if (replay.events.size() >= kReplayMostEvents) return refuse("more events than any game holds");
       ReplayEvent event;

@@ -5,6 +5,7 @@
 //
 //   zwirbelix-replay 1 zwirbelix 0.1.0      the format's version, the program's
 //   start 14:03:07.250000 2027-01-05        the time of day and date at the start
+//   daily 2027-01-05                        (only in a game of the day's code) its day
 //   key 1520000 a                           a key as the keyboard queue takes it
 //   key 1600000 \x00H                       (bytes outside ! to ~, and \, as \xHH)
 //   to 2100000 320 240                      the pointer put at canvas pixels
@@ -42,9 +43,10 @@ struct ReplayEvent {
 };
 
 struct Replay {
-  std::string program = "0";                  // the version of the program that recorded it
-  std::int64_t timeOfDayAtStartMicros = 0;    // local time of day, after midnight
-  std::chrono::year_month_day dateAtStart{};  // the date at the start
+  std::string program = "0";                         // the version of the program that recorded it
+  std::int64_t timeOfDayAtStartMicros = 0;           // local time of day, after midnight
+  std::chrono::year_month_day dateAtStart{};         // the date at the start
+  std::optional<std::chrono::year_month_day> daily;  // the day whose code was played
   std::vector<ReplayEvent> events;
   bool operator==(const Replay&) const = default;
 };

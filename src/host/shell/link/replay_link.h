@@ -1,0 +1,30 @@
+#pragma once
+// A replay carried in an address's fragment, as the page shares one:
+// "...#replay=" then the replay's text deflated (raw, no zlib header) and
+// written in base64url without padding. Native builds only: it needs zlib.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zwirbelix {
+
+inline constexpr std::string_view kReplayLinkMark = "replay=";
+
+// Whether an argument is a link or a bare fragment rather than a file's name.
+bool looksLikeReplayLink(std::string_view text);
+
+// The replay's text a link, a fragment ("#replay=...", "replay=...") or the
+// bare code holds; nullopt and why set to one line when it holds none.
+// Inflating stops at most bytes: no link makes more than a replay file may hold.
+std::optional<std::string> replayTextOfLink(std::string_view link, std::size_t most, std::string& why);
+
+// base64url without padding, and back (nullopt for a character outside it).
+std::string base64UrlEncode(std::string_view bytes);
+std::optional<std::string> base64UrlDecode(std::string_view text);
+
+// Raw deflate, as the page's CompressionStream('deflate-raw') makes it.
+std::string deflateRaw(std::string_view bytes);
+std::optional<std::string> inflateRaw(std::string_view bytes, std::size_t most);
+
+}  // namespace zwirbelix
