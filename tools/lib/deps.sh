@@ -12,7 +12,7 @@ zw_install_missing() {
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
-ZW_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
+ZW_BUILD_PACKAGES=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev)
 ZW_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick openbox)
 # tools/fuzz: clang and its runtime libraries (libFuzzer and the sanitizers).
 ZW_FUZZ_PACKAGES=(clang libclang-rt-dev)
