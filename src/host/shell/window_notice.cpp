@@ -27,21 +27,13 @@ std::string WindowNotices::spelled(std::string_view utf8) {
   return text.substr(0, kHead) + "..." + text.substr(text.size() - (kLargestLength - kHead - 3));
 }
 
-void WindowNotices::showBanner(std::string_view text) {
-  banner_ = spelled(text);
-  ++changes_;
-}
+void WindowNotices::showBanner(std::string_view text) { banner_ = spelled(text); }
 
-void WindowNotices::clearBanner() {
-  if (banner_.empty()) return;
-  banner_.clear();
-  ++changes_;
-}
+void WindowNotices::clearBanner() { banner_.clear(); }
 
 void WindowNotices::showNotice(std::string_view text, std::uint64_t untilMicros) {
   notice_ = {spelled(text)};
   noticeUntilMicros_ = untilMicros;
-  ++changes_;
 }
 
 void WindowNotices::showWrappedNotice(std::string_view text, std::uint64_t untilMicros) {
@@ -59,13 +51,11 @@ void WindowNotices::showWrappedNotice(std::string_view text, std::uint64_t until
   }
   notice_.push_back(spelled(rest));
   noticeUntilMicros_ = untilMicros;
-  ++changes_;
 }
 
 bool WindowNotices::expire(std::uint64_t nowMicros) {
   if (notice_.empty() || nowMicros < noticeUntilMicros_) return false;
   notice_.clear();
-  ++changes_;
   return true;
 }
 

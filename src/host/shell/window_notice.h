@@ -30,8 +30,6 @@ class WindowNotices {
   bool expire(std::uint64_t nowMicros);
   // When the notice goes, if one is up.
   std::optional<std::uint64_t> deadlineMicros() const;
-  // Changes whenever what is drawn changes.
-  std::uint64_t changes() const { return changes_; }
 
   // The banner's and the notice's boxes over a picture at picture (output
   // pixels): black, framed and lettered in white.
@@ -45,7 +43,6 @@ class WindowNotices {
   std::string banner_;
   std::vector<std::string> notice_;  // its lines
   std::uint64_t noticeUntilMicros_ = 0;
-  std::uint64_t changes_ = 0;
 };
 
 }  // namespace zwirbelix

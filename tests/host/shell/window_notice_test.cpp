@@ -60,9 +60,7 @@ TEST(WindowNotices, ANoticeSitsNearTheBottomInTheGamesFontUntilItsTime) {
   }
   EXPECT_EQ(notices.deadlineMicros(), 5'000u);
   EXPECT_FALSE(notices.expire(4'999));
-  const std::uint64_t changes = notices.changes();
-  EXPECT_TRUE(notices.expire(5'000));
-  EXPECT_NE(notices.changes(), changes) << "the picture must be shown again";
+  EXPECT_TRUE(notices.expire(5'000)) << "the picture must be shown again";
   EXPECT_EQ(notices.deadlineMicros(), std::nullopt);
   EXPECT_EQ(rowsCovered(drawn(notices)), std::make_pair(-1, -1));
 }
