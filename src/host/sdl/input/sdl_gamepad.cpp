@@ -97,10 +97,13 @@ ScriptedPad::~ScriptedPad() {
 
 void ScriptedPad::step() {
   // A press and its release on passes of their own, each sent at once: SDL
-  // reports what it finds at an update, and a pass may poll without one.
+  // reports what it finds at an update, and a pass may poll without one. The
+  // release is seen at once too, or the same button pressed next would look
+  // to SDL as held all along, and that press would be lost.
   if (down_) {
     SDL_JoystickUpdate();
     SDL_JoystickSetVirtualButton(joystick_.get(), *down_, SDL_RELEASED);
+    SDL_JoystickUpdate();
     down_.reset();
     return;
   }
