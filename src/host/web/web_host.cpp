@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/shell/play_targets.h"
 #include "host/web/web_audio.h"
 #include "platform/machine.h"
 
@@ -63,9 +64,11 @@ EM_JS(void, zwCaption, (const char* german, const char* english, double forMs), 
 });
 // A line for the player in the page's notice area and on the console (UTF-8).
 EM_JS(void, zwTold, (const char* line, int length), { Zw.told(UTF8ToString(line, length)); });
-// What the player can do now (platform/play_view.h), for the page's touch strip.
-EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int symbols), {
-  Zw.playView({ screen: UTF8ToString(screen), row, carried, rowFull: !!rowFull, symbols: !!symbols });
+// What the player can do now (platform/play_view.h), for the page's touch strip,
+// and the controls a tap on the picture can take (host/shell/play_targets.h).
+EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int symbols, const char* targets), {
+  Zw.playView({ screen: UTF8ToString(screen), row, carried, rowFull: !!rowFull, symbols: !!symbols,
+    targets: UTF8ToString(targets) });
 });
 // clang-format on
 
@@ -138,14 +141,15 @@ std::uint64_t WebHost::nextInputMicros(Machine& machine) {
 
 void WebHost::tellPlay(const Machine& machine) {
   const PlayView& view = machine.play;
-  const Told now{view.screen, view.row, view.carriedColumn, view.rowFull, machine.display.pegSymbols};
+  const Told now{view.screen, view.row, view.carriedColumn, view.letterUnder, view.rowFull, machine.display.pegSymbols};
   if (toldPlay_ == now) return;
   toldPlay_ = now;
+  const std::string targets = playTargetsText(view);
   const char* screen = now.screen == PlayScreen::board       ? "board"
                        : now.screen == PlayScreen::carrying  ? "carrying"
                        : now.screen == PlayScreen::nameEntry ? "nameEntry"
                                                              : "other";
-  zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0);
+  zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0, targets.c_str());
 }
 
 void WebHost::followPointer(Machine& machine) {

@@ -79,7 +79,7 @@ class WebHost : public Host {
   DirectMoves moves_;
   struct Told {
     PlayScreen screen = PlayScreen::other;
-    int row = 0, carried = 0;
+    int row = 0, carried = 0, letterUnder = 0;  // the strip's places move with the letter under the magnifier
     bool rowFull = false, symbols = false;
     bool operator==(const Told&) const = default;
   };
