@@ -23,9 +23,9 @@ std::vector<PlayTarget> playTargets(const PlayView& view) {
       for (int i = 1; i <= static_cast<int>(view.letters.size()); ++i) {
         const PlayBox box{first.left + (i - 1) * width, first.top, first.right + (i - 1) * width, first.bottom};
         // The places after the sign that takes a letter back spell the word that finishes.
-        const Kind kind = i == view.deleteIndex ? Kind::deleteLetter
+        const Kind kind = i == view.deleteIndex                          ? Kind::deleteLetter
                           : i > view.deleteIndex && view.deleteIndex > 0 ? Kind::finishName
-                                                                          : Kind::letter;
+                                                                         : Kind::letter;
         targets.push_back({kind, kind == Kind::letter ? view.letters[static_cast<std::size_t>(i - 1)] : 0, box});
       }
       break;

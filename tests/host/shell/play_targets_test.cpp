@@ -30,7 +30,8 @@ class PlayTargetsTest : public ::testing::Test {
   std::vector<PlayTarget> targets() { return playTargets(play.machine().play); }
   std::vector<PlayTarget> ofKind(Kind kind) {
     std::vector<PlayTarget> all = targets(), some;
-    std::copy_if(all.begin(), all.end(), std::back_inserter(some), [kind](const PlayTarget& t) { return t.kind == kind; });
+    std::copy_if(all.begin(), all.end(), std::back_inserter(some),
+                 [kind](const PlayTarget& t) { return t.kind == kind; });
     return some;
   }
   // The box's corners, and a pixel beyond each side.
@@ -66,8 +67,10 @@ TEST_F(PlayTargetsTest, OnTheBoardEachBoxIsWhereTheGameTakesAClickOnIt) {
       }
     };
     const Edges e = edges(t.box);
-    for (const PlayPoint& p : e.inside) EXPECT_TRUE(takes(p)) << static_cast<int>(t.kind) << " " << t.value << " at " << p.x << "," << p.y;
-    for (const PlayPoint& p : e.outside) EXPECT_FALSE(takes(p)) << static_cast<int>(t.kind) << " " << t.value << " at " << p.x << "," << p.y;
+    for (const PlayPoint& p : e.inside)
+      EXPECT_TRUE(takes(p)) << static_cast<int>(t.kind) << " " << t.value << " at " << p.x << "," << p.y;
+    for (const PlayPoint& p : e.outside)
+      EXPECT_FALSE(takes(p)) << static_cast<int>(t.kind) << " " << t.value << " at " << p.x << "," << p.y;
   }
 }
 
@@ -87,7 +90,8 @@ TEST_F(PlayTargetsTest, WhileAPegIsCarriedTheHolesOfTheRowAreTheTargetsAndEachHo
       for (int y = 0; y < Canvas::kHeight; ++y) {
         for (int x = 0; x < Canvas::kWidth; ++x) {
           const std::size_t i = static_cast<std::size_t>(y * Canvas::kWidth + x);
-          if (before[i] == after[i] || (x >= kTimeBarLeft && x <= kTimeBarRight && y >= kTimeBarTop && y <= kTimeBarBottom))
+          if (before[i] == after[i] ||
+              (x >= kTimeBarLeft && x <= kTimeBarRight && y >= kTimeBarTop && y <= kTimeBarBottom))
             continue;
           ++changed;
           EXPECT_TRUE(x >= box.left && x <= box.right && y >= box.top && y <= box.bottom)
@@ -103,7 +107,8 @@ TEST_F(PlayTargetsTest, WhileAPegIsCarriedTheHolesOfTheRowAreTheTargetsAndEachHo
 TEST_F(PlayTargetsTest, AtTheNameEntryEachPlaceOfTheStripShowsItsLetterAndFollowsTheScroll) {
   // Won in the first row: the code itself.
   const GameState& s = play.state();
-  for (int k = 1; k <= 4; ++k) make({{MoveKind::pickColour, s.secretCode(k)}, {MoveKind::carryTo, k}, {MoveKind::drop}});
+  for (int k = 1; k <= 4; ++k)
+    make({{MoveKind::pickColour, s.secretCode(k)}, {MoveKind::carryTo, k}, {MoveKind::drop}});
   ASSERT_TRUE(moves.add({MoveKind::checkRow}, play.machine().play));
   play.runUntil([this] { return play.machine().play.screen == PlayScreen::nameEntry && play.machine().play.ready; });
   for (const int walk : {0, -5, 9}) {
