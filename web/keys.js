@@ -5,6 +5,7 @@ import { gesture } from './audio.js';
 import { pushKey } from './input.js';
 import { endedPause, pauseButton, toggleButtonPause } from './pause.js';
 import { toggleFullscreen } from './screen.js';
+import { helpKey } from './bar.js';
 
 // Keys by name whatever the modifiers, and characters outside ASCII, from
 // the program's table: one a line, n or c, the key, a tab and the code (a
@@ -39,6 +40,11 @@ const keyOf = (e) => {
 
 document.addEventListener('keydown', (e) => {
   gesture();
+  if (helpKey(e)) {
+    // The browser's own shortcuts stay its own.
+    if (!e.ctrlKey && !e.metaKey) e.preventDefault();
+    return;
+  }
   if (e.key === 'Enter' && e.altKey) { e.preventDefault(); toggleFullscreen(); return; }
   if (e.key === 'Pause') { e.preventDefault(); toggleButtonPause(); return; }
   // Enter and Space on the focused Pause button are its own click.

@@ -75,7 +75,7 @@ const swatch = (b) => {
 };
 // A move the program takes wakes the game's idle, which it makes at its next look.
 let kindBuffer = 0;
-const move = (kind, value = 0) => {
+export const move = (kind, value = 0) => {
   const m = window.Module;
   if (!m._zwDirectMove) return false;
   if (!kindBuffer) kindBuffer = m._malloc(32);
@@ -168,11 +168,14 @@ const show = () => {
   showPlaced();
 };
 
+export const shownView = () => view;
+
 // The program's word on each change; the squares are said once the checked row is done.
 export const playView = (next) => {
   const before = view;
   view = next;
   stats.playScreen = view.screen;
+  stats.playLetter = view.letterUnder;
   if (checking && (view.row !== checking || !onBoard())) {
     const score = window.Module._zwRowScore(checking);
     if (score >= 0) say(words.result(checking, Math.floor(score / 10), score % 10));

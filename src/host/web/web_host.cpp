@@ -66,8 +66,9 @@ EM_JS(void, zwCaption, (const char* german, const char* english, double forMs), 
 EM_JS(void, zwTold, (const char* line, int length), { Zw.told(UTF8ToString(line, length)); });
 // What the player can do now (platform/play_view.h), for the page's touch strip,
 // and the controls a tap on the picture can take (host/shell/play_targets.h).
-EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int symbols, const char* targets), {
-  Zw.playView({ screen: UTF8ToString(screen), row, carried, rowFull: !!rowFull, symbols: !!symbols,
+EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int symbols, int letterUnder,
+                            const char* targets), {
+  Zw.playView({ screen: UTF8ToString(screen), row, carried, rowFull: !!rowFull, symbols: !!symbols, letterUnder,
     targets: UTF8ToString(targets) });
 });
 // clang-format on
@@ -149,7 +150,8 @@ void WebHost::tellPlay(const Machine& machine) {
                        : now.screen == PlayScreen::carrying  ? "carrying"
                        : now.screen == PlayScreen::nameEntry ? "nameEntry"
                                                              : "other";
-  zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0, targets.c_str());
+  zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0, now.letterUnder,
+                targets.c_str());
 }
 
 void WebHost::followPointer(Machine& machine) {
