@@ -5,6 +5,7 @@ import { german, words } from './page.js';
 import { audio } from './audio.js';
 import { layout, screen, toggleFullscreen } from './screen.js';
 import { touchScreen } from './strip.js';
+import { keyPlay } from './input.js';
 
 const help = document.getElementById('help');
 const helpButton = document.getElementById('help-button');
@@ -39,8 +40,9 @@ export const buildHelp = (text) => {
   help.replaceChildren(...parts);
 };
 // The hand that last came down on the page, a finger or the mouse; the
-// help says its controls (host/shell/help_text.h counts the devices).
-const helpDevices = { mouse: 0, touch: 3 };
+// help says its controls, or the keys' while keyboard play is on
+// (host/shell/help_text.h counts the devices).
+const helpDevices = { mouse: 0, keys: 1, touch: 3 };
 let hand = touchScreen ? 'touch' : 'mouse';
 window.addEventListener('pointerdown', (e) => { hand = e.pointerType === 'touch' ? 'touch' : 'mouse'; },
   { capture: true });
@@ -58,7 +60,9 @@ const placeHelp = () => {
 window.addEventListener('resize', placeHelp);
 const showHelp = (shown) => {
   if (shown && window.Module?._zwHelpText) {
-    buildHelp(window.Module.UTF8ToString(window.Module._zwHelpText(german ? 1 : 0, helpDevices[hand])));
+    // While keyboard play is on its keys, as on the desktop.
+    const device = keyPlay.on ? 'keys' : hand;
+    buildHelp(window.Module.UTF8ToString(window.Module._zwHelpText(german ? 1 : 0, helpDevices[device])));
   }
   help.hidden = !shown;
   helpButton.setAttribute('aria-expanded', String(shown));

@@ -31,6 +31,8 @@ export const words = german ? {
   noScores: 'Bestzeiten können nicht gespeichert werden: Der Speicher dieses Browsers für die Seite ist voll ' +
     'oder abgeschaltet. Spiel weiter; die Ergebnisse dieses Besuchs gehen beim Schließen der Seite verloren.',
   ended: 'Das Spiel ist zu Ende. Lade die Seite neu, um wieder zu spielen.',
+  keyPlayOn: 'Spielen mit Tasten an: 1-7 nehmen, Pfeile tragen, Leertaste lässt fallen, Enter prüft (F6: aus)',
+  keyPlayOff: 'Spielen mit Tasten aus',
 } : {
   help: 'Help', fullscreen: 'Fullscreen', mute: 'Mute', unmute: 'Unmute', picture: 'Picture', captions: 'Captions',
   pause: 'Pause', paused: 'Paused', pausedByButton: 'Paused: a key or a tap goes on',
@@ -47,6 +49,8 @@ export const words = german ? {
   noScores: 'High scores cannot be saved: this browser\'s storage for the page is full or turned off. Play on; ' +
     'the scores of this visit are lost when the page is closed.',
   ended: 'The game has ended. Reload the page to play again.',
+  keyPlayOn: 'Keyboard play on: 1-7 pick, arrows carry, Space drops, Enter checks (F6: off)',
+  keyPlayOff: 'Keyboard play off',
 };
 document.documentElement.lang = german ? 'de' : 'en';
 for (const [id, key] of [['help-button', 'help'], ['fullscreen', 'fullscreen'], ['mute', 'mute'],

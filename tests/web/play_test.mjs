@@ -889,6 +889,38 @@ try {
     await page.keyboard.press('Space');
     await shows('goldens/board.png');
   }, { viewport: { width: 1366, height: 768 } }));
+  await step('F6 turns keyboard play on: the keys place a peg, and the help says the keys', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    await waitStat('playScreen', 'board');
+    await page.keyboard.press('F6');
+    await page.keyboard.press('3');
+    await waitStat('playScreen', 'carrying');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Space');
+    await waitStat('playScreen', 'board');
+    const want = await colourAt(trayMiddle(3));
+    const until = Date.now() + 5000;
+    while (await colourAt(holeMiddle(1, 3)) !== want && Date.now() < until) await page.waitForTimeout(50);
+    assert.equal(await colourAt(holeMiddle(1, 3)), want, 'hole 3 after 3, Right, Right, Space');
+    for (const [keys, own, other] of [[true, /1-7 pick that colour/, /left-click a colour of the tray/],
+      [false, /left-click a colour of the tray/, /1-7 pick that colour/]]) {
+      await page.keyboard.press('F1');
+      const help = await helpShown();
+      assert.ok(help.shown, 'F1 does not open the help');
+      assert.match(help.text, own, `keyboard play ${keys ? 'on' : 'off'}`);
+      assert.doesNotMatch(help.text, other, `keyboard play ${keys ? 'on' : 'off'}`);
+      // Esc closes the help; it would give up, were it the game's.
+      await page.keyboard.press('Escape');
+      assert.equal((await helpShown()).shown, false, 'Esc does not close the help');
+      const gaveUp = await waitStat('playScreen', 'other', 3).then(() => true, () => false);
+      assert.equal(gaveUp, false, 'the key that closed the help gave up');
+      if (keys) await page.keyboard.press('F6');
+    }
+  }, { viewport: { width: 1366, height: 768 } }));
   await step('the picture button saves the canvas as a PNG', () => onFreshAddress(async () => {
     await page.goto(`${url}?start=${start}`);
     await firstFrameShown();
