@@ -78,7 +78,8 @@ export const helpKey = (e) => {
     if (!e.repeat && !['Shift', 'Control', 'Alt', 'Meta', 'AltGraph'].includes(e.key)) showHelp(false);
     return true;
   }
-  if (e.key !== 'F1' || e.repeat) return false;
+  // With Shift, Ctrl or Alt it is the game's, as on the desktop.
+  if (e.key !== 'F1' || e.repeat || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey) return false;
   showHelp(true);
   return true;
 };

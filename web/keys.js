@@ -75,7 +75,8 @@ document.addEventListener('keydown', (e) => {
     early.push({ key: e.key, code: e.code, ctrlKey: e.ctrlKey, altKey: e.altKey, metaKey: e.metaKey });
     return;
   }
-  if (e.key === 'F6' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+  // With Shift, Ctrl or Alt it is the game's, as on the desktop.
+  if (e.key === 'F6' && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
     e.preventDefault();
     if (!e.repeat) toggleKeyPlay();
     return;
