@@ -14,14 +14,14 @@ export const touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia('(p
 
 const words = german ? {
   strip: 'Spielzüge', colour: 'Farbe', column: 'Spalte', check: 'Prüfen', giveUp: 'Aufgeben',
-  erase: 'Löschen', done: 'Fertig', row: 'Reihe',
+  erase: 'Löschen', done: 'Fertig', row: 'Reihe', space: 'Leerzeichen',
   numbers: ['keine', 'eine', 'zwei', 'drei', 'vier'],
   result: (row, c, p) => `Reihe ${row}: ${c === 1 ? 'eine Farbe' : `${words.numbers[c]} Farben`}, ` +
     `${p === 0 ? 'keine' : words.numbers[p]} am richtigen Platz`,
   pickFirst: 'Erst eine Farbe, dann eine Spalte.', columnFirst: 'Jetzt eine Spalte.',
 } : {
   strip: 'Moves', colour: 'Colour', column: 'Column', check: 'Check', giveUp: 'Give up',
-  erase: 'Delete', done: 'Done', row: 'Row',
+  erase: 'Delete', done: 'Done', row: 'Row', space: 'Space',
   numbers: ['no', 'one', 'two', 'three', 'four'],
   result: (row, c, p) => `Row ${row}: ${words.numbers[c]} colour${c === 1 ? '' : 's'}, ` +
     `${p === 0 ? 'none' : words.numbers[p]} in ${p > 1 ? 'their places' : 'its place'}`,
@@ -120,6 +120,14 @@ const firstAction = button(actions, words.check, () => {
   else if (move('checkRow')) checking = view.row;
 });
 const secondAction = button(actions, words.giveUp, () => move(view.screen === 'nameEntry' ? 'finishName' : 'giveUp'));
+// At the name entry the letters take the colours' and columns' room, each a
+// finger's size; the strip keeps its size, so the picture stays where it is.
+const letterGrid = group('letters');
+letterGrid.hidden = true;
+for (const sign of 'ABCDEFGHIJKLMNOPQRSTUVWXYZ ') {
+  const b = button(letterGrid, sign === ' ' ? words.space : sign, () => move('pickLetter', sign.charCodeAt(0)));
+  b.textContent = sign === ' ' ? '␣' : sign;
+}
 const said = document.createElement('p');
 said.id = 'said';
 said.setAttribute('aria-live', 'polite');
@@ -155,6 +163,11 @@ const onBoard = () => view.screen === 'board' || view.screen === 'carrying';
 // The targets keep their places whatever the screen, so that the picture never moves.
 const show = () => {
   const board = onBoard(), naming = view.screen === 'nameEntry';
+  if (naming !== !letterGrid.hidden) {
+    strip.style.height = naming ? `${strip.getBoundingClientRect().height}px` : '';
+    strip.classList.toggle('naming', naming);
+    letterGrid.hidden = !naming;
+  }
   for (const b of [...colourButtons, ...columnButtons]) b.classList.toggle('idle', !board);
   for (const b of [firstAction, secondAction]) b.classList.toggle('idle', !board && !naming);
   for (const [b, text] of [[firstAction, naming ? words.erase : words.check],

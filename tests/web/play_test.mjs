@@ -921,6 +921,44 @@ try {
       if (keys) await page.keyboard.press('F6');
     }
   }, { viewport: { width: 1366, height: 768 } }));
+  // The name entry's letters as large targets in the strip, the picture where it was.
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    await step(`at the name entry the strip's letters are a finger's size at ${width}x${height}`, () => onFreshAddress(async () => {
+      const finger = await touchOf(page);
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await finger.tap({ x: 320, y: 240 });
+      await shows('goldens/board.png');
+      await waitStat('playScreen', 'board');
+      const pictureAt = () => page.evaluate(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height].map(Math.round).join(','); });
+      const onBoard = await pictureAt();
+      const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+      for (const [k, colour] of code.entries()) {
+        await finger.press(`#strip button[aria-label="Colour ${colour}"]`);
+        await finger.press(`#strip button[aria-label="Column ${k + 1}"]`);
+      }
+      await waitFor(() => document.querySelector('#strip .actions button.ready') !== null);
+      await finger.press('#strip button[aria-label="Check"]');
+      await waitStat('playScreen', 'nameEntry', 40);
+      const targets = await page.evaluate(() => [...document.querySelectorAll('#strip .letters button')]
+        .filter((b) => b.getClientRects().length > 0)
+        .map((b) => { const r = b.getBoundingClientRect(); return { name: b.getAttribute('aria-label'), w: r.width, h: r.height, in: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight }; }));
+      const page_ = await page.evaluate(() => ({ scrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth }));
+      const smallest = targets.reduce((m, t) => ({ w: Math.min(m.w, t.w), h: Math.min(m.h, t.h) }), { w: Infinity, h: Infinity });
+      console.log(`  letters at ${width}x${height}: ${targets.length} targets, the smallest ${smallest.w.toFixed(1)}x${smallest.h.toFixed(1)} CSS px`);
+      assert.equal(targets.length, 27, `letter targets: ${JSON.stringify(targets)}`);
+      for (const t of targets) assert.ok(t.w >= 44 && t.h >= 44 && t.in, `a letter target too small or out of view: ${JSON.stringify(t)}`);
+      assert.equal(page_.scrolls, false, 'the page scrolls');
+      assert.equal(await pictureAt(), onBoard, 'the picture moved');
+      await page.screenshot({ path: join(actualDir, `letters-${width}x${height}.png`) });
+      // "ZX", one back, "W": "ZW".
+      for (const label of ['Z', 'X', 'Delete', 'W']) await finger.press(`#strip button[aria-label="${label}"]`);
+      const saves = await stat('saves');
+      await finger.press('#strip button[aria-label="Done"]');
+      await waitFor((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves);
+      assert.ok((await storedNames()).includes('ZW'), `the stored table: ${JSON.stringify(await storedNames())}`);
+    }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
+  }
   await step('the picture button saves the canvas as a PNG', () => onFreshAddress(async () => {
     await page.goto(`${url}?start=${start}`);
     await firstFrameShown();
