@@ -122,10 +122,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zwTrayPoint(int colour) {
 // The help's paragraphs for the page, one a line: its kind (t title, h
 // heading, p text, k the window keys' table, c closing) and its words; the
 // keys' lines follow a k line as "key<TAB>what". UTF-8, kept until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* zwHelpText(int german) {
+// device: the controls said, as zwirbelix::HelpDevice counts them (0 the mouse).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zwHelpText(int german, int device) {
   static std::string text;
+  const auto shown = static_cast<zwirbelix::HelpDevice>(
+      device >= 0 && device <= static_cast<int>(zwirbelix::HelpDevice::touch) ? device : 0);
   const zwirbelix::HelpPage page =
-      zwirbelix::helpPage(german ? zwirbelix::Language::german : zwirbelix::Language::english);
+      zwirbelix::helpPage(german ? zwirbelix::Language::german : zwirbelix::Language::english, false, shown);
   using Kind = zwirbelix::HelpParagraph::Kind;
   text.clear();
   for (const zwirbelix::HelpParagraph& p : page.paragraphs) {

@@ -1,9 +1,11 @@
 // The bar above the picture: its buttons, the notices it says, and the
-// help panel (the desktop's help, from the program, with the page's own
-// controls after it).
-import { words } from './page.js';
+// help panel (the desktop's help, from the program, for the hand in use,
+// with the page's own controls after it).
+import { german, words } from './page.js';
 import { audio } from './audio.js';
 import { layout, screen, toggleFullscreen } from './screen.js';
+import { touchScreen } from './strip.js';
+import { keyPlay } from './input.js';
 
 const help = document.getElementById('help');
 const helpButton = document.getElementById('help-button');
@@ -37,11 +39,50 @@ export const buildHelp = (text) => {
   }
   help.replaceChildren(...parts);
 };
-helpButton.addEventListener('click', () => {
-  help.hidden = !help.hidden;
-  helpButton.setAttribute('aria-expanded', String(!help.hidden));
-});
-help.addEventListener('click', () => { help.hidden = true; helpButton.setAttribute('aria-expanded', 'false'); });
+// The hand that last came down on the page, a finger or the mouse; the
+// help says its controls, or the keys' while keyboard play is on
+// (host/shell/help_text.h counts the devices).
+const helpDevices = { mouse: 0, keys: 1, touch: 3 };
+let hand = touchScreen ? 'touch' : 'mouse';
+window.addEventListener('pointerdown', (e) => { hand = e.pointerType === 'touch' ? 'touch' : 'mouse'; },
+  { capture: true });
+// Beside the bar or below it, never over its buttons.
+const bar = document.getElementById('bar');
+const placeHelp = () => {
+  if (help.hidden) return;
+  const b = bar.getBoundingClientRect(), gap = 6;
+  const beside = b.width < innerWidth / 2;
+  const left = beside ? b.right + gap : gap, top = beside ? gap : b.bottom + gap;
+  const room = innerWidth - left - gap, width = Math.min(room, 40 * 14);
+  Object.assign(help.style, { left: `${left + (room - width) / 2}px`, top: `${top}px`, transform: 'none',
+    width: `${width}px`, maxHeight: `${innerHeight - top - gap}px` });
+};
+window.addEventListener('resize', placeHelp);
+const showHelp = (shown) => {
+  if (shown && window.Module?._zwHelpText) {
+    // While keyboard play is on its keys, as on the desktop.
+    const device = keyPlay.on ? 'keys' : hand;
+    buildHelp(window.Module.UTF8ToString(window.Module._zwHelpText(german ? 1 : 0, helpDevices[device])));
+  }
+  help.hidden = !shown;
+  helpButton.setAttribute('aria-expanded', String(shown));
+  placeHelp();
+};
+helpButton.addEventListener('click', () => showHelp(help.hidden));
+help.addEventListener('click', () => showHelp(false));
+// As on the desktop: F1 opens the help, and the next key closes it and is
+// not the game's (a modifier on its way to another key, or a held key's
+// repeat, closes nothing). True when the key was the help's.
+export const helpKey = (e) => {
+  if (!help.hidden) {
+    if (!e.repeat && !['Shift', 'Control', 'Alt', 'Meta', 'AltGraph'].includes(e.key)) showHelp(false);
+    return true;
+  }
+  // With Shift, Ctrl or Alt it is the game's, as on the desktop.
+  if (e.key !== 'F1' || e.repeat || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey) return false;
+  showHelp(true);
+  return true;
+};
 
 // Said once, on the page, and kept there: the first frame clears only "Loading".
 let notice = '';

@@ -52,6 +52,12 @@ export const tapButton = (bit) => {
   wakeUp();
 };
 
+// Keyboard play (F6): while it is on, the keys wait here for the program's
+// keyboard play, each with the game's key for what it leaves to the game.
+export const keyPlay = { on: false, keys: [] };
+export const pushPlayKey = (entry) => { keyPlay.keys.push(entry); wakeUp(); };
+export const takePlayKey = () => keyPlay.keys.shift() ?? null;
+
 export const takeKey = () => (keys.length ? keys.shift() : -1);
 export const takeButtons = () => (buttonChanges.length ? buttonChanges.shift() : -1);
 export const takePointer = (locked) => {

@@ -1,10 +1,12 @@
 // The keyboard, as the PC's gives it: a character, or 0 and a scan code
 // (the codes come from the program), and on a touch screen the keys the
 // game asks for, as buttons.
+import { words } from './page.js';
 import { gesture } from './audio.js';
-import { pushKey } from './input.js';
+import { keyPlay, pushKey, pushPlayKey } from './input.js';
 import { endedPause, pauseButton, toggleButtonPause } from './pause.js';
 import { toggleFullscreen } from './screen.js';
+import { helpKey, told } from './bar.js';
 
 // Keys by name whatever the modifiers, and characters outside ASCII, from
 // the program's table: one a line, n or c, the key, a tab and the code (a
@@ -37,8 +39,30 @@ const keyOf = (e) => {
   return characters.get(e.key) ?? -1;
 };
 
+// A key as keyboard play knows it (host/shell/key_play.h counts the kinds:
+// other, left, right, up, down, space, enter, digit, typed, backspace) and its value.
+const playKinds = { ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, ' ': 5, Enter: 6, Backspace: 9 };
+const playKeyOf = (e) => {
+  if (e.key in playKinds) return [playKinds[e.key], 0];
+  if (/^[1-9]$/.test(e.key)) return [7, Number(e.key)];
+  if (/^[a-zA-Z.+*-]$/.test(e.key)) return [8, e.key.toUpperCase().charCodeAt(0)];
+  return [0, 0];
+};
+const playEntry = (e, down, game) => [...playKeyOf(e), down ? 1 : 0, e.repeat ? 1 : 0, e.shiftKey ? 1 : 0,
+  e.ctrlKey || e.altKey || e.metaKey ? 1 : 0, game];
+// F6, as on the desktop.
+const toggleKeyPlay = () => {
+  keyPlay.on = !keyPlay.on;
+  told(keyPlay.on ? words.keyPlayOn : words.keyPlayOff);
+};
+
 document.addEventListener('keydown', (e) => {
   gesture();
+  if (helpKey(e)) {
+    // The browser's own shortcuts stay its own.
+    if (!e.ctrlKey && !e.metaKey) e.preventDefault();
+    return;
+  }
   if (e.key === 'Enter' && e.altKey) { e.preventDefault(); toggleFullscreen(); return; }
   if (e.key === 'Pause') { e.preventDefault(); toggleButtonPause(); return; }
   // Enter and Space on the focused Pause button are its own click.
@@ -51,11 +75,26 @@ document.addEventListener('keydown', (e) => {
     early.push({ key: e.key, code: e.code, ctrlKey: e.ctrlKey, altKey: e.altKey, metaKey: e.metaKey });
     return;
   }
+  // With Shift, Ctrl or Alt it is the game's, as on the desktop.
+  if (e.key === 'F6' && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
+    e.preventDefault();
+    if (!e.repeat) toggleKeyPlay();
+    return;
+  }
   const key = keyOf(e);
+  if (keyPlay.on && (key >= 0 || playKeyOf(e)[0] !== 0)) {
+    if (!e.ctrlKey) e.preventDefault();
+    pushPlayKey(playEntry(e, true, key));
+    return;
+  }
   if (key < 0) return;
   // Ctrl+letter still reaches the browser's own shortcuts.
   if (!e.ctrlKey) e.preventDefault();
   pushKey(key);
+});
+// A pointer key let go lets its button go.
+document.addEventListener('keyup', (e) => {
+  if (keyPlay.on && playKeyOf(e)[0] !== 0) pushPlayKey(playEntry(e, false, -1));
 });
 
 const keyButtons = document.getElementById('keys');

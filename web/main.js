@@ -3,9 +3,9 @@
 // (loaded after this one) reads.
 import { german, stats } from './page.js';
 import { audio } from './audio.js';
-import { idle, takeButtons, takeKey, takePointer } from './input.js';
+import { idle, keyPlay, takeButtons, takeKey, takePlayKey, takePointer } from './input.js';
 import { caption } from './captions.js';
-import { isPaused } from './pause.js';
+import { isPaused, toggleButtonPause } from './pause.js';
 import { clearArrow, drawArrow, layout, present, setArrowRows, shownFirst } from './screen.js';
 import { buildHelp, showEnded, showNotices, told } from './bar.js';
 import { setKeyTable } from './keys.js';
@@ -23,6 +23,9 @@ window.Zw = {
   takeKey,
   takeButtons,
   takePointer: () => takePointer(locked()),
+  keyboardPlay: () => keyPlay.on,
+  takePlayKey,
+  togglePause: toggleButtonPause,
   firstFrame: shownFirst,
   confinePointer,
   present(rgba) {

@@ -14,14 +14,14 @@ export const touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia('(p
 
 const words = german ? {
   strip: 'Spielzüge', colour: 'Farbe', column: 'Spalte', check: 'Prüfen', giveUp: 'Aufgeben',
-  erase: 'Löschen', done: 'Fertig', row: 'Reihe',
+  erase: 'Löschen', done: 'Fertig', row: 'Reihe', space: 'Leerzeichen',
   numbers: ['keine', 'eine', 'zwei', 'drei', 'vier'],
   result: (row, c, p) => `Reihe ${row}: ${c === 1 ? 'eine Farbe' : `${words.numbers[c]} Farben`}, ` +
     `${p === 0 ? 'keine' : words.numbers[p]} am richtigen Platz`,
   pickFirst: 'Erst eine Farbe, dann eine Spalte.', columnFirst: 'Jetzt eine Spalte.',
 } : {
   strip: 'Moves', colour: 'Colour', column: 'Column', check: 'Check', giveUp: 'Give up',
-  erase: 'Delete', done: 'Done', row: 'Row',
+  erase: 'Delete', done: 'Done', row: 'Row', space: 'Space',
   numbers: ['no', 'one', 'two', 'three', 'four'],
   result: (row, c, p) => `Row ${row}: ${words.numbers[c]} colour${c === 1 ? '' : 's'}, ` +
     `${p === 0 ? 'none' : words.numbers[p]} in ${p > 1 ? 'their places' : 'its place'}`,
@@ -75,7 +75,7 @@ const swatch = (b) => {
 };
 // A move the program takes wakes the game's idle, which it makes at its next look.
 let kindBuffer = 0;
-const move = (kind, value = 0) => {
+export const move = (kind, value = 0) => {
   const m = window.Module;
   if (!m._zwDirectMove) return false;
   if (!kindBuffer) kindBuffer = m._malloc(32);
@@ -120,6 +120,14 @@ const firstAction = button(actions, words.check, () => {
   else if (move('checkRow')) checking = view.row;
 });
 const secondAction = button(actions, words.giveUp, () => move(view.screen === 'nameEntry' ? 'finishName' : 'giveUp'));
+// At the name entry the letters take the colours' and columns' room, each a
+// finger's size; the strip keeps its size, so the picture stays where it is.
+const letterGrid = group('letters');
+letterGrid.hidden = true;
+for (const sign of 'ABCDEFGHIJKLMNOPQRSTUVWXYZ ') {
+  const b = button(letterGrid, sign === ' ' ? words.space : sign, () => move('pickLetter', sign.charCodeAt(0)));
+  b.textContent = sign === ' ' ? '␣' : sign;
+}
 const said = document.createElement('p');
 said.id = 'said';
 said.setAttribute('aria-live', 'polite');
@@ -155,6 +163,11 @@ const onBoard = () => view.screen === 'board' || view.screen === 'carrying';
 // The targets keep their places whatever the screen, so that the picture never moves.
 const show = () => {
   const board = onBoard(), naming = view.screen === 'nameEntry';
+  if (naming !== !letterGrid.hidden) {
+    strip.style.height = naming ? `${strip.getBoundingClientRect().height}px` : '';
+    strip.classList.toggle('naming', naming);
+    letterGrid.hidden = !naming;
+  }
   for (const b of [...colourButtons, ...columnButtons]) b.classList.toggle('idle', !board);
   for (const b of [firstAction, secondAction]) b.classList.toggle('idle', !board && !naming);
   for (const [b, text] of [[firstAction, naming ? words.erase : words.check],
@@ -168,11 +181,14 @@ const show = () => {
   showPlaced();
 };
 
+export const shownView = () => view;
+
 // The program's word on each change; the squares are said once the checked row is done.
 export const playView = (next) => {
   const before = view;
   view = next;
   stats.playScreen = view.screen;
+  stats.playLetter = view.letterUnder;
   if (checking && (view.row !== checking || !onBoard())) {
     const score = window.Module._zwRowScore(checking);
     if (score >= 0) say(words.result(checking, Math.floor(score / 10), score % 10));

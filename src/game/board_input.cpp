@@ -24,6 +24,7 @@ constexpr char kEsc = 27;
 constexpr int kCheckLeft = 310, kCheckRight = 330;
 constexpr int kDoorLeft = 480, kDoorRight = 506, kDoorTop = 100, kDoorBottom = 145;
 constexpr double kDoorPauseSeconds = 0.4;
+constexpr int kHoleSize = 29;      // a peg's picture fills its hole
 constexpr int kColumnTravel = 32;  // more than this many pixels move the peg one column
 
 int carrierX(const BoardLayout& layout, int column) { return layout.board(7, column).x; }
@@ -66,13 +67,21 @@ void showPlay(Game& g, PlayScreen screen) {
   for (int i = 1; i <= 7; ++i) {
     const ColourButton& button = g.layout.colourButtons(i);
     view.colourButtons(i) = {button.x + 14, button.y + 14};
+    view.colourBoxes(i) = {button.x, button.y - 2, button.x + 28, button.y + 30};
   }
   for (int k = 1; k <= 4; ++k) view.carrierX(k) = carrierX(g.layout, k);
   view.carrierY = g.layout.board(7, 1).y - kLiftAboveTopRow;
   if (s.currentRow >= 1 && s.currentRow <= 7) {
-    view.checkButton = {(kCheckLeft + kCheckRight) / 2, g.layout.checkButtons(s.currentRow).y + 8};
+    const int checkY = g.layout.checkButtons(s.currentRow).y;
+    view.checkButton = {(kCheckLeft + kCheckRight) / 2, checkY + 8};
+    view.checkBox = {kCheckLeft, checkY - 2, kCheckRight, checkY + 18};
+    for (int k = 1; k <= 4; ++k) {
+      const Hole& hole = g.layout.board(s.currentRow, k);
+      view.holeBoxes(k) = {hole.x, hole.y, hole.x + kHoleSize - 1, hole.y + kHoleSize - 1};
+    }
   }
   view.door = {(kDoorLeft + kDoorRight) / 2, (kDoorTop + kDoorBottom) / 2};
+  view.doorBox = {kDoorLeft, kDoorTop, kDoorRight, kDoorBottom};
 }
 
 }  // namespace

@@ -17,6 +17,12 @@ struct PlayPoint {
   bool operator==(const PlayPoint&) const = default;
 };
 
+// A control's box in canvas pixels, its edges included: where a click takes it.
+struct PlayBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const PlayBox&) const = default;
+};
+
 struct PlayView {
   PlayScreen screen = PlayScreen::other;
   // True only while the game stands at the pass where it takes the next move:
@@ -31,17 +37,21 @@ struct PlayView {
   OneBased<PlayPoint, 7> colourButtons;  // a point inside the tray's button of each colour
   OneBased<int, 4> carrierX;             // where the pointer stands over each column while carrying
   int carrierY = 0;
-  PlayPoint checkButton;  // inside the current row's check button
-  PlayPoint door;         // inside the door that gives up
+  PlayPoint checkButton;             // inside the current row's check button
+  PlayPoint door;                    // inside the door that gives up
+  OneBased<PlayBox, 7> colourBoxes;  // the tray's buttons
+  OneBased<PlayBox, 4> holeBoxes;    // the current row's holes
+  PlayBox checkBox, doorBox;
 
   // The name entry's strip of letters under the magnifier.
   std::string_view letters;  // the strip, first to last
   int letterUnder = 0;       // 1-based index in letters of the one a left click picks
   int deleteIndex = 0;       // the sign that takes the last letter back
   int nameLength = 0, maxNameLength = 0;
-  PlayPoint stripHome;  // where the game puts the pointer back after each scroll
-  int earlierX = 0;     // a pointer x that brings the letter before under the magnifier
-  int laterX = 0;       // one that brings the letter after it
+  PlayPoint stripHome;     // where the game puts the pointer back after each scroll
+  int earlierX = 0;        // a pointer x that brings the letter before under the magnifier
+  int laterX = 0;          // one that brings the letter after it
+  PlayBox firstLetterBox;  // the strip's first letter; each next one lies a box's width further right
 };
 
 // Marks the pass on which the game takes the player's next move.

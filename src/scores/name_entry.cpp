@@ -24,6 +24,7 @@ constexpr std::size_t kMaxNameLength = 7;
 constexpr const char* kNoName = "Noname ";
 
 constexpr int kStripRow = 15;
+constexpr int kCellWidth = 8, kCellHeight = 16;  // a letter's place in the text grid
 constexpr int kStripColumn = 23;
 constexpr int kNameRow = 18;
 // Where a name of each length starts so that it sits centred on column 40.
@@ -136,6 +137,8 @@ struct Picker {
     view.stripHome = {kEntryPointerX, kEntryPointerY};
     view.earlierX = kScrollLeftBelowX - 8;
     view.laterX = kScrollRightAboveX + 8;
+    const int left = kCellWidth * (kStripColumn + stripOffset - 1), top = kCellHeight * (kStripRow - 1);
+    view.firstLetterBox = {left, top, left + kCellWidth - 1, top + kCellHeight - 1};
   }
 
   void run() {

@@ -678,6 +678,287 @@ try {
       await page.waitForFunction(() => Zw.stats.ended !== null, null, { timeout: 30000 });
     }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
   }
+  // Taps on the picture itself, in CSS pixels of the page: a tap near a small
+  // control takes it, a finger over the board's columns brings the carried
+  // peg to the column under it, the help says the hand in use.
+  const fingerAt = async (tab) => {
+    const cdp = await tab.context().newCDPSession(tab);
+    const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    return {
+      tap: async ({ x, y }) => { await send('touchStart', [{ x, y }]); await send('touchEnd', []); },
+      drag: async (from, to, moves = 8) => {
+        await send('touchStart', [from]);
+        for (let i = 1; i <= moves; ++i) {
+          await send('touchMove', [{ x: from.x + (to.x - from.x) * i / moves, y: from.y + (to.y - from.y) * i / moves }]);
+          await page.waitForTimeout(30);
+        }
+        await send('touchEnd', []);
+      },
+    };
+  };
+  // A canvas point as the page shows it, moved by (dx, dy) CSS pixels.
+  const shown = async (p, dx = 0, dy = 0) => {
+    const r = await page.evaluate(() => { const b = document.getElementById('screen').getBoundingClientRect(); return [b.left, b.top, b.width / 640]; });
+    return { x: r[0] + p.x * r[2] + dx, y: r[1] + p.y * r[2] + dy, scale: r[2] };
+  };
+  const holeMiddle = (row, column) => ({ x: 176.5 + 34 * (column - 1), y: 410.5 - 34 * (row - 1) });
+  const trayMiddle = (colour) => ({ x: 164.5 + 40 * (colour - 1), y: 112.5 });
+  const checkMiddle = (row) => ({ x: 320.5, y: 197 + 34 * (7 - row) + 10.5 });
+  // The canvas's colour at a point: a peg's colour at its middle.
+  const colourAt = (p) => page.evaluate(([x, y]) => Array.from(document.getElementById('screen').getContext('2d')
+    .getImageData(Math.floor(x), Math.floor(y), 1, 1).data.slice(0, 3)).join(','), [p.x, p.y]);
+  const waitFor = (test, arg, seconds = 20) => page.waitForFunction(test, arg, { timeout: seconds * 1000 });
+  const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ ?.+-*#<Ok';
+
+  await step('a tap near a control takes it; one farther than 24 CSS pixels from every control is a tap as ever',
+    () => onFreshAddress(async () => {
+      const finger = await fingerAt(page);
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await page.keyboard.press('Space');
+      await shows('goldens/board.png');
+      await waitStat('playScreen', 'board');
+      const s = (await shown({ x: 0, y: 0 })).scale;
+      // The tray's buttons reach 16 canvas pixels above their middles, the door's box is 480..506 x 100..145.
+      const cases = [
+        { what: 'a tap 30 CSS px above the tray\'s box', at: [trayMiddle(3), 0, -16 * s - 30], screen: 'board', arrow: true },
+        { what: 'a tap 20 CSS px above the tray\'s box picks colour 3', at: [trayMiddle(3), 0, -16 * s - 20], screen: 'carrying' },
+        { what: 'a tap far from every hole drops the peg where it stands', at: [{ x: 320, y: 300 }, 0, 0], screen: 'board', hole: [1, 3] },
+        { what: 'a tap 15 CSS px above colour 5\'s middle picks it', at: [trayMiddle(5), 0, -15], screen: 'carrying' },
+        { what: 'a tap 15 CSS px below hole 3 drops the peg there', at: [holeMiddle(1, 3), 0, 15], screen: 'board', hole: [3, 5] },
+        { what: 'a tap 30 CSS px right of the door', at: [{ x: 507, y: 120 }, 30, 0], screen: 'board', arrow: true },
+        { what: 'a tap 20 CSS px right of the door gives up', at: [{ x: 507, y: 120 }, 20, 0], screen: 'other' },
+      ];
+      for (const c of cases) {
+        const q = await shown(...c.at);
+        await finger.tap(q);
+        await waitStat('playScreen', c.screen).catch(async () =>
+          assert.fail(`${c.what}: the screen is ${await stat('playScreen')}, not ${c.screen}`));
+        if (c.arrow) {
+          // A left click where the finger was, which no control takes.
+          const p = { x: Math.floor((q.x - (await shown({ x: 0, y: 0 })).x) / s), y: Math.floor((q.y - (await shown({ x: 0, y: 0 })).y) / s) };
+          await waitFor(([x, y]) => Math.abs(Zw.stats.arrowX - x) <= 1 && Math.abs(Zw.stats.arrowY - y) <= 1, [p.x, p.y])
+            .catch(async () => assert.fail(`${c.what}: the arrow stands at ${await stat('arrowX')},${await stat('arrowY')}, not ${p.x},${p.y}`));
+        }
+        if (c.hole) {
+          const [column, colour] = c.hole;
+          const want = await colourAt(trayMiddle(colour));
+          const until = Date.now() + 5000;
+          while (await colourAt(holeMiddle(1, column)) !== want && Date.now() < until) await page.waitForTimeout(50);
+          assert.equal(await colourAt(holeMiddle(1, column)), want, `${c.what}: hole ${column}`);
+        }
+        if (c === cases[1]) await page.screenshot({ path: join(actualDir, 'snap-pick-390x844.png') });
+        console.log(`  ${c.what}: ${c.screen}`);
+      }
+    }, { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }));
+
+  for (const [width, height, answer] of [[390, 844, 'N'], [844, 390, 'Esc']]) {
+    await step(`a whole game won by taps on the picture alone at ${width}x${height}`, () => onFreshAddress(async () => {
+      const finger = await fingerAt(page);
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await finger.tap(await shown({ x: 320, y: 240 }));
+      await shows('goldens/board.png');
+      await waitStat('playScreen', 'board');
+      const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+      const absent = [1, 2, 3, 4, 5, 6, 7].find((c) => !code.includes(c));
+      // A row that misses first, then the code; each peg picked and dropped 15 CSS px off its target.
+      const guesses = [[code[1], code[0], code[2], absent], code];
+      for (const [r, guess] of guesses.entries()) {
+        const row = r + 1;
+        let taps = 0;
+        for (const [k, colour] of guess.entries()) {
+          await waitStat('playScreen', 'board');
+          ++taps;
+          await finger.tap(await shown(trayMiddle(colour), 0, -15));
+          await waitStat('playScreen', 'carrying');
+          if (row === 1 && k === 0) {
+            // The peg comes in over column 1; a finger drawn over the board to column 3 takes it there.
+            ++taps;
+            await finger.drag(await shown({ x: holeMiddle(1, 1).x, y: 300 }), await shown({ x: holeMiddle(1, 3).x, y: 300 }));
+            const until = Date.now() + 5000;
+            while (await carriedPegX() !== pegX(3) && Date.now() < until) await page.waitForTimeout(50);
+            assert.equal(await carriedPegX(), pegX(3), 'the carried peg after the drag');
+            assert.equal(await stat('playScreen'), 'carrying', 'the lifted finger dropped the peg');
+          }
+          ++taps;
+          await finger.tap(await shown(holeMiddle(row, k + 1), 0, 15));
+        }
+        await waitStat('playScreen', 'board');
+        for (const [k, colour] of guess.entries()) {
+          assert.equal(await colourAt(holeMiddle(row, k + 1)), await colourAt(trayMiddle(colour)), `row ${row} hole ${k + 1}`);
+        }
+        ++taps;
+        await finger.tap(await shown(checkMiddle(row), 15, 0));
+        console.log(`  row ${row} at ${width}x${height}: ${taps} taps on the picture`);
+        assert.ok(taps <= 12, `row ${row} took ${taps} taps`);
+        // Three of the code's colours, one in its place: scored before the next row is played.
+        if (row === 1) await waitFor(() => Module._zwRowScore(1) === 31, null, 40);
+      }
+      await waitStat('playScreen', 'nameEntry', 40);
+      // "ZW", each letter tapped in the strip where it stands, then Ok; the letter picked last stands under the magnifier.
+      let under = letters.indexOf('Q') + 1;
+      for (const sign of ['Z', 'W', 'O']) {
+        const index = sign === 'O' ? letters.indexOf('Ok') + 1 : letters.indexOf(sign) + 1;
+        await waitStat('playLetter', under);
+        await finger.tap(await shown({ x: 304 + 8 * (index - under) + 4, y: 232 }));
+        under = index;
+      }
+      const saves = await stat('saves');
+      await waitFor((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves);
+      assert.ok((await storedNames()).includes('ZW'), `the stored table: ${JSON.stringify(await storedNames())}`);
+      // The score board goes on from a tap, as from a key: its picture goes (a tap
+      // that comes while it is still being drawn is not its key: another then).
+      const picture = () => page.evaluate(() => document.getElementById('screen').toDataURL());
+      const tapUntilChanged = async () => {
+        for (let attempt = 0; attempt < 5; ++attempt) {
+          const before = await picture();
+          await finger.tap(await shown({ x: 320, y: 240 }));
+          if (await waitFor((b) => document.getElementById('screen').toDataURL() !== b, before, 3).then(() => true, () => false)) return;
+        }
+        assert.fail('a tap does not go on from the picture');
+      };
+      await tapUntilChanged();
+      await page.locator(`#keys button:text-is("${answer}")`).tap();
+      await waitFor(() => !Zw.stats.arrowVisible && Zw.stats.playScreen === 'other');
+      for (let attempt = 0; attempt < 5 && await page.evaluate(() => Zw.stats.ended === null); ++attempt) {
+        await finger.tap(await shown({ x: 320, y: 240 }));
+        await waitFor(() => Zw.stats.ended !== null, null, 3).catch(() => {});
+      }
+      assert.notEqual(await page.evaluate(() => Zw.stats.ended), null, 'the program has not ended');
+    }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
+  }
+
+  // The help says the controls of the hand in use and leaves every bar button reachable.
+  const barReachable = () => page.evaluate(() => [...document.querySelectorAll('#bar button')]
+    .filter((b) => b.getClientRects().length > 0)
+    .map((b) => {
+      const r = b.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return { id: b.id, w: Math.round(r.width), h: Math.round(r.height), reached: hit === b || b.contains(hit) };
+    }));
+  const helpShown = () => page.evaluate(() => {
+    const h = document.getElementById('help');
+    const r = h.getBoundingClientRect();
+    return { shown: !h.hidden, text: h.innerText, box: [r.left, r.top, r.right, r.bottom].map(Math.round) };
+  });
+  for (const [width, height, touch] of [[390, 844, true], [844, 390, true], [1366, 768, false]]) {
+    await step(`the help at ${width}x${height} says the ${touch ? 'finger\'s' : 'mouse\'s'} controls and leaves the bar reachable`,
+      () => onFreshAddress(async () => {
+        await page.goto(`${url}?start=${start}`);
+        await firstFrameShown();
+        await waitFor(() => document.querySelector('#help h2') !== null);
+        if (touch) await page.locator('#help-button').tap();
+        else await page.click('#help-button');
+        const help = await helpShown();
+        assert.ok(help.shown, 'the help is not shown');
+        const own = touch ? /a tap a little beside a small control takes it/ : /left-click a colour of the tray/;
+        const other = touch ? /left-click a colour of the tray/ : /a tap a little beside a small control takes it/;
+        assert.match(help.text, own);
+        assert.doesNotMatch(help.text, other);
+        const buttons = await barReachable();
+        console.log(`  help at ${width}x${height}: panel ${help.box.join(',')}; bar buttons ` +
+          buttons.map((b) => `${b.id} ${b.w}x${b.h}${b.reached ? '' : ' COVERED'}`).join(', '));
+        assert.ok(buttons.length >= 6, `bar buttons: ${JSON.stringify(buttons)}`);
+        for (const b of buttons) assert.ok(b.reached, `${b.id} is covered with the help open`);
+        await page.screenshot({ path: join(actualDir, `help-${width}x${height}.png`) });
+        // A tap or click on the panel closes it.
+        if (touch) await page.locator('#help').tap({ position: { x: 10, y: 10 } });
+        else await page.click('#help', { position: { x: 10, y: 10 } });
+        assert.equal((await helpShown()).shown, false, 'the help stays after a click on it');
+      }, { viewport: { width, height }, ...(touch ? { hasTouch: true, isMobile: true } : {}) }));
+  }
+  await step('F1 opens the help, and the next key closes it without reaching the game', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await waitFor(() => document.querySelector('#help h2') !== null);
+    await page.keyboard.press('F1');
+    assert.ok((await helpShown()).shown, 'F1 does not open the help');
+    assert.match((await helpShown()).text, /left-click a colour of the tray/);
+    await page.keyboard.down('Shift');
+    await page.keyboard.up('Shift');
+    assert.ok((await helpShown()).shown, 'Shift alone closes the help');
+    await page.keyboard.press('Space');
+    assert.equal((await helpShown()).shown, false, 'a key does not close the help');
+    // The title would end at once on a Space that reached the game.
+    const ended = await waitStat('playScreen', 'board', 3).then(() => true, () => false);
+    assert.equal(ended, false, 'the key that closed the help ended the title');
+    await page.keyboard.press('F1');
+    await page.keyboard.press('F1');
+    assert.equal((await helpShown()).shown, false, 'F1 again does not close the help');
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+  }, { viewport: { width: 1366, height: 768 } }));
+  await step('F6 turns keyboard play on: the keys place a peg, and the help says the keys', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    await waitStat('playScreen', 'board');
+    await page.keyboard.press('F6');
+    await page.keyboard.press('3');
+    await waitStat('playScreen', 'carrying');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Space');
+    await waitStat('playScreen', 'board');
+    const want = await colourAt(trayMiddle(3));
+    const until = Date.now() + 5000;
+    while (await colourAt(holeMiddle(1, 3)) !== want && Date.now() < until) await page.waitForTimeout(50);
+    assert.equal(await colourAt(holeMiddle(1, 3)), want, 'hole 3 after 3, Right, Right, Space');
+    for (const [keys, own, other] of [[true, /1-7 pick that colour/, /left-click a colour of the tray/],
+      [false, /left-click a colour of the tray/, /1-7 pick that colour/]]) {
+      await page.keyboard.press('F1');
+      const help = await helpShown();
+      assert.ok(help.shown, 'F1 does not open the help');
+      assert.match(help.text, own, `keyboard play ${keys ? 'on' : 'off'}`);
+      assert.doesNotMatch(help.text, other, `keyboard play ${keys ? 'on' : 'off'}`);
+      // Esc closes the help; it would give up, were it the game's.
+      await page.keyboard.press('Escape');
+      assert.equal((await helpShown()).shown, false, 'Esc does not close the help');
+      const gaveUp = await waitStat('playScreen', 'other', 3).then(() => true, () => false);
+      assert.equal(gaveUp, false, 'the key that closed the help gave up');
+      if (keys) await page.keyboard.press('F6');
+    }
+  }, { viewport: { width: 1366, height: 768 } }));
+  // The name entry's letters as large targets in the strip, the picture where it was.
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    await step(`at the name entry the strip's letters are a finger's size at ${width}x${height}`, () => onFreshAddress(async () => {
+      const finger = await touchOf(page);
+      await page.goto(`${url}?start=${start}`);
+      await firstFrameShown();
+      await finger.tap({ x: 320, y: 240 });
+      await shows('goldens/board.png');
+      await waitStat('playScreen', 'board');
+      const pictureAt = () => page.evaluate(() => { const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width, r.height].map(Math.round).join(','); });
+      const onBoard = await pictureAt();
+      const code = String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+      for (const [k, colour] of code.entries()) {
+        await finger.press(`#strip button[aria-label="Colour ${colour}"]`);
+        await finger.press(`#strip button[aria-label="Column ${k + 1}"]`);
+      }
+      await waitFor(() => document.querySelector('#strip .actions button.ready') !== null);
+      await finger.press('#strip button[aria-label="Check"]');
+      await waitStat('playScreen', 'nameEntry', 40);
+      const targets = await page.evaluate(() => [...document.querySelectorAll('#strip .letters button')]
+        .filter((b) => b.getClientRects().length > 0)
+        .map((b) => { const r = b.getBoundingClientRect(); return { name: b.getAttribute('aria-label'), w: r.width, h: r.height, in: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight }; }));
+      const page_ = await page.evaluate(() => ({ scrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth }));
+      const smallest = targets.reduce((m, t) => ({ w: Math.min(m.w, t.w), h: Math.min(m.h, t.h) }), { w: Infinity, h: Infinity });
+      console.log(`  letters at ${width}x${height}: ${targets.length} targets, the smallest ${smallest.w.toFixed(1)}x${smallest.h.toFixed(1)} CSS px`);
+      assert.equal(targets.length, 27, `letter targets: ${JSON.stringify(targets)}`);
+      for (const t of targets) assert.ok(t.w >= 44 && t.h >= 44 && t.in, `a letter target too small or out of view: ${JSON.stringify(t)}`);
+      assert.equal(page_.scrolls, false, 'the page scrolls');
+      assert.equal(await pictureAt(), onBoard, 'the picture moved');
+      await page.screenshot({ path: join(actualDir, `letters-${width}x${height}.png`) });
+      // "ZX", one back, "W": "ZW".
+      for (const label of ['Z', 'X', 'Delete', 'W']) await finger.press(`#strip button[aria-label="${label}"]`);
+      const saves = await stat('saves');
+      await finger.press('#strip button[aria-label="Done"]');
+      await waitFor((n) => Zw.stats.saves > n && Zw.stats.synced >= Zw.stats.saves, saves);
+      assert.ok((await storedNames()).includes('ZW'), `the stored table: ${JSON.stringify(await storedNames())}`);
+    }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
+  }
   await step('the picture button saves the canvas as a PNG', () => onFreshAddress(async () => {
     await page.goto(`${url}?start=${start}`);
     await firstFrameShown();

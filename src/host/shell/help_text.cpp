@@ -14,7 +14,7 @@ using Kind = HelpParagraph::Kind;
 // A language's words; the controls said for each device alone, so the page fits a small window whole.
 struct HelpWords {
   std::array<HelpParagraph, 6> opening;  // the title, the game and the controls' heading
-  std::array<HelpParagraph, 2> mouse, keys, pad;
+  std::array<HelpParagraph, 2> mouse, keys, pad, touch;
   std::array<HelpParagraph, 2> replay;   // what a replay takes instead of the controls
   std::array<HelpParagraph, 3> closing;  // the window keys and how the help goes
 };
@@ -56,6 +56,15 @@ constexpr HelpWords kEnglish = {
         {Kind::text,
          "Name entry: Left and Right walk the letters, A takes one, B takes one back, Start finishes. Score "
          "board: any key. Play again: Y or N (Esc: N)."},
+    }},
+    {{
+        {Kind::text,
+         "Title: a tap. Board: tap a colour of the tray, then the row's hole it goes into; a tap a little "
+         "beside a small control takes it. A finger drawn over the columns carries the peg to the one under it. "
+         "Tap the row's check button to score it."},
+        {Kind::text,
+         "Name entry: tap the strip's letters, < takes one back, Ok finishes. Score board: a tap. Play again: Y "
+         "or N. The large targets below the picture play too."},
     }},
     {{
         {Kind::text,
@@ -112,6 +121,15 @@ constexpr HelpWords kGerman = {
     }},
     {{
         {Kind::text,
+         "Titelbild: ein Tippen. Brett: eine Farbe der Leiste antippen, dann ihr Loch; ein Tippen knapp "
+         "neben einem Knopf trifft ihn. Ein Finger über den Spalten trägt den Stift in die unter ihm. Tippen "
+         "auf den Prüfknopf wertet die Reihe."},
+        {Kind::text,
+         "Namenseingabe: Buchstaben der Leiste antippen, < nimmt einen zurück, Ok beendet. Bestenliste: ein "
+         "Tippen. Noch ein Spiel: Y oder N. Die Felder unter dem Bild spielen auch."},
+    }},
+    {{
+        {Kind::text,
          "Ein aufgezeichnetes Spiel läuft, wie es gespielt wurde: Maus und Spieltasten erreichen es nicht, die "
          "Fenstertasten unten schon."},
         {Kind::text, "] oder + spielt es schneller, [ oder - langsamer; Pause hält es an."},
@@ -124,10 +142,11 @@ constexpr HelpWords kGerman = {
 };
 
 constexpr std::array<HelpParagraph, 11> pageFor(const HelpWords& words, HelpDevice device, bool replaying = false) {
-  const auto& controls = replaying                    ? words.replay
-                         : device == HelpDevice::pad  ? words.pad
-                         : device == HelpDevice::keys ? words.keys
-                                                      : words.mouse;
+  const auto& controls = replaying                     ? words.replay
+                         : device == HelpDevice::touch ? words.touch
+                         : device == HelpDevice::pad   ? words.pad
+                         : device == HelpDevice::keys  ? words.keys
+                                                       : words.mouse;
   std::array<HelpParagraph, 11> page{};
   std::size_t at = 0;
   for (const HelpParagraph& p : words.opening) page[at++] = p;
@@ -136,10 +155,12 @@ constexpr std::array<HelpParagraph, 11> pageFor(const HelpWords& words, HelpDevi
   return page;
 }
 
-constexpr std::array<std::array<HelpParagraph, 11>, 3> kEnglishPages = {
-    pageFor(kEnglish, HelpDevice::mouse), pageFor(kEnglish, HelpDevice::keys), pageFor(kEnglish, HelpDevice::pad)};
-constexpr std::array<std::array<HelpParagraph, 11>, 3> kGermanPages = {
-    pageFor(kGerman, HelpDevice::mouse), pageFor(kGerman, HelpDevice::keys), pageFor(kGerman, HelpDevice::pad)};
+constexpr std::array<std::array<HelpParagraph, 11>, 4> kEnglishPages = {
+    pageFor(kEnglish, HelpDevice::mouse), pageFor(kEnglish, HelpDevice::keys), pageFor(kEnglish, HelpDevice::pad),
+    pageFor(kEnglish, HelpDevice::touch)};
+constexpr std::array<std::array<HelpParagraph, 11>, 4> kGermanPages = {
+    pageFor(kGerman, HelpDevice::mouse), pageFor(kGerman, HelpDevice::keys), pageFor(kGerman, HelpDevice::pad),
+    pageFor(kGerman, HelpDevice::touch)};
 // While a replay plays no device reaches the game: its page says so instead.
 constexpr auto kEnglishReplayPage = pageFor(kEnglish, HelpDevice::mouse, true);
 constexpr auto kGermanReplayPage = pageFor(kGerman, HelpDevice::mouse, true);

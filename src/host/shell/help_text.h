@@ -19,8 +19,9 @@ inline constexpr std::string_view kFasterKeysName = "] or +";
 inline constexpr std::string_view kSlowerKeysName = "[ or -";
 
 // The device whose controls the help says: the mouse, the keys while
-// keyboard play is on, a pad while one is plugged in. In this order.
-enum class HelpDevice { mouse, keys, pad };
+// keyboard play is on, a pad while one is plugged in, a finger on a touch
+// screen (the page). In this order.
+enum class HelpDevice { mouse, keys, pad, touch };
 
 // replaying: a recorded game plays back; the page says so in place of the
 // device's controls, and lists the keys for its pace too.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/shell/play_targets.h"
 #include "host/web/web_audio.h"
 #include "platform/machine.h"
 
@@ -63,10 +64,25 @@ EM_JS(void, zwCaption, (const char* german, const char* english, double forMs), 
 });
 // A line for the player in the page's notice area and on the console (UTF-8).
 EM_JS(void, zwTold, (const char* line, int length), { Zw.told(UTF8ToString(line, length)); });
-// What the player can do now (platform/play_view.h), for the page's touch strip.
-EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int symbols), {
-  Zw.playView({ screen: UTF8ToString(screen), row, carried, rowFull: !!rowFull, symbols: !!symbols });
+// What the player can do now (platform/play_view.h), for the page's touch strip,
+// and the controls a tap on the picture can take (host/shell/play_targets.h).
+EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int symbols, int letterUnder,
+                            const char* targets), {
+  Zw.playView({ screen: UTF8ToString(screen), row, carried, rowFull: !!rowFull, symbols: !!symbols, letterUnder,
+    targets: UTF8ToString(targets) });
 });
+// Keyboard play (host/shell/key_play.h), which the page's F6 turns on and off;
+// while it is on, the page keeps the keys for it: each as the kind of key it
+// is to keyboard play (PlayKey), its value, down, repeat, Shift, Ctrl/Alt/Logo,
+// and the game's key code for a key it leaves (-1: none). 0 when none waits.
+EM_JS(int, zwKeyboardPlayOn, (), { return Zw.keyboardPlay() ? 1 : 0; });
+EM_JS(int, zwTakePlayKey, (int* out), {
+  const k = Zw.takePlayKey();
+  if (!k) return 0;
+  HEAP32.set(k, out >> 2);
+  return 1;
+});
+EM_JS(void, zwTogglePause, (), { Zw.togglePause(); });
 // clang-format on
 
 // A palette value as the canvas's bytes red, green, blue, alpha (little-endian word).
@@ -117,35 +133,62 @@ void WebHost::pumpEvents(Machine& machine) {
     lastYieldMs_ = emscripten_get_now();
   }
   if (zwPaused() != 0) holdWhilePaused();
-  for (int key = zwTakeKey(); key >= 0; key = zwTakeKey()) {
-    if (key < 256) {
-      machine.keyboard.press(std::string(1, static_cast<char>(key)));
-    } else {
-      machine.keyboard.press(std::string{'\0', static_cast<char>(key - 256)});
-    }
-  }
+  for (int key = zwTakeKey(); key >= 0; key = zwTakeKey()) pressGameKey(machine, key);
   followPointer(machine);
   for (int buttons = zwTakeButtons(); buttons >= 0; buttons = zwTakeButtons()) machine.pc.mouse.setButtons(buttons);
+  takePlayKeys(machine);
   moves_.step(machine.play, machine.pc.mouse);
+  keyPlay_.afterEvents(machine.play, machine.pc.mouse);
   tellPlay(machine);
+}
+
+void WebHost::pressGameKey(Machine& machine, int key) {
+  if (key < 256) {
+    machine.keyboard.press(std::string(1, static_cast<char>(key)));
+  } else {
+    machine.keyboard.press(std::string{'\0', static_cast<char>(key - 256)});
+  }
+}
+
+void WebHost::takePlayKeys(Machine& machine) {
+  if (const bool on = zwKeyboardPlayOn() != 0; on != keyPlay_.on()) keyPlay_.setOn(on);
+  pc::MouseDriver& driver = machine.pc.mouse;
+  keyPlay_.beforeEvents(driver, hostMicros());
+  for (std::array<int, 7> k{}; zwTakePlayKey(k.data()) != 0;) {
+    const PlayKeyPress press{.key = static_cast<PlayKey>(k[0]),
+                             .value = k[1],
+                             .down = k[2] != 0,
+                             .repeat = k[3] != 0,
+                             .shift = k[4] != 0,
+                             .ctrlAltOrLogo = k[5] != 0};
+    if (!press.down) {
+      keyPlay_.onKey(press, driver);  // a pointer key's button let go
+    } else if (keyPlay_.pauses(press, machine.play)) {
+      zwTogglePause();
+    } else if (!keyPlay_.onKey(press, machine.play, driver) && k[6] >= 0) {
+      pressGameKey(machine, k[6]);
+    }
+  }
 }
 
 bool WebHost::directMove(Machine& machine, const DirectMove& move) { return moves_.add(move, machine.play); }
 
 std::uint64_t WebHost::nextInputMicros(Machine& machine) {
-  return moves_.due(machine.play) ? nowMicros() : kNeverMicros;
+  return moves_.due(machine.play) || keyPlay_.moveDue(machine.play) ? nowMicros() : kNeverMicros;
 }
 
 void WebHost::tellPlay(const Machine& machine) {
   const PlayView& view = machine.play;
-  const Told now{view.screen, view.row, view.carriedColumn, view.rowFull, machine.display.pegSymbols};
+  const Told now{view.screen, view.row, view.carriedColumn, view.letterUnder, view.rowFull, machine.display.pegSymbols};
   if (toldPlay_ == now) return;
   toldPlay_ = now;
+  const std::string targets = playTargetsText(view);
   const char* screen = now.screen == PlayScreen::board       ? "board"
                        : now.screen == PlayScreen::carrying  ? "carrying"
                        : now.screen == PlayScreen::nameEntry ? "nameEntry"
                                                              : "other";
-  zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0);
+  zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0, now.letterUnder,
+                targets.c_str());
 }
 
 void WebHost::followPointer(Machine& machine) {

@@ -13,6 +13,7 @@
 #include "host/shell/captions.h"
 #include "host/shell/direct_moves.h"
 #include "host/shell/held_clock.h"
+#include "host/shell/key_play.h"
 #include "host/web/page_pointer.h"
 #include "platform/host.h"
 
@@ -55,6 +56,9 @@ class WebHost : public Host {
 
  private:
   void followPointer(Machine& machine);
+  void pressGameKey(Machine& machine, int key);  // a character below 256, else 256 and the scan code
+  // The keys the page kept for keyboard play, each its or, left alone, the game's.
+  void takePlayKeys(Machine& machine);
   // The page hears what the player can do whenever it changes.
   void tellPlay(const Machine& machine);
   std::uint64_t hostMicros() const;
@@ -77,9 +81,10 @@ class WebHost : public Host {
 
   PagePointer pointer_;
   DirectMoves moves_;
+  KeyPlay keyPlay_;
   struct Told {
     PlayScreen screen = PlayScreen::other;
-    int row = 0, carried = 0;
+    int row = 0, carried = 0, letterUnder = 0;  // the strip's places move with the letter under the magnifier
     bool rowFull = false, symbols = false;
     bool operator==(const Told&) const = default;
   };

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zwirbelix::test {
 namespace {
@@ -27,6 +30,39 @@ TEST(DesktopLanguage, LcAllThenLcMessagesThenLang) {
     };
     EXPECT_EQ(desktopLanguage(lookup), c.language) << (c.env.empty() ? "" : c.env.begin()->second);
   }
+}
+
+// Each device's page says that device's controls and no other's, between
+// the same opening and closing, in both languages alike.
+TEST(HelpPage, EachDeviceHasControlsOfItsOwn) {
+  const std::vector<HelpDevice> devices{HelpDevice::mouse, HelpDevice::keys, HelpDevice::pad, HelpDevice::touch};
+  for (const Language language : {Language::english, Language::german}) {
+    const HelpPage first = helpPage(language, false, devices.front());
+    std::set<std::string> controls;
+    for (const HelpDevice device : devices) {
+      const HelpPage page = helpPage(language, false, device);
+      ASSERT_EQ(page.paragraphs.size(), first.paragraphs.size());
+      std::string own;
+      for (std::size_t i = 0; i < page.paragraphs.size(); ++i) {
+        const bool same = page.paragraphs[i].text == first.paragraphs[i].text;
+        if (page.paragraphs[i].kind == HelpParagraph::Kind::text && (device == devices.front() || !same)) {
+          own += page.paragraphs[i].text;
+        } else {
+          EXPECT_TRUE(same) << static_cast<int>(device) << " paragraph " << i;
+        }
+      }
+      EXPECT_TRUE(controls.insert(own).second) << "device " << static_cast<int>(device) << " says another's controls";
+    }
+  }
+  // A finger's page tells of taps, in the words of its language.
+  const auto says = [](Language language, std::string_view words) {
+    for (const HelpParagraph& p : helpPage(language, false, HelpDevice::touch).paragraphs) {
+      if (p.text.find(words) != std::string_view::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(says(Language::english, "a tap a little beside a small control takes it"));
+  EXPECT_TRUE(says(Language::german, "ein Tippen knapp neben einem Knopf trifft ihn"));
 }
 
 }  // namespace

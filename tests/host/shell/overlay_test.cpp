@@ -82,7 +82,7 @@ TEST(Help, IsTheLargestTextThatFitsTheWindowWhole) {
 // one of a replay, still fits the smallest usual window whole in the large font.
 TEST(Help, EveryDevicesPageFitsTheWindowWhole) {
   for (const Language language : {Language::english, Language::german}) {
-    for (const HelpDevice device : {HelpDevice::mouse, HelpDevice::keys, HelpDevice::pad}) {
+    for (const HelpDevice device : {HelpDevice::mouse, HelpDevice::keys, HelpDevice::pad, HelpDevice::touch}) {
       for (const bool replaying : {false, true}) {
         const OverlayBox box = layoutHelp(helpPage(language, replaying, device), 640, 480);
         const std::string where = std::to_string(static_cast<int>(device)) + (replaying ? " replaying" : "");
