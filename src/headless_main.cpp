@@ -12,7 +12,6 @@
 #include "host/shell/link/replay_link.h"
 #include "host/shell/replay_format.h"
 #include "platform/files/file_path.h"
-#include "platform/files/read_file.h"
 #include "platform/files/temporary_file.h"
 #include "platform/files/user_places.h"
 #include "replay_verify.h"
@@ -60,29 +59,23 @@ int main(int argc, char** argv) {
   if (verifyPath.empty()) return usageError("nothing to do: --verify FILE plays a replay");
   const std::string shown = zwirbelix::shownPath(verifyPath);
   try {
-    std::string text, why;
-    if (zwirbelix::looksLikeReplayLink(verifyPath)) {
-      const std::optional<std::string> linked = zwirbelix::replayTextOfLink(verifyPath, kLongestReplayBytes, why);
-      if (!linked) {
-        std::fprintf(stderr, "zwirbelix-headless: the replay link: %s\n", why.c_str());
+    zwirbelix::FileCalls calls;
+    const zwirbelix::ReplayTextRead read = zwirbelix::readReplayText(verifyPath, kLongestReplayBytes, calls);
+    switch (read.fault) {
+      case zwirbelix::ReplayTextRead::Fault::none: break;
+      case zwirbelix::ReplayTextRead::Fault::link:
+        std::fprintf(stderr, "zwirbelix-headless: the replay link: %s\n", read.why.c_str());
         return 1;
-      }
-      text = *linked;
-    } else {
-      zwirbelix::FileCalls calls;
-      bool found = false;
-      if (const zwirbelix::FileError error =
-              zwirbelix::readRegularFile(calls, verifyPath, {.bytes = kLongestReplayBytes}, text, found)) {
-        std::fprintf(stderr, "zwirbelix-headless: cannot %s %s: %s\n", error.action.c_str(), shown.c_str(),
-                     error.reason.c_str());
+      case zwirbelix::ReplayTextRead::Fault::file:
+        std::fprintf(stderr, "zwirbelix-headless: cannot %s %s: %s\n", read.error.action.c_str(), shown.c_str(),
+                     read.error.reason.c_str());
         return 1;
-      }
-      if (!found) {
+      case zwirbelix::ReplayTextRead::Fault::noFile:
         std::fprintf(stderr, "zwirbelix-headless: %s: no such file\n", shown.c_str());
         return 1;
-      }
     }
-    const auto replay = zwirbelix::parseReplay(text, why);
+    std::string why;
+    const auto replay = zwirbelix::parseReplay(*read.text, why);
     if (!replay) {
       std::fprintf(stderr, "zwirbelix-headless: %s: %s\n", shown.c_str(), why.c_str());
       return 1;
