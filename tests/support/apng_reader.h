@@ -121,9 +121,12 @@ inline Apng readApng(std::string_view file) {
         data.append(file.substr(body + 4, length - 4));
       } else {
         if (!finishFrame()) return apng;
-        frame = {static_cast<int>(be(body + 12, 4)), static_cast<int>(be(body + 16, 4)),
-                 static_cast<int>(be(body + 4, 4)),  static_cast<int>(be(body + 8, 4)),
-                 static_cast<int>(be(body + 20, 2)), static_cast<int>(be(body + 22, 2)),
+        frame = {static_cast<int>(be(body + 12, 4)),
+                 static_cast<int>(be(body + 16, 4)),
+                 static_cast<int>(be(body + 4, 4)),
+                 static_cast<int>(be(body + 8, 4)),
+                 static_cast<int>(be(body + 20, 2)),
+                 static_cast<int>(be(body + 22, 2)),
                  {}};
         if (frame.width < 1 || frame.height < 1 || frame.x + frame.width > apng.width ||
             frame.y + frame.height > apng.height || file[body + 24] != 0 || file[body + 25] != 0) {
