@@ -138,7 +138,8 @@ TEST_F(KeyPlayGame, FiveRowsOfConsistentGuessesWinAndTheNameIsTypedInAtMost80Pre
     }
     for (int column = 1; column <= 4; ++column) {
       place(guess[column - 1], column);
-      EXPECT_EQ(play.game().layout.board(row, column).colour, guess[column - 1]) << "row " << row << " column " << column;
+      EXPECT_EQ(play.game().layout.board(row, column).colour, guess[column - 1])
+          << "row " << row << " column " << column;
     }
     ASSERT_TRUE(play.machine().play.rowFull) << "row " << row;
     press("Enter");
