@@ -28,7 +28,6 @@
 #include "host/shell/replay_format.h"
 #include "mouse/mouse.h"
 #include "platform/clock.h"
-#include "platform/files/read_file.h"
 #include "platform/files/replace_file.h"
 #include "platform/files/temporary_file.h"
 #include "platform/files/user_places.h"
@@ -250,29 +249,23 @@ int main(int argc, char** argv) {
   std::optional<zwirbelix::Replay> replay;
   if (!replayPath.empty()) {
     const std::string shown = zwirbelix::shownPath(replayPath);
-    std::string text, why;
-    if (zwirbelix::looksLikeReplayLink(replayPath)) {
-      const std::optional<std::string> linked = zwirbelix::replayTextOfLink(replayPath, kLongestReplayBytes, why);
-      if (!linked) {
-        std::fprintf(stderr, "zwirbelix: the replay link: %s\n", why.c_str());
+    zwirbelix::FileCalls calls;
+    const zwirbelix::ReplayTextRead read = zwirbelix::readReplayText(replayPath, kLongestReplayBytes, calls);
+    switch (read.fault) {
+      case zwirbelix::ReplayTextRead::Fault::none: break;
+      case zwirbelix::ReplayTextRead::Fault::link:
+        std::fprintf(stderr, "zwirbelix: the replay link: %s\n", read.why.c_str());
         return 1;
-      }
-      text = *linked;
-    } else {
-      zwirbelix::FileCalls calls;
-      bool found = false;
-      if (const zwirbelix::FileError error =
-              zwirbelix::readRegularFile(calls, replayPath, {.bytes = kLongestReplayBytes}, text, found)) {
-        std::fprintf(stderr, "zwirbelix: cannot %s the replay %s: %s\n", error.action.c_str(), shown.c_str(),
-                     error.reason.c_str());
+      case zwirbelix::ReplayTextRead::Fault::file:
+        std::fprintf(stderr, "zwirbelix: cannot %s the replay %s: %s\n", read.error.action.c_str(), shown.c_str(),
+                     read.error.reason.c_str());
         return 1;
-      }
-      if (!found) {
+      case zwirbelix::ReplayTextRead::Fault::noFile:
         std::fprintf(stderr, "zwirbelix: the replay %s: no such file\n", shown.c_str());
         return 1;
-      }
     }
-    replay = zwirbelix::parseReplay(text, why);
+    std::string why;
+    replay = zwirbelix::parseReplay(*read.text, why);
     if (!replay) {
       std::fprintf(stderr, "zwirbelix: the replay %s: %s\n", shown.c_str(), why.c_str());
       return 1;

@@ -14,6 +14,11 @@ namespace {
 // A host may hand the driver anything; the file keeps what the driver can make of it.
 int withinReach(int v) { return std::clamp(v, -kReplayFarthestPixels, kReplayFarthestPixels); }
 
+// Room for a whole game of a pointer that never rests, made once: growing the
+// list as it fills cost the headless game more than playing it did. Only the
+// part written to is ever memory of the process.
+constexpr std::size_t kRoomForEvents = 1 << 15;
+
 }  // namespace
 
 Recorder::Recorder(Machine& machine, std::string program) : machine_(machine) {
@@ -21,6 +26,7 @@ Recorder::Recorder(Machine& machine, std::string program) : machine_(machine) {
   replay_.timeOfDayAtStartMicros = machine.host.timeOfDayAtStartMicros();
   replay_.dateAtStart = machine.host.dateAtStart();
   replay_.daily = machine.gameOptions.dailyDate;
+  replay_.events.reserve(kRoomForEvents);
   tapInput(machine_, this);
 }
 

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "host/png/canvas_png.h"
 #include "host/shell/recorder.h"
 #include "replay_verify.h"
+#include "support/apng_reader.h"
 #include "support/files.h"
 #include "support/soak_player.h"
 
@@ -93,6 +95,85 @@ TEST(HeadlessProgram, RefusesABadReplayInOneLineWithStatusOne) {
   const ProgramRun missing = headless("--verify none.zwr");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "zwirbelix-headless: none.zwr: no such file\n");
+}
+
+// A PNG of --frames as the animation holds its pictures: true colour.
+std::vector<std::uint8_t> rgbOfPng(const std::string& path) {
+  std::vector<std::uint8_t> indices, rgb;
+  std::array<std::uint32_t, 16> palette{};
+  if (!readCanvasPng(path, indices, palette)) return rgb;
+  for (const std::uint8_t i : indices) {
+    const Rgb8 c = rgb8Of(palette[i & 15]);
+    rgb.insert(rgb.end(), {c.red, c.green, c.blue});
+  }
+  return rgb;
+}
+
+// The title, Escape on the board gives up, the score board, no more games.
+constexpr const char* kGivenUp =
+    "zwirbelix-replay 1 zwirbelix 0.1.0\nstart 14:00:00.000000 2026-12-23\n"
+    "key 1000000 \\x20\nkey 4000000 \\x1b\nkey 20000000 x\nkey 21000000 n\nkey 22000000 n\n";
+
+TEST(HeadlessProgram, ApngHoldsTheReplayedGameAtItsOwnPaceFromFirstToLastFrame) {
+  ScratchDirectory dir;
+  writeText("game.zwr", kGivenUp);
+  // The game's length on the machine's clock, from its first picture to the program's end.
+  std::string error;
+  const auto replay = parseReplay(kGivenUp, error);
+  ASSERT_TRUE(replay) << error;
+  std::uint64_t firstMicros = 0, endMicros = 0;
+  int presents = 0;
+  {
+    ScratchDirectory gameDir;
+    verifyReplay(
+        *replay, gameDir.path().string(),
+        [&](HeadlessHost& host, Machine&) {
+          host.setPresentHook([&](Machine&) {
+            if (presents++ == 0) firstMicros = host.nowMicros();
+          });
+        },
+        [&](HeadlessHost& host, Machine&) { endMicros = host.nowMicros(); });
+  }
+  ASSERT_GT(presents, 2);
+
+  const ProgramRun run = headless("--verify game.zwr --frames frames --apng game.png");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const Apng apng = readApng(readFile("game.png"));
+  ASSERT_EQ(apng.fault, "");
+  ASSERT_GT(apng.frames.size(), 2u);
+  EXPECT_LT(apng.frames.size(), static_cast<std::size_t>(presents)) << "the title's still moments are merged";
+  long totalMillis = 0;
+  for (std::size_t i = 0; i < apng.frames.size(); ++i) {
+    ASSERT_EQ(apng.frames[i].delayDenominator, 1000);
+    totalMillis += apng.frames[i].delayNumerator;
+    if (i > 0) {
+      EXPECT_FALSE(apng.frames[i].picture == apng.frames[i - 1].picture) << "frame " << i << " repeats";
+    }
+  }
+  EXPECT_EQ(totalMillis, static_cast<long>(endMicros / 1000 - firstMicros / 1000));
+  char last[32];
+  std::snprintf(last, sizeof last, "frames/frame-%04d.png", presents);
+  ASSERT_TRUE(std::filesystem::exists(last));
+  EXPECT_TRUE(apng.frames.front().picture == rgbOfPng("frames/frame-0001.png"));
+  EXPECT_TRUE(apng.frames.back().picture == rgbOfPng(last));
+}
+
+TEST(HeadlessProgram, AnApngThatCannotBeWrittenIsOneLineAndStatusOne) {
+  ScratchDirectory dir;
+  writeText("game.zwr", kGivenUp);
+  std::filesystem::create_directory("folder");
+  struct Case {
+    std::string path, line;
+  };
+  for (const Case& c :
+       {Case{"folder", "zwirbelix-headless: cannot open folder: Not a regular file\n"},
+        Case{"none/game.png", "zwirbelix-headless: cannot write none/game.png: No such file or directory\n"}}) {
+    const ProgramRun run = headless("--verify game.zwr --apng " + c.path);
+    EXPECT_EQ(run.status, 1) << c.path;
+    EXPECT_EQ(run.err, c.line);
+    EXPECT_FALSE(std::filesystem::exists("none"));
+  }
 }
 
 }  // namespace

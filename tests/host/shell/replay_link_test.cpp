@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/shell/replay_format.h"
+#include "support/files.h"
 
 namespace zwirbelix {
 namespace {
@@ -51,6 +54,45 @@ TEST(ReplayLink, RoundTripsAndRefusesCutOrChangedLinks) {
   EXPECT_NE(why.find("no replay"), std::string::npos) << why;
   // No more than a replay file may hold is inflated.
   EXPECT_FALSE(replayTextOfLink("#replay=" + code, 40, why));
+}
+
+TEST(ReplayLink, AnArgumentIsReadAsALinkOrAFileAndSaysWhichWentWrong) {
+  test::ScratchDirectory dir;
+  test::writeFile("game.zwr", std::string(kText));
+  std::filesystem::create_directory("folder.zwr");
+  test::writeFile("big.zwr", std::string(kMost + 1, 'k'));
+  using Fault = ReplayTextRead::Fault;
+  struct Case {
+    std::string argument;
+    Fault fault;
+    std::string found;  // in the text read, in why or in the file's reason
+  };
+  const Case cases[] = {
+      {"#replay=" + std::string(kCode), Fault::none, std::string(kText)},
+      {"game.zwr", Fault::none, std::string(kText)},
+      {"#replay=" + std::string(kCode.substr(0, 20)), Fault::link, "cut or changed"},
+      {"https://example.org/#start=1", Fault::link, "no replay"},
+      {"none.zwr", Fault::noFile, ""},
+      {"folder.zwr", Fault::file, kNotRegularFile},
+      {"big.zwr", Fault::file, ""},
+  };
+  for (const Case& c : cases) {
+    FileCalls calls;
+    const ReplayTextRead read = readReplayText(c.argument, kMost, calls);
+    EXPECT_EQ(read.fault, c.fault) << c.argument;
+    EXPECT_EQ(read.text.has_value(), c.fault == Fault::none) << c.argument;
+    if (read.text) {
+      EXPECT_EQ(*read.text, c.found) << c.argument;
+    }
+    EXPECT_EQ(static_cast<bool>(read.error), c.fault == Fault::file) << c.argument;
+    EXPECT_EQ(read.why.empty(), c.fault != Fault::link) << c.argument;
+    if (c.fault == Fault::link) {
+      EXPECT_NE(read.why.find(c.found), std::string::npos) << read.why;
+    }
+    if (c.fault == Fault::file) {
+      EXPECT_NE(read.error.reason.find(c.found), std::string::npos) << read.error.reason;
+    }
+  }
 }
 
 }  // namespace

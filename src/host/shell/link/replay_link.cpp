@@ -3,6 +3,9 @@
 #include <zlib.h>
 
 #include <array>
+#include <utility>
+
+#include "platform/files/read_file.h"
 
 namespace zwirbelix {
 
@@ -113,6 +116,26 @@ std::optional<std::string> replayTextOfLink(std::string_view link, std::size_t m
   std::optional<std::string> text = inflateRaw(*bytes, most);
   if (!text) why = "the link's replay does not inflate: cut or changed";
   return text;
+}
+
+ReplayTextRead readReplayText(const std::string& linkOrPath, std::size_t most, FileCalls& calls) {
+  ReplayTextRead read;
+  if (looksLikeReplayLink(linkOrPath)) {
+    read.text = replayTextOfLink(linkOrPath, most, read.why);
+    if (!read.text) read.fault = ReplayTextRead::Fault::link;
+    return read;
+  }
+  std::string text;
+  bool found = false;
+  read.error = readRegularFile(calls, linkOrPath, {.bytes = most}, text, found);
+  if (read.error) {
+    read.fault = ReplayTextRead::Fault::file;
+  } else if (!found) {
+    read.fault = ReplayTextRead::Fault::noFile;
+  } else {
+    read.text = std::move(text);
+  }
+  return read;
 }
 
 }  // namespace zwirbelix

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_calls.h"
+
 namespace zwirbelix {
 
 inline constexpr std::string_view kReplayLinkMark = "replay=";
@@ -18,6 +20,18 @@ bool looksLikeReplayLink(std::string_view text);
 // bare code holds; nullopt and why set to one line when it holds none.
 // Inflating stops at most bytes: no link makes more than a replay file may hold.
 std::optional<std::string> replayTextOfLink(std::string_view link, std::size_t most, std::string& why);
+
+// What a --replay or --verify argument holds: a link's replay or a file's
+// bytes, at most most of them. Each program words its own line from what
+// went wrong.
+struct ReplayTextRead {
+  enum class Fault { none, link, file, noFile };
+  std::optional<std::string> text;
+  Fault fault = Fault::none;
+  std::string why;  // the link's fault in one line
+  FileError error;  // the file's
+};
+ReplayTextRead readReplayText(const std::string& linkOrPath, std::size_t most, FileCalls& calls);
 
 // base64url without padding, and back (nullopt for a character outside it).
 std::string base64UrlEncode(std::string_view bytes);
