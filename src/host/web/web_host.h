@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "host/shell/captions.h"
 #include "host/shell/held_clock.h"
+#include "host/shell/player.h"
 #include "host/web/page_pointer.h"
 #include "platform/host.h"
 
@@ -23,6 +25,8 @@ struct WebOptions {
   // them so that the hidden code is known.
   std::int64_t timeOfDayMicros = -1;
   std::chrono::year_month_day date{};
+  // A shared game to play back: its start and its input; the page's is left out.
+  const Replay* replay = nullptr;
 };
 
 class WebHost : public Host {
@@ -36,6 +40,7 @@ class WebHost : public Host {
   std::int64_t timeOfDayAtStartMicros() override { return timeOfDayAtStart_; }
   std::chrono::year_month_day dateAtStart() override { return dateAtStart_; }
   void pumpEvents(Machine& machine) override;
+  std::uint64_t nextInputMicros(Machine& machine) override;
   void present(Machine& machine) override;
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   pc::AudioSink* audioSink() override;
@@ -52,6 +57,8 @@ class WebHost : public Host {
   // time stands still and the game waits here until the page goes on.
   void holdWhilePaused();
   void showTold(std::string_view line);
+  // The page's input taken and dropped while a replay plays.
+  void dropPageInput();
 
   double startMs_ = 0;
   HeldClock clock_;
@@ -64,6 +71,10 @@ class WebHost : public Host {
   Captions captions_;
   // The save now under way went on without the score table's lock.
   bool lockWaitedOut_ = false;
+
+  const Replay* replay_ = nullptr;
+  std::optional<ReplayFeed> feed_;
+  bool toldReplayDone_ = false;
 
   PagePointer pointer_;
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};

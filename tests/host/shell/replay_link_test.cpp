@@ -19,9 +19,9 @@ constexpr std::size_t kMost = 1u << 20;
 
 TEST(ReplayLink, ReadsAnotherDeflatersLinkWholeOrAsItsFragment) {
   std::string why;
-  for (const std::string& link :
-       {"http://127.0.0.1:8000/zw/#replay=" + std::string(kCode), "https://example.org/?start=1#replay=" +
-        std::string(kCode) + "&pace=2", "#replay=" + std::string(kCode), "replay=" + std::string(kCode)}) {
+  for (const std::string& link : {"http://127.0.0.1:8000/zw/#replay=" + std::string(kCode),
+                                  "https://example.org/?start=1#replay=" + std::string(kCode) + "&pace=2",
+                                  "#replay=" + std::string(kCode), "replay=" + std::string(kCode)}) {
     const auto text = replayTextOfLink(link, kMost, why);
     ASSERT_TRUE(text) << link << ": " << why;
     EXPECT_EQ(*text, kText) << link;
@@ -38,7 +38,8 @@ TEST(ReplayLink, ReadsAnotherDeflatersLinkWholeOrAsItsFragment) {
 TEST(ReplayLink, RoundTripsAndRefusesCutOrChangedLinks) {
   std::string bytes;
   for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-  for (std::size_t n = 0; n <= 5; ++n) EXPECT_EQ(base64UrlDecode(base64UrlEncode(bytes.substr(0, n))), bytes.substr(0, n));
+  for (std::size_t n = 0; n <= 5; ++n)
+    EXPECT_EQ(base64UrlDecode(base64UrlEncode(bytes.substr(0, n))), bytes.substr(0, n));
   EXPECT_EQ(base64UrlEncode("\xfb\xff"), "-_8");
   const std::string code = base64UrlEncode(deflateRaw(kText));
   std::string why;
