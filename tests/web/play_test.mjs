@@ -641,7 +641,7 @@ try {
     assert.ok(same, 'the replayed game does not end on the same board');
     assert.equal(await page.evaluate(() => Module._zwRecordingText && Module.UTF8ToString(Module._zwRecordingText())), '',
       'a replay records itself');
-  }, clipboard))).catch(() => {});
+  }, clipboard)).catch(() => {});
   await step('today\'s code is the desktop\'s on a date, the same all day and another the next day', () => onFreshAddress(async () => {
     const codeOn = async (query) => {
       await page.goto(`${url}?${query}`);
@@ -655,7 +655,7 @@ try {
     assert.equal(await codeOn('start=21:47:13&date=2027-01-05&daily=1'), '5623');
     assert.notEqual(await codeOn(`start=${start}&date=2027-01-06&daily=1`), '5623');
     assert.notEqual(await codeOn(`start=${start}&date=2027-01-05`), '5623', 'without the day the clock draws the code');
-  }))).catch(() => {});
+  })).catch(() => {});
   await step('the button for today\'s code plays it; a win gives the result, its squares and the link on the clipboard', () => onFreshAddress(async () => {
     await page.goto(`${url}?start=${start}&date=2027-01-05`);
     await firstFrameShown();
@@ -676,7 +676,7 @@ try {
     if (!(await page.evaluate(() => 'share' in navigator))) {
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), text, 'the result is not on the clipboard');
     }
-  }, clipboard))).catch(() => {});
+  }, clipboard)).catch(() => {});
   await step('the picture button saves the canvas as a PNG', () => onFreshAddress(async () => {
     await page.goto(`${url}?start=${start}`);
     await firstFrameShown();
