@@ -1,10 +1,13 @@
 // The browser program: the page (web/storage.js) puts the score file the
 // browser kept into /zw and keeps it again after every save; the game runs there.
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +15,8 @@
 #include "game/game.h"
 #include "game/start_up.h"
 #include "host/shell/help_text.h"
+#include "host/shell/recorder.h"
+#include "host/shell/replay_format.h"
 #include "host/web/page_keys.h"
 #include "host/web/web_host.h"
 #include "pc/mouse_arrow.h"
@@ -25,6 +30,23 @@ EM_JS(void, zwProgramEnded, (int status), { Zw.programEnded(status); });
 // The score file's folder, with the table the browser kept, before the game
 // starts; where the browser keeps none the game plays on and the page says so.
 EM_ASYNC_JS(void, zwLoadScores, (), { await Zw.keepScores(FS); });
+// A shared game's replay the page was opened with (web/share.js inflates the
+// link's fragment or reads a dropped file): malloc'd text, or 0 for none.
+EM_ASYNC_JS(char*, zwTakeReplay, (), {
+  const text = await Zw.replayText();
+  if (!text) return 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const at = _malloc(size);
+  stringToUTF8(text, at, size);
+  return at;
+});
+// A game is over and its ending begins: the page offers its link. (A day's
+// game's result comes later, on standard output, as on the desktop.)
+EM_JS(void, zwGameEnded, (), { Zw.gameEnded(); });
+EM_JS(int, zwUtcDate, (), {
+  const d = new Date();
+  return d.getUTCFullYear() * 10000 + (d.getUTCMonth() + 1) * 100 + d.getUTCDate();
+});
 // clang-format on
 
 // The game being played, for tests only: its hidden code, read by the page's
@@ -34,6 +56,8 @@ zwirbelix::Game* currentGame = nullptr;
 zwirbelix::WebHost* testedHost = nullptr;
 // The machine, for tests only: a line told to the player as the game tells one.
 zwirbelix::Machine* testedMachine = nullptr;
+// The visit's games as they are played, for the page's links.
+zwirbelix::Recorder* recorder = nullptr;
 
 // The running host, machine and game, for the page's touch strip.
 zwirbelix::WebHost* pageHost = nullptr;
@@ -155,6 +179,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zwArrowRows() {
   return text.c_str();
 }
 
+// The replay of the visit so far, as a file would hold it; "" while a replay plays.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zwRecordingText() {
+  static std::string text;
+  text = recorder == nullptr ? std::string() : recorder->text();
+  return text.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zwPageKeys() {
   static const std::string text = zwirbelix::pageKeysText();
   return text.c_str();
@@ -165,6 +196,7 @@ int main(int argc, char** argv) {
   // Only tests start the clock at a time of their choosing (the page's
   // ?start=HH:MM:SS&date=YYYY-MM-DD), so that they know the hidden code.
   options.date = std::chrono::year{2026} / 12 / 23;
+  bool daily = false, dated = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view arg = argv[i];
     const std::string value = argv[i + 1];
@@ -172,18 +204,46 @@ int main(int argc, char** argv) {
       options.timeOfDayMicros = parseTimeOfDay(value);
     } else if (arg == "--date") {
       int y = 0, mo = 0, d = 0;
-      if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &mo, &d) == 3) options.date = std::chrono::year{y} / mo / d;
+      if (std::sscanf(value.c_str(), "%d-%d-%d", &y, &mo, &d) == 3) {
+        options.date = std::chrono::year{y} / mo / d;
+        dated = true;
+      }
+    } else if (arg == "--daily") {
+      daily = value == "1";
     }
   }
   zwLoadScores();
+  std::optional<zwirbelix::Replay> replay;
+  if (char* text = zwTakeReplay()) {
+    std::string why;
+    replay = zwirbelix::parseReplay(text, why);
+    std::free(text);
+    if (!replay) std::printf("zwirbelix: the shared game cannot be played: %s\n", why.c_str());
+  }
+  options.replay = replay ? &*replay : nullptr;
   zwirbelix::WebHost host(options);
   zwirbelix::Machine machine(host);
-  // The page keeps the score file there (zwirbelix.js).
+  // The page keeps the score file there (zwirbelix.js); a replay's game
+  // keeps its own apart, so the player's table is never touched.
   machine.dataFolder = "/zw";
+  if (replay) {
+    mkdir("/replay", 0700);
+    machine.dataFolder = "/replay";
+    machine.gameOptions.dailyDate = replay->daily;
+  } else if (daily) {
+    // The day's code is the UTC date's, as on the desktop; tests set the day with the date.
+    const int utc = zwUtcDate();
+    machine.gameOptions.dailyDate =
+        dated ? options.date : std::chrono::year{utc / 10000} / (utc / 100 % 100) / (utc % 100);
+  }
+  std::optional<zwirbelix::Recorder> recording;
+  if (!replay) recording.emplace(machine, ZW_VERSION);
+  recorder = recording ? &*recording : nullptr;
   zwirbelix::RunWatch watch;
   pageHost = &host;
   pageMachine = &machine;
   const bool testing = options.timeOfDayMicros >= 0;
+  watch.gameEnding = [](const zwirbelix::Game&) { zwGameEnded(); };
   watch.gameCreated = [testing](zwirbelix::Game& game) {
     shownGame = &game;
     if (testing) currentGame = &game;
@@ -193,6 +253,7 @@ int main(int argc, char** argv) {
     testedMachine = &machine;
   }
   const int status = zwirbelix::runProgram(machine, watch);
+  recorder = nullptr;
   currentGame = nullptr;
   shownGame = nullptr;
   pageHost = nullptr;

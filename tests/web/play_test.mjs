@@ -678,6 +678,96 @@ try {
       await page.waitForFunction(() => Zw.stats.ended !== null, null, { timeout: 30000 });
     }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
   }
+  // The canvas as it stands (its pixels' SHA-256), to hold against another page's.
+  const canvasNow = () => page.evaluate(async () => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256',
+    document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data)), (b) => b.toString(16).padStart(2, '0')).join(''));
+  const codeOfPage = async () => String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+  const clipboard = { viewport, permissions: ['clipboard-read', 'clipboard-write'] };
+  // A failure here is counted, and the page's other steps still run.
+  await step('a whole game of seven rows is shared by a link, which plays it back in a new tab to the same board', () => onFreshAddress(async (fresh) => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    assert.equal(await page.isHidden('#share-button'), true, 'a link is offered before any game');
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    await waitStat('arrowVisible', true);
+    const code = await codeOfPage();
+    // Every colour, none in its place: seven rows and the game is lost.
+    const wrong = [code[1], code[2], code[3], code[0]];
+    for (let row = 1; row <= 7; ++row) {
+      for (const colour of wrong) { await pick(colour); await drop(); }
+      await click({ x: checkButton.x, y: checkButton.y - 34 * (row - 1) });
+    }
+    await page.waitForFunction(() => Zw.stats.gamesEnded === 1, null, { timeout: 30000 });
+    // The code shown, the time blinked, the name entry open: a board that stands.
+    await page.waitForTimeout(8000);
+    const stands = Date.now() + 30000;
+    for (let before = ''; ;) {
+      assert.ok(Date.now() < stands, 'the board does not come to stand');
+      const now = await canvasNow();
+      if (now === before) break;
+      before = now;
+      await page.waitForTimeout(3000);
+    }
+    const board = await canvasNow();
+    await page.click('#share-button');
+    await page.waitForFunction(() => Zw.stats.sharedLink, null, { timeout: 10000 });
+    const link = await stat('sharedLink');
+    assert.match(link, /^http:\/\/127\.0\.0\.1:\d+\/#replay=[A-Za-z0-9_-]+$/);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link is not on the clipboard');
+    console.log(`figures: the link of a whole 7-row game (its title, seven rows, the ending) is ${link.length} characters`);
+    assert.ok(link.length < 2000, `the link is ${link.length} characters`);
+    page = watched(await fresh.newPage());
+    await page.goto(link);
+    await page.waitForFunction(() => Zw.stats.replayDone === true, null, { timeout: 240000 });
+    // The player's input is left out: a click on the board does nothing.
+    await page.mouse.click(300, 300);
+    const replayed = Date.now() + 30000;
+    let same = false;
+    while (!same && Date.now() < replayed) {
+      same = (await canvasNow()) === board;
+      if (!same) await page.waitForTimeout(200);
+    }
+    if (!same) await saveActual('replayed-board.png');
+    assert.ok(same, 'the replayed game does not end on the same board');
+    assert.equal(await page.evaluate(() => Module._zwRecordingText && Module.UTF8ToString(Module._zwRecordingText())), '',
+      'a replay records itself');
+  }, clipboard)).catch(() => {});
+  await step('today\'s code is the desktop\'s on a date, the same all day and another the next day', () => onFreshAddress(async () => {
+    const codeOn = async (query) => {
+      await page.goto(`${url}?${query}`);
+      await firstFrameShown();
+      await page.keyboard.press('Space');
+      await shows('goldens/board.png');
+      return (await codeOfPage()).join('');
+    };
+    // tests/game/daily_test.cpp: the code of 2027-01-05.
+    assert.equal(await codeOn(`start=${start}&date=2027-01-05&daily=1`), '5623');
+    assert.equal(await codeOn('start=21:47:13&date=2027-01-05&daily=1'), '5623');
+    assert.notEqual(await codeOn(`start=${start}&date=2027-01-06&daily=1`), '5623');
+    assert.notEqual(await codeOn(`start=${start}&date=2027-01-05`), '5623', 'without the day the clock draws the code');
+  })).catch(() => {});
+  await step('the button for today\'s code plays it; a win gives the result, its squares and the link on the clipboard', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}&date=2027-01-05`);
+    await firstFrameShown();
+    await Promise.all([page.waitForNavigation(), page.click('#daily-button')]);
+    assert.match(page.url(), /daily=1/);
+    await firstFrameShown();
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    const code = await codeOfPage();
+    assert.equal(code.join(''), '5623');
+    for (const colour of code) { await pick(colour); await drop(); }
+    await click(checkButton);
+    await page.waitForFunction(() => Zw.stats.sharedText, null, { timeout: 60000 });
+    assert.equal(await stat('gamesEnded'), 1);
+    const text = await stat('sharedText');
+    assert.match(text, /^Zwirbelix 2027-01-05 · 1 row · \d+:\d\d\n🟩🟩🟩🟩\nhttp:\/\/127\.0\.0\.1:\d+\/#replay=[A-Za-z0-9_-]+$/);
+    assert.match(await page.textContent('#shared'), /Zwirbelix 2027-01-05 · 1 row · \d+:\d\d 🟩🟩🟩🟩/);
+    if (!(await page.evaluate(() => 'share' in navigator))) {
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), text, 'the result is not on the clipboard');
+    }
+  }, clipboard)).catch(() => {});
   await step('the picture button saves the canvas as a PNG', () => onFreshAddress(async () => {
     await page.goto(`${url}?start=${start}`);
     await firstFrameShown();

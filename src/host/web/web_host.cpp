@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -62,6 +63,8 @@ EM_JS(void, zwCaption, (const char* german, const char* english, double forMs), 
   Zw.caption(UTF8ToString(german), UTF8ToString(english), forMs);
 });
 // A line for the player in the page's notice area and on the console (UTF-8).
+// The replay's last event has been fed: the page may say so.
+EM_JS(void, zwReplayDone, (), { Zw.replayDone(); });
 EM_JS(void, zwTold, (const char* line, int length), { Zw.told(UTF8ToString(line, length)); });
 // What the player can do now (platform/play_view.h), for the page's touch strip.
 EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int symbols), {
@@ -80,7 +83,12 @@ std::uint32_t rgbaOf(PaletteValue v) {
 WebHost::WebHost(const WebOptions& options) : rgba_(static_cast<std::size_t>(kCanvasW * kCanvasH)) {
   startMs_ = emscripten_get_now();
   lastYieldMs_ = startMs_;
-  if (options.timeOfDayMicros >= 0) {
+  if (options.replay != nullptr) {
+    replay_ = options.replay;
+    feed_.emplace(*replay_);
+    timeOfDayAtStart_ = replay_->timeOfDayAtStartMicros;
+    dateAtStart_ = replay_->dateAtStart;
+  } else if (options.timeOfDayMicros >= 0) {
     timeOfDayAtStart_ = options.timeOfDayMicros;
     dateAtStart_ = options.date;
   } else {
@@ -97,7 +105,12 @@ std::uint64_t WebHost::hostMicros() const {
   return static_cast<std::uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
 }
 
-std::uint64_t WebHost::nowMicros() { return clock_.micros(hostMicros()); }
+std::uint64_t WebHost::nowMicros() {
+  const std::uint64_t now = clock_.micros(hostMicros());
+  // A replay's time waits at its next event until the event is fed, so that
+  // the game takes it in at the very moment it was recorded at, not a frame late.
+  return feed_ && !feed_->done() ? std::min(now, feed_->nextMicros()) : now;
+}
 
 void WebHost::holdWhilePaused() {
   clock_.hold(hostMicros());
@@ -117,6 +130,16 @@ void WebHost::pumpEvents(Machine& machine) {
     lastYieldMs_ = emscripten_get_now();
   }
   if (zwPaused() != 0) holdWhilePaused();
+  if (feed_) {
+    dropPageInput();
+    const std::uint64_t now = nowMicros();
+    feed_->feedDue(machine, now);
+    if (feed_->done() && !toldReplayDone_) {
+      toldReplayDone_ = true;
+      zwReplayDone();
+    }
+    return;
+  }
   for (int key = zwTakeKey(); key >= 0; key = zwTakeKey()) {
     if (key < 256) {
       machine.keyboard.press(std::string(1, static_cast<char>(key)));
@@ -133,6 +156,8 @@ void WebHost::pumpEvents(Machine& machine) {
 bool WebHost::directMove(Machine& machine, const DirectMove& move) { return moves_.add(move, machine.play); }
 
 std::uint64_t WebHost::nextInputMicros(Machine& machine) {
+  // Unlike the desktop's the page stays when the replay is over: its last board is the point of the link.
+  if (feed_) return feed_->done() ? kNeverMicros : feed_->nextMicros();
   return moves_.due(machine.play) ? nowMicros() : kNeverMicros;
 }
 
@@ -146,6 +171,15 @@ void WebHost::tellPlay(const Machine& machine) {
                        : now.screen == PlayScreen::nameEntry ? "nameEntry"
                                                              : "other";
   zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0);
+}
+
+void WebHost::dropPageInput() {
+  while (zwTakeKey() >= 0) {
+  }
+  while (zwTakeButtons() >= 0) {
+  }
+  std::array<double, 8> p{};
+  zwTakePointer(p.data());
 }
 
 void WebHost::followPointer(Machine& machine) {
