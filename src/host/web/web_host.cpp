@@ -105,12 +105,9 @@ std::uint64_t WebHost::hostMicros() const {
   return static_cast<std::uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
 }
 
-std::uint64_t WebHost::nowMicros() {
-  const std::uint64_t now = clock_.micros(hostMicros());
-  // A replay's time waits at its next event until the event is fed, so that
-  // the game takes it in at the very moment it was recorded at, not a frame late.
-  return feed_ && !feed_->done() ? std::min(now, feed_->nextMicros()) : now;
-}
+std::uint64_t WebHost::liveMicros() const { return clock_.micros(hostMicros()); }
+
+std::uint64_t WebHost::nowMicros() { return machineMicros_; }
 
 void WebHost::holdWhilePaused() {
   clock_.hold(hostMicros());
@@ -132,14 +129,22 @@ void WebHost::pumpEvents(Machine& machine) {
   if (zwPaused() != 0) holdWhilePaused();
   if (feed_) {
     dropPageInput();
-    const std::uint64_t now = nowMicros();
-    feed_->feedDue(machine, now);
+    feed_->feedDue(machine, machineMicros_);
     if (feed_->done() && !toldReplayDone_) {
       toldReplayDone_ = true;
       zwReplayDone();
     }
     return;
   }
+  // The player's input itself is taken when the game waits (idleUntil).
+  if (const std::optional<bool> hold = pointer_.holdToAsk(machine.pc.mouse)) zwConfinePointer(*hold);
+  tellPlay(machine);
+}
+
+bool WebHost::takePageInput(Machine& machine) {
+  const pc::MouseDriver& driver = machine.pc.mouse;
+  const std::uint64_t presses = machine.keyboard.presses, readings = driver.readingChanges();
+  const std::size_t steps = moves_.stepsMade();
   for (int key = zwTakeKey(); key >= 0; key = zwTakeKey()) {
     if (key < 256) {
       machine.keyboard.press(std::string(1, static_cast<char>(key)));
@@ -150,7 +155,7 @@ void WebHost::pumpEvents(Machine& machine) {
   followPointer(machine);
   for (int buttons = zwTakeButtons(); buttons >= 0; buttons = zwTakeButtons()) machine.pc.mouse.setButtons(buttons);
   moves_.step(machine.play, machine.pc.mouse);
-  tellPlay(machine);
+  return machine.keyboard.presses != presses || driver.readingChanges() != readings || moves_.stepsMade() != steps;
 }
 
 bool WebHost::directMove(Machine& machine, const DirectMove& move) { return moves_.add(move, machine.play); }
@@ -248,14 +253,31 @@ void WebHost::present(Machine& machine) {
   zwDrawArrow(now.visible, now.x, now.y, now.outline, now.fill);
 }
 
-void WebHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
-  const std::uint64_t now = nowMicros();
-  // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
-  // fraction early would cost the tab a second pass through ASYNCIFY.
-  if (deadlineMicros == kNeverMicros) {
-    zwIdle(kNoDeadlineMs);
-  } else if (deadlineMicros > now) {
-    zwIdle(static_cast<double>((deadlineMicros - now + 999) / 1000));
+void WebHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
+  for (;;) {
+    if (zwPaused() != 0) holdWhilePaused();
+    const std::uint64_t live = liveMicros();
+    if (deadlineMicros != kNeverMicros && live >= deadlineMicros) {
+      // Met at its very moment, however late the page woke: the game's time
+      // is what it waited for, as a replay of it comes to the same moment.
+      machineMicros_ = std::max(machineMicros_, deadlineMicros);
+      if (!feed_) takePageInput(machine);
+      break;
+    }
+    if (feed_) {
+      dropPageInput();
+    } else {
+      // The player's input ends the wait at the moment it is taken in; a
+      // wake that brings the game nothing (the pointer off the canvas) goes
+      // on waiting, so the game takes no look a replay could not repeat.
+      const std::uint64_t before = machineMicros_;
+      machineMicros_ = std::max(machineMicros_, live);
+      if (takePageInput(machine)) break;
+      machineMicros_ = before;
+    }
+    // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
+    // fraction early would cost the tab a second pass through ASYNCIFY.
+    zwIdle(deadlineMicros == kNeverMicros ? kNoDeadlineMs : static_cast<double>((deadlineMicros - live + 999) / 1000));
   }
   lastYieldMs_ = emscripten_get_now();
 }

@@ -61,6 +61,11 @@ class WebHost : public Host {
   // The page hears what the player can do whenever it changes.
   void tellPlay(const Machine& machine);
   std::uint64_t hostMicros() const;
+  // The held clock as it reads now; the game's time follows it at its waits only.
+  std::uint64_t liveMicros() const;
+  // The player's input since the last look, fed to the machine: true when
+  // any of it reached the game.
+  bool takePageInput(Machine& machine);
   // While the page is paused (a hidden tab, the Pause button) the game's
   // time stands still and the game waits here until the page goes on.
   void holdWhilePaused();
@@ -70,6 +75,10 @@ class WebHost : public Host {
 
   double startMs_ = 0;
   HeldClock clock_;
+  // The game's time. It moves only when the game waits, to the moment the
+  // wait ends: what the game does between two waits takes no time, as on the
+  // headless host, so a recording's moments are all a replay needs to meet.
+  std::uint64_t machineMicros_ = 0;
   double lastYieldMs_ = 0;
   std::int64_t timeOfDayAtStart_ = 0;
   std::chrono::year_month_day dateAtStart_{};
