@@ -3,14 +3,15 @@
 // opened elsewhere plays the game back. Nothing leaves the browser but the
 // link the player hands on. A replay file dropped on the page plays too, and
 // the day's code's result is offered with its link.
+import { told } from './bar.js';
 import { german, stats } from './page.js';
 
 const mark = '#replay=';
 // A dropped file waits here across the reload that plays it.
 const droppedKey = 'zwirbelix-dropped-replay';
 const words = german
-  ? { share: 'Dieses Spiel teilen', daily: 'Code des Tages', copied: 'Kopiert', replaying: 'Wiedergabe eines geteilten Spiels' }
-  : { share: 'Share this game', daily: "Today's code", copied: 'Copied', replaying: 'A shared game plays back' };
+  ? { share: 'Dieses Spiel teilen', daily: 'Code des Tages', copied: 'Kopiert', unreadable: 'Der Link trägt kein lesbares Spiel.' }
+  : { share: 'Share this game', daily: "Today's code", copied: 'Copied', unreadable: 'The link carries no game that can be read.' };
 
 const shareButton = document.getElementById('share-button');
 const dailyButton = document.getElementById('daily-button');
@@ -38,8 +39,8 @@ const textOfFragment = async (hash) => {
   try {
     const code = hash.slice(mark.length).split('&')[0];
     return new TextDecoder().decode(await through(fromBase64Url(code), new DecompressionStream('deflate-raw')));
-  } catch (error) {
-    console.warn('zwirbelix: the link carries no replay that can be read:', error);
+  } catch {
+    told(words.unreadable);
     return '';
   }
 };
@@ -101,12 +102,19 @@ export const printed = (line) => {
     dailyResult = `${resultLine}\n${line}`;
     stats.dailyResult = dailyResult;
     resultLine = '';
-    shareGame();
+    // Not from inside the program's own print: the link's trial runs the program's code again.
+    setTimeout(shareGame, 0);
   }
 };
 
+// The link's text has its pointer's motion thinned where a headless run
+// shows the game cannot tell; the whole recording's link is measured beside it.
+const linkText = () => window.Module.UTF8ToString(window.Module._zwLinkText());
 const shareGame = async () => {
-  const text = recording();
+  const whole = recording();
+  const text = whole ? linkText() : '';
+  stats.wholeLinkLength = whole ? (await linkOf(whole)).length : 0;
+  stats.linkThinned = text !== whole;
   await offer(text ? await linkOf(text) : location.href, dailyResult);
 };
 shareButton.addEventListener('click', shareGame);

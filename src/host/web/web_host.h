@@ -52,6 +52,10 @@ class WebHost : public Host {
   // In the page's notice area, after a notice that stays, and on the console.
   void tell(Machine& machine, std::string_view line) override;
 
+  // The held clock as it reads now, pauses left out: the game's time
+  // (nowMicros) catches up with it whenever the game waits.
+  std::uint64_t liveMicros() const;
+
   // A move asked for by the page (its touch strip), made a step at a time
   // at the following pumps; false when it means nothing on the screen then.
   bool directMove(Machine& machine, const DirectMove& move);
@@ -61,8 +65,6 @@ class WebHost : public Host {
   // The page hears what the player can do whenever it changes.
   void tellPlay(const Machine& machine);
   std::uint64_t hostMicros() const;
-  // The held clock as it reads now; the game's time follows it at its waits only.
-  std::uint64_t liveMicros() const;
   // The player's input since the last look, fed to the machine: true when
   // any of it reached the game.
   bool takePageInput(Machine& machine);
