@@ -95,7 +95,10 @@ export const shareHooks = {
 
 // A day's game prints its result's two lines as the desktop does: the page offers them with the link.
 let resultLine = '';
+// The link's trial runs play the day's game again and print its result too: those are not the player's.
+let trying = false;
 export const printed = (line) => {
+  if (trying) return;
   if (/^Zwirbelix \d{4}-\d\d-\d\d · /.test(line)) {
     resultLine = line;
   } else if (resultLine) {
@@ -109,10 +112,19 @@ export const printed = (line) => {
 
 // The link's text has its pointer's motion thinned where a headless run
 // shows the game cannot tell; the whole recording's link is measured beside it.
-const linkText = () => window.Module.UTF8ToString(window.Module._zwLinkText());
+const linkText = () => {
+  trying = true;
+  try {
+    return window.Module.UTF8ToString(window.Module._zwLinkText());
+  } finally {
+    trying = false;
+  }
+};
 const shareGame = async () => {
   const whole = recording();
+  const tried = performance.now();
   const text = whole ? linkText() : '';
+  stats.linkTrialMs = performance.now() - tried;
   stats.wholeLinkLength = whole ? (await linkOf(whole)).length : 0;
   stats.linkThinned = text !== whole;
   await offer(text ? await linkOf(text) : location.href, dailyResult);
