@@ -254,6 +254,9 @@ void WebHost::present(Machine& machine) {
 }
 
 void WebHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
+  // A game catching up with deadlines already past (the page was busy) does
+  // not sleep here, so its drawing still gives the page its turn in pumpEvents.
+  bool slept = false;
   for (;;) {
     if (zwPaused() != 0) holdWhilePaused();
     const std::uint64_t live = liveMicros();
@@ -278,8 +281,9 @@ void WebHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
     // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
     // fraction early would cost the tab a second pass through ASYNCIFY.
     zwIdle(deadlineMicros == kNeverMicros ? kNoDeadlineMs : static_cast<double>((deadlineMicros - live + 999) / 1000));
+    slept = true;
   }
-  lastYieldMs_ = emscripten_get_now();
+  if (slept) lastYieldMs_ = emscripten_get_now();
 }
 
 }  // namespace zwirbelix
