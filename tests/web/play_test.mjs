@@ -767,7 +767,8 @@ try {
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link is not on the clipboard');
     const moves = shared.text.split('\n').filter((line) => /^(to|by) /.test(line)).length;
     console.log(`figures: the link of a whole 7-row game played by hand (${moves} pointer events) is ${link.length} characters` +
-      `${await stat('linkThinned') ? ', its motion thinned' : ', unthinned'}; the whole recording's link ${await stat('wholeLinkLength')}`);
+      `${await stat('linkThinned') ? ', its motion thinned' : ', unthinned'}; the whole recording's link ${await stat('wholeLinkLength')}; ` +
+      `the trial of the thinned one on the headless host took ${(await stat('linkTrialMs')).toFixed(0)} ms`);
     assert.ok(link.length < 2000, `the link is ${link.length} characters`);
     page = watched(await fresh.newPage());
     await page.goto(link);
