@@ -825,6 +825,18 @@ try {
     await shows('goldens/board.png');
     const code = await codeOfPage();
     assert.equal(code.join(''), '5623');
+    // A stored record's bytes, '' for none.
+    const storedFile = (key) => page.evaluate(([s, key]) => new Promise((resolve, reject) => {
+      const open = indexedDB.open(s.db, s.version);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const request = open.result.transaction(s.store, 'readonly').objectStore(s.store).get(key);
+        request.onsuccess = () => { open.result.close(); resolve(new TextDecoder('latin1').decode(request.result?.contents ?? new Uint8Array())); };
+        request.onerror = () => reject(request.error);
+      };
+    }), [stored, key]);
+    await page.waitForFunction(() => Zw.stats.synced >= Zw.stats.saves, null, { timeout: 20000 });
+    const tableBefore = await storedFile(stored.key);
     for (const colour of code) { await pick(colour); await drop(); }
     await click(checkButton);
     await page.waitForFunction(() => Zw.stats.sharedText, null, { timeout: 60000 });
@@ -837,19 +849,10 @@ try {
     }
     await page.screenshot({ path: join(actualDir, 'daily-result.png') });
     // The day's game is kept in the day's record, stored as the table is, and never among the ten best.
-    const storedDaily = () => page.evaluate((s) => new Promise((resolve, reject) => {
-      const open = indexedDB.open(s.db, s.version);
-      open.onerror = () => reject(open.error);
-      open.onsuccess = () => {
-        const request = open.result.transaction(s.store, 'readonly').objectStore(s.store).get('/zw/zwirbelix-daily.txt');
-        request.onsuccess = () => { open.result.close(); resolve(new TextDecoder().decode(request.result?.contents ?? new Uint8Array())); };
-        request.onerror = () => reject(request.error);
-      };
-    }), stored);
     const until = Date.now() + 20000;
-    while (!(await storedDaily()).includes('2027-01-05') && Date.now() < until) await page.waitForTimeout(200);
-    assert.match(await storedDaily(), /2027-01-05/, 'the day\'s record is not stored');
-    assert.deepEqual(await storedNames(), [], 'the day\'s game went into the ten best');
+    while (!(await storedFile('/zw/zwirbelix-daily.txt')).includes('2027-01-05') && Date.now() < until) await page.waitForTimeout(200);
+    assert.match(await storedFile('/zw/zwirbelix-daily.txt'), /^2027-01-05 1 /m, 'the day\'s record is not stored');
+    assert.equal(await storedFile(stored.key), tableBefore, 'the day\'s game changed the stored ten best');
   }, clipboard)).catch(() => {});
   await step('the picture button saves the canvas as a PNG', () => onFreshAddress(async () => {
     await page.goto(`${url}?start=${start}`);
