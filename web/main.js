@@ -12,6 +12,7 @@ import { setKeyTable } from './keys.js';
 import { confinePointer, letGo, locked } from './pointer.js';
 import './touch.js';
 import { playView } from './strip.js';
+import { printed, shareHooks } from './share.js';
 import { beginSharedUpdate, endSharedUpdate, keepScores, synced } from './storage.js';
 
 layout();
@@ -47,6 +48,7 @@ window.Zw = {
     clearArrow();
     showEnded();
   },
+  ...shareHooks,
 };
 
 // Once loaded, the page plays without a network (sw.js keeps its files).
@@ -63,6 +65,7 @@ window.Module = {
     const args = [];
     if (params.has('start')) args.push('--start', params.get('start'));
     if (params.has('date')) args.push('--date', params.get('date'));
+    if (params.get('daily') === '1') args.push('--daily', '1');
     return args;
   })(),
   onRuntimeInitialized: () => {
@@ -70,6 +73,9 @@ window.Module = {
     setArrowRows(text(window.Module._zwArrowRows()));
     setKeyTable(text(window.Module._zwPageKeys()));
   },
-  print: (text) => console.log(text),
+  print: (text) => {
+    console.log(text);
+    printed(text);
+  },
   printErr: (text) => console.error(text),
 };

@@ -10,6 +10,9 @@ import { noScoresKept } from './bar.js';
 // The page keeps it itself so that a store that fails (a full quota, a
 // refused database) ends in an error it sees, never in a wait without end.
 const scoreFolder = '/zw', scoreFile = '/zw/quorz.dat';
+// The day's code's games have a small record of their own beside the table
+// (one scored game a day), kept the same way under its own path.
+const dailyFile = '/zw/zwirbelix-daily.txt';
 const database = { name: '/zw', version: 21, store: 'FILE_DATA' };
 const storeRequest = (request) => new Promise((resolve, reject) => {
   request.onsuccess = () => resolve(request.result);
@@ -40,15 +43,15 @@ const transact = async (mode, body) => {
 };
 
 let syncs = Promise.resolve();
-const persist = (FS) => {
+const persist = (FS, file = scoreFile) => {
   let contents;
   try {
-    contents = FS.readFile(scoreFile);
+    contents = FS.readFile(file);
   } catch (error) {
     return;  // renamed elsewhere: not the score file
   }
-  const record = { timestamp: new Date(), mode: FS.stat(scoreFile).mode, contents };
-  syncs = syncs.then(() => transact('readwrite', (store) => store.put(record, scoreFile))).then(
+  const record = { timestamp: new Date(), mode: FS.stat(file).mode, contents };
+  syncs = syncs.then(() => transact('readwrite', (store) => store.put(record, file))).then(
     () => { ++stats.synced; },
     (error) => { console.error('zwirbelix: scores not kept:', error); storeFailed = true; noScoresKept(); });
 };
@@ -111,11 +114,18 @@ const loadScores = async (FS) => {
     noScoresKept();
     return;
   }
-  if (entry === undefined) return;
-  if (usable(entry, FS)) {
-    FS.writeFile(scoreFile, entry.contents);
-  } else {
-    console.warn('zwirbelix: the stored score table is broken; a new one replaces it');
+  if (entry !== undefined) {
+    if (usable(entry, FS)) {
+      FS.writeFile(scoreFile, entry.contents);
+    } else {
+      console.warn('zwirbelix: the stored score table is broken; a new one replaces it');
+    }
+  }
+  try {
+    const daily = await transact('readonly', (store) => storeRequest(store.get(dailyFile)));
+    if (usable(daily, FS)) FS.writeFile(dailyFile, daily.contents);
+  } catch (error) {
+    console.error('zwirbelix: the stored record of the day\'s games cannot be read:', error);
   }
 };
 
@@ -126,6 +136,12 @@ export const keepScores = async (FS) => {
   const rename = FS.rename;
   FS.rename = function (from, to) {
     const result = rename.apply(this, arguments);
+    // A replay's game and the link's trial runs keep their files elsewhere, never stored.
+    if (!String(to).startsWith(`${scoreFolder}/`)) return result;
+    if (String(to) === dailyFile) {
+      persist(FS, dailyFile);
+      return result;
+    }
     ++stats.saves;
     persist(FS);
     return result;

@@ -7,7 +7,7 @@ const cacheName = 'zwirbelix';
 // The page's modules are each a file of their own: every one is listed.
 const files = ['./', 'index.html', 'zwirbelix.css', 'zwirbelix-game.js', 'zwirbelix-game.wasm',
   'main.js', 'page.js', 'input.js', 'audio.js', 'captions.js', 'pause.js', 'screen.js', 'bar.js', 'keys.js',
-  'pointer.js', 'touch.js', 'snap.js', 'strip.js', 'storage.js',
+  'pointer.js', 'touch.js', 'snap.js', 'strip.js', 'storage.js', 'share.js',
   'manifest.webmanifest', 'zwirbelix-192.png', 'zwirbelix-512.png'];
 
 self.addEventListener('install', (event) => {

@@ -959,6 +959,182 @@ try {
       assert.ok((await storedNames()).includes('ZW'), `the stored table: ${JSON.stringify(await storedNames())}`);
     }, { viewport: { width, height }, hasTouch: true, isMobile: true }));
   }
+  // The canvas as it stands (its pixels' SHA-256), to hold against another page's.
+  const canvasNow = () => page.evaluate(async () => Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256',
+    document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data)), (b) => b.toString(16).padStart(2, '0')).join(''));
+  const codeOfPage = async () => String(await page.evaluate(() => Module._zwTestSecretCode())).split('').map(Number);
+  const clipboard = { viewport, permissions: ['clipboard-read', 'clipboard-write'] };
+  // A hand on its way: many small moves along the line, a little off it,
+  // then the arrow brought exactly onto the spot.
+  const byHand = async (spot) => {
+    const here = await at(spot);
+    const over = await at({ x: 0, y: 0 });
+    const [ax, ay] = [await stat('arrowX'), await stat('arrowY')];
+    const onCanvas = lastMouse.x >= over.x && lastMouse.y >= over.y &&
+      lastMouse.x < over.x + (W - 1) * over.scale && lastMouse.y < over.y + (H - 1) * over.scale;
+    const to = onCanvas ? { x: lastMouse.x + (spot.x - ax) * here.scale, y: lastMouse.y + (spot.y - ay) * here.scale } : here;
+    const from = { ...lastMouse };
+    const steps = Math.max(8, Math.round(Math.hypot(to.x - from.x, to.y - from.y) / 4));
+    for (let i = 1; i < steps; ++i) {
+      const f = i / steps;
+      await page.mouse.move(from.x + (to.x - from.x) * f + 3 * Math.sin(f * Math.PI), from.y + (to.y - from.y) * f + 2 * Math.sin(f * 7));
+    }
+    await moveMouse(to.x, to.y);
+    await pointAt(spot);
+  };
+  const pickByHand = async (colour) => {
+    await waitStat('arrowVisible', true);
+    await byHand(trayButton(colour));
+    await press();
+    await waitStat('arrowVisible', false);
+  };
+  // The code shown, the time blinked, the name entry open: a board that stands.
+  const boardStands = async () => {
+    const stands = Date.now() + 60000;
+    for (let before = ''; ;) {
+      assert.ok(Date.now() < stands, 'the board does not come to stand');
+      const now = await canvasNow();
+      if (now === before) return now;
+      before = now;
+      await page.waitForTimeout(3000);
+    }
+  };
+  // A replay the page plays until its last event, then its board stands as the original's did.
+  const playsBackTo = async (board, what) => {
+    await page.waitForFunction(() => Zw.stats.replayDone === true, null, { timeout: 240000 });
+    // The player's input is left out: a click on the board does nothing.
+    await page.mouse.click(300, 300);
+    const replayed = Date.now() + 30000;
+    let same = false;
+    while (!same && Date.now() < replayed) {
+      same = (await canvasNow()) === board;
+      if (!same) await page.waitForTimeout(200);
+    }
+    await page.screenshot({ path: join(actualDir, `${what}.png`) });
+    if (!same) await saveActual(`${what}-canvas.png`);
+    assert.ok(same, `${what}: the replayed game does not end on the same board`);
+    assert.equal(await page.evaluate(() => Module.UTF8ToString(Module._zwRecordingText())), '', 'a replay records itself');
+  };
+  // The 7-row game's recording and its last board, for the dropped file.
+  const shared = { text: '', board: '' };
+  // A failure here is counted, and the page's other steps still run.
+  await step('a whole game of seven rows, played by hand, is shared by a link, which plays it back in a new tab to the same board', () => onFreshAddress(async (fresh) => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    assert.equal(await page.isHidden('#share-button'), true, 'a link is offered before any game');
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    await waitStat('arrowVisible', true);
+    const code = await codeOfPage();
+    // Every colour, none in its place: seven rows and the game is lost.
+    const wrong = [code[1], code[2], code[3], code[0]];
+    for (let row = 1; row <= 7; ++row) {
+      for (const colour of wrong) { await pickByHand(colour); await drop(); }
+      await byHand({ x: checkButton.x, y: checkButton.y - 34 * (row - 1) });
+      await press();
+    }
+    await page.waitForFunction(() => Zw.stats.gamesEnded === 1, null, { timeout: 30000 });
+    await page.waitForTimeout(8000);
+    shared.board = await boardStands();
+    shared.text = await page.evaluate(() => Module.UTF8ToString(Module._zwRecordingText()));
+    // The way to the button moves the game's pointer too (the name entry's
+    // letters follow it): the link's board is the one that stands after the click.
+    await page.click('#share-button');
+    await page.waitForFunction(() => Zw.stats.sharedLink, null, { timeout: 30000 });
+    const linked = await boardStands();
+    await page.screenshot({ path: join(actualDir, 'shared-original.png') });
+    const link = await stat('sharedLink');
+    assert.match(link, /^http:\/\/127\.0\.0\.1:\d+\/#replay=[A-Za-z0-9_-]+$/);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'the link is not on the clipboard');
+    const moves = shared.text.split('\n').filter((line) => /^(to|by) /.test(line)).length;
+    console.log(`figures: the link of a whole 7-row game played by hand (${moves} pointer events) is ${link.length} characters` +
+      `${await stat('linkThinned') ? ', its motion thinned' : ', unthinned'}; the whole recording's link ${await stat('wholeLinkLength')}; ` +
+      `the trial of the thinned one on the headless host took ${(await stat('linkTrialMs')).toFixed(0)} ms`);
+    assert.ok(link.length < 2000, `the link is ${link.length} characters`);
+    page = watched(await fresh.newPage());
+    await page.goto(link);
+    await playsBackTo(linked, 'shared-replayed');
+  }, clipboard)).catch(() => {});
+  // The file is handed to the page as a drop of a file from elsewhere.
+  const dropFile = (text) => Promise.all([page.waitForNavigation(), page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.items.add(new File([t], 'game.zwreplay', { type: 'text/plain' }));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, text)]);
+  await step('a replay file dropped on the page plays the game back to the same board', () => onFreshAddress(async () => {
+    assert.ok(shared.text, 'no recording from the shared game');
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await dropFile(shared.text);
+    await playsBackTo(shared.board, 'dropped-replayed');
+  })).catch(() => {});
+  await step('a damaged replay file gives one line, and the page plays its own game', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}`);
+    await firstFrameShown();
+    await dropFile('zwirbelix-replay 1 zwirbelix 0.1.0\nstart 25:61:00.000000 2027-01-05\nkey 5 a\n');
+    await firstFrameShown();
+    await page.waitForFunction(() => /cannot be played/.test(document.getElementById('status').textContent), null, { timeout: 20000 })
+      .catch(() => {});
+    const line = await notice();
+    assert.match(line, /^The shared game cannot be played: [^\n]+$/);
+    console.log(`  the damaged file: "${line}"`);
+    assert.notEqual(await stat('replayDone'), true, 'a damaged file was played');
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+  })).catch(() => {});
+  await step('today\'s code is the desktop\'s on a date, the same all day and another the next day', () => onFreshAddress(async () => {
+    const codeOn = async (query) => {
+      await page.goto(`${url}?${query}`);
+      await firstFrameShown();
+      await page.keyboard.press('Space');
+      await shows('goldens/board.png');
+      return (await codeOfPage()).join('');
+    };
+    // tests/game/daily_test.cpp: the code of 2027-01-05.
+    assert.equal(await codeOn(`start=${start}&date=2027-01-05&daily=1`), '5623');
+    assert.equal(await codeOn('start=21:47:13&date=2027-01-05&daily=1'), '5623');
+    assert.notEqual(await codeOn(`start=${start}&date=2027-01-06&daily=1`), '5623');
+    assert.notEqual(await codeOn(`start=${start}&date=2027-01-05`), '5623', 'without the day the clock draws the code');
+  })).catch(() => {});
+  await step('the button for today\'s code plays it; a win gives the result, its squares and the link on the clipboard', () => onFreshAddress(async () => {
+    await page.goto(`${url}?start=${start}&date=2027-01-05`);
+    await firstFrameShown();
+    await Promise.all([page.waitForNavigation(), page.click('#daily-button')]);
+    assert.match(page.url(), /daily=1/);
+    await firstFrameShown();
+    await page.keyboard.press('Space');
+    await shows('goldens/board.png');
+    const code = await codeOfPage();
+    assert.equal(code.join(''), '5623');
+    // A stored record's bytes, '' for none.
+    const storedFile = (key) => page.evaluate(([s, key]) => new Promise((resolve, reject) => {
+      const open = indexedDB.open(s.db, s.version);
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const request = open.result.transaction(s.store, 'readonly').objectStore(s.store).get(key);
+        request.onsuccess = () => { open.result.close(); resolve(new TextDecoder('latin1').decode(request.result?.contents ?? new Uint8Array())); };
+        request.onerror = () => reject(request.error);
+      };
+    }), [stored, key]);
+    await page.waitForFunction(() => Zw.stats.synced >= Zw.stats.saves, null, { timeout: 20000 });
+    const tableBefore = await storedFile(stored.key);
+    for (const colour of code) { await pick(colour); await drop(); }
+    await click(checkButton);
+    await page.waitForFunction(() => Zw.stats.sharedText, null, { timeout: 60000 });
+    assert.equal(await stat('gamesEnded'), 1);
+    const text = await stat('sharedText');
+    assert.match(text, /^Zwirbelix 2027-01-05 · 1 row · \d+:\d\d\n🟩🟩🟩🟩\nhttp:\/\/127\.0\.0\.1:\d+\/#replay=[A-Za-z0-9_-]+$/);
+    assert.match(await page.textContent('#shared'), /Zwirbelix 2027-01-05 · 1 row · \d+:\d\d 🟩🟩🟩🟩/);
+    if (!(await page.evaluate(() => 'share' in navigator))) {
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), text, 'the result is not on the clipboard');
+    }
+    await page.screenshot({ path: join(actualDir, 'daily-result.png') });
+    // The day's game is kept in the day's record, stored as the table is, and never among the ten best.
+    const until = Date.now() + 20000;
+    while (!(await storedFile('/zw/zwirbelix-daily.txt')).includes('2027-01-05') && Date.now() < until) await page.waitForTimeout(200);
+    assert.match(await storedFile('/zw/zwirbelix-daily.txt'), /^2027-01-05 1 /m, 'the day\'s record is not stored');
+    assert.equal(await storedFile(stored.key), tableBefore, 'the day\'s game changed the stored ten best');
+  }, clipboard)).catch(() => {});
   await step('the picture button saves the canvas as a PNG', () => onFreshAddress(async () => {
     await page.goto(`${url}?start=${start}`);
     await firstFrameShown();

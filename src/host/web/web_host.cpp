@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -63,6 +64,8 @@ EM_JS(void, zwCaption, (const char* german, const char* english, double forMs), 
   Zw.caption(UTF8ToString(german), UTF8ToString(english), forMs);
 });
 // A line for the player in the page's notice area and on the console (UTF-8).
+// The replay's last event has been fed: the page may say so.
+EM_JS(void, zwReplayDone, (), { Zw.replayDone(); });
 EM_JS(void, zwTold, (const char* line, int length), { Zw.told(UTF8ToString(line, length)); });
 // What the player can do now (platform/play_view.h), for the page's touch strip,
 // and the controls a tap on the picture can take (host/shell/play_targets.h).
@@ -96,7 +99,12 @@ std::uint32_t rgbaOf(PaletteValue v) {
 WebHost::WebHost(const WebOptions& options) : rgba_(static_cast<std::size_t>(kCanvasW * kCanvasH)) {
   startMs_ = emscripten_get_now();
   lastYieldMs_ = startMs_;
-  if (options.timeOfDayMicros >= 0) {
+  if (options.replay != nullptr) {
+    replay_ = options.replay;
+    feed_.emplace(*replay_);
+    timeOfDayAtStart_ = replay_->timeOfDayAtStartMicros;
+    dateAtStart_ = replay_->dateAtStart;
+  } else if (options.timeOfDayMicros >= 0) {
     timeOfDayAtStart_ = options.timeOfDayMicros;
     dateAtStart_ = options.date;
   } else {
@@ -113,7 +121,9 @@ std::uint64_t WebHost::hostMicros() const {
   return static_cast<std::uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
 }
 
-std::uint64_t WebHost::nowMicros() { return clock_.micros(hostMicros()); }
+std::uint64_t WebHost::liveMicros() const { return clock_.micros(hostMicros()); }
+
+std::uint64_t WebHost::nowMicros() { return machineMicros_; }
 
 void WebHost::holdWhilePaused() {
   clock_.hold(hostMicros());
@@ -133,13 +143,31 @@ void WebHost::pumpEvents(Machine& machine) {
     lastYieldMs_ = emscripten_get_now();
   }
   if (zwPaused() != 0) holdWhilePaused();
+  if (feed_) {
+    dropPageInput();
+    feed_->feedDue(machine, machineMicros_);
+    if (feed_->done() && !toldReplayDone_) {
+      toldReplayDone_ = true;
+      zwReplayDone();
+    }
+    return;
+  }
+  // The player's input itself is taken when the game waits (idleUntil).
+  if (const std::optional<bool> hold = pointer_.holdToAsk(machine.pc.mouse)) zwConfinePointer(*hold);
+  tellPlay(machine);
+}
+
+bool WebHost::takePageInput(Machine& machine) {
+  const pc::MouseDriver& driver = machine.pc.mouse;
+  const std::uint64_t presses = machine.keyboard.presses, readings = driver.readingChanges();
+  const std::size_t steps = moves_.stepsMade();
   for (int key = zwTakeKey(); key >= 0; key = zwTakeKey()) pressGameKey(machine, key);
   followPointer(machine);
   for (int buttons = zwTakeButtons(); buttons >= 0; buttons = zwTakeButtons()) machine.pc.mouse.setButtons(buttons);
   takePlayKeys(machine);
   moves_.step(machine.play, machine.pc.mouse);
   keyPlay_.afterEvents(machine.play, machine.pc.mouse);
-  tellPlay(machine);
+  return machine.keyboard.presses != presses || driver.readingChanges() != readings || moves_.stepsMade() != steps;
 }
 
 void WebHost::pressGameKey(Machine& machine, int key) {
@@ -174,6 +202,8 @@ void WebHost::takePlayKeys(Machine& machine) {
 bool WebHost::directMove(Machine& machine, const DirectMove& move) { return moves_.add(move, machine.play); }
 
 std::uint64_t WebHost::nextInputMicros(Machine& machine) {
+  // Unlike the desktop's the page stays when the replay is over: its last board is the point of the link.
+  if (feed_) return feed_->done() ? kNeverMicros : feed_->nextMicros();
   return moves_.due(machine.play) || keyPlay_.moveDue(machine.play) ? nowMicros() : kNeverMicros;
 }
 
@@ -189,6 +219,17 @@ void WebHost::tellPlay(const Machine& machine) {
                                                              : "other";
   zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0, now.letterUnder,
                 targets.c_str());
+}
+
+void WebHost::dropPageInput() {
+  while (zwTakeKey() >= 0) {
+  }
+  while (zwTakeButtons() >= 0) {
+  }
+  for (std::array<int, 7> k{}; zwTakePlayKey(k.data()) != 0;) {
+  }
+  std::array<double, 8> p{};
+  zwTakePointer(p.data());
 }
 
 void WebHost::followPointer(Machine& machine) {
@@ -257,16 +298,37 @@ void WebHost::present(Machine& machine) {
   zwDrawArrow(now.visible, now.x, now.y, now.outline, now.fill);
 }
 
-void WebHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
-  const std::uint64_t now = nowMicros();
-  // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
-  // fraction early would cost the tab a second pass through ASYNCIFY.
-  if (deadlineMicros == kNeverMicros) {
-    zwIdle(kNoDeadlineMs);
-  } else if (deadlineMicros > now) {
-    zwIdle(static_cast<double>((deadlineMicros - now + 999) / 1000));
+void WebHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
+  // A game catching up with deadlines already past (the page was busy) does
+  // not sleep here, so its drawing still gives the page its turn in pumpEvents.
+  bool slept = false;
+  for (;;) {
+    if (zwPaused() != 0) holdWhilePaused();
+    const std::uint64_t live = liveMicros();
+    if (deadlineMicros != kNeverMicros && live >= deadlineMicros) {
+      // Met at its very moment, however late the page woke: the game's time
+      // is what it waited for, as a replay of it comes to the same moment.
+      machineMicros_ = std::max(machineMicros_, deadlineMicros);
+      if (!feed_) takePageInput(machine);
+      break;
+    }
+    if (feed_) {
+      dropPageInput();
+    } else {
+      // The player's input ends the wait at the moment it is taken in; a
+      // wake that brings the game nothing (the pointer off the canvas) goes
+      // on waiting, so the game takes no look a replay could not repeat.
+      const std::uint64_t before = machineMicros_;
+      machineMicros_ = std::max(machineMicros_, live);
+      if (takePageInput(machine)) break;
+      machineMicros_ = before;
+    }
+    // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
+    // fraction early would cost the tab a second pass through ASYNCIFY.
+    zwIdle(deadlineMicros == kNeverMicros ? kNoDeadlineMs : static_cast<double>((deadlineMicros - live + 999) / 1000));
+    slept = true;
   }
-  lastYieldMs_ = emscripten_get_now();
+  if (slept) lastYieldMs_ = emscripten_get_now();
 }
 
 }  // namespace zwirbelix

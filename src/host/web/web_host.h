@@ -14,6 +14,7 @@
 #include "host/shell/direct_moves.h"
 #include "host/shell/held_clock.h"
 #include "host/shell/key_play.h"
+#include "host/shell/player.h"
 #include "host/web/page_pointer.h"
 #include "platform/host.h"
 
@@ -26,6 +27,8 @@ struct WebOptions {
   // them so that the hidden code is known.
   std::int64_t timeOfDayMicros = -1;
   std::chrono::year_month_day date{};
+  // A shared game to play back: its start and its input; the page's is left out.
+  const Replay* replay = nullptr;
 };
 
 class WebHost : public Host {
@@ -39,6 +42,8 @@ class WebHost : public Host {
   std::int64_t timeOfDayAtStartMicros() override { return timeOfDayAtStart_; }
   std::chrono::year_month_day dateAtStart() override { return dateAtStart_; }
   void pumpEvents(Machine& machine) override;
+  // A replay's next event; while a direct move has a step to make, at once.
+  std::uint64_t nextInputMicros(Machine& machine) override;
   void present(Machine& machine) override;
   void idleUntil(Machine& machine, std::uint64_t deadlineMicros) override;
   pc::AudioSink* audioSink() override;
@@ -47,8 +52,10 @@ class WebHost : public Host {
   void clipStarted(Machine& machine, std::string_view name, std::uint64_t lengthMicros) override;
   // In the page's notice area, after a notice that stays, and on the console.
   void tell(Machine& machine, std::string_view line) override;
-  // While a direct move has a step to make, the game looks again at once.
-  std::uint64_t nextInputMicros(Machine& machine) override;
+
+  // The held clock as it reads now, pauses left out: the game's time
+  // (nowMicros) catches up with it whenever the game waits.
+  std::uint64_t liveMicros() const;
 
   // A move asked for by the page (its touch strip), made a step at a time
   // at the following pumps; false when it means nothing on the screen then.
@@ -62,13 +69,22 @@ class WebHost : public Host {
   // The page hears what the player can do whenever it changes.
   void tellPlay(const Machine& machine);
   std::uint64_t hostMicros() const;
+  // The player's input since the last look, fed to the machine: true when
+  // any of it reached the game.
+  bool takePageInput(Machine& machine);
   // While the page is paused (a hidden tab, the Pause button) the game's
   // time stands still and the game waits here until the page goes on.
   void holdWhilePaused();
   void showTold(std::string_view line);
+  // The page's input taken and dropped while a replay plays.
+  void dropPageInput();
 
   double startMs_ = 0;
   HeldClock clock_;
+  // The game's time. It moves only when the game waits, to the moment the
+  // wait ends: what the game does between two waits takes no time, as on the
+  // headless host, so a recording's moments are all a replay needs to meet.
+  std::uint64_t machineMicros_ = 0;
   double lastYieldMs_ = 0;
   std::int64_t timeOfDayAtStart_ = 0;
   std::chrono::year_month_day dateAtStart_{};
@@ -78,6 +94,10 @@ class WebHost : public Host {
   Captions captions_;
   // The save now under way went on without the score table's lock.
   bool lockWaitedOut_ = false;
+
+  const Replay* replay_ = nullptr;
+  std::optional<ReplayFeed> feed_;
+  bool toldReplayDone_ = false;
 
   PagePointer pointer_;
   DirectMoves moves_;
