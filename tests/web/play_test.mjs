@@ -39,7 +39,10 @@ const golden = (path) => PNG.sync.read(readFileSync(join(here, path))).data;
 const offlineFiles = () => runInNewContext(`${readFileSync(join(pageDir, 'sw.js'), 'utf8')}\nfiles`,
   { self: { addEventListener: () => {} } });
 let failures = 0;
+// ZW_WEB_STEPS=regex runs only the steps whose names match, for a contributor at work on them.
+const onlySteps = process.env.ZW_WEB_STEPS ? new RegExp(process.env.ZW_WEB_STEPS) : null;
 const step = async (name, body) => {
+  if (onlySteps && !onlySteps.test(name)) return;
   const t0 = Date.now();
   try {
     await body();
@@ -1001,6 +1004,11 @@ try {
   };
   // A replay the page plays until its last event, then its board stands as the original's did.
   const playsBackTo = async (board, what) => {
+    // At eight times the pace, by the replay's keys, as on the desktop: the board still ends the same.
+    // A link's page is no test page (no ?start=): its first frame is only counted.
+    await page.waitForFunction(() => Zw.stats.firstFrameMs !== null, null, { timeout: 20000 });
+    for (let i = 0; i < 3; ++i) await page.keyboard.press(']');
+    await page.waitForFunction(() => /Replay 8x/.test(document.getElementById('status').textContent), null, { timeout: 20000 });
     await page.waitForFunction(() => Zw.stats.replayDone === true, null, { timeout: 240000 });
     // The player's input is left out: a click on the board does nothing.
     await page.mouse.click(300, 300);

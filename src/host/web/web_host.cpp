@@ -222,7 +222,14 @@ void WebHost::tellPlay(const Machine& machine) {
 }
 
 void WebHost::dropPageInput() {
-  while (zwTakeKey() >= 0) {
+  // The player's input is left out of a replay; only its pace is the player's, as on the desktop.
+  for (int key = zwTakeKey(); key >= 0; key = zwTakeKey()) {
+    int pace = clock_.pace();
+    if (key == ']' || key == '+' || key == '=') pace = fasterReplayPace(pace);
+    if (key == '[' || key == '-') pace = slowerReplayPace(pace);
+    if (pace == clock_.pace()) continue;
+    clock_.setPace(hostMicros(), pace);
+    showTold("Replay " + replayPaceText(pace));
   }
   while (zwTakeButtons() >= 0) {
   }
@@ -325,7 +332,13 @@ void WebHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
     }
     // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
     // fraction early would cost the tab a second pass through ASYNCIFY.
-    zwIdle(deadlineMicros == kNeverMicros ? kNoDeadlineMs : static_cast<double>((deadlineMicros - live + 999) / 1000));
+    // The deadline as the page's clock reaches it, sooner or later at a replay's pace.
+    double waitMs = kNoDeadlineMs;
+    if (deadlineMicros != kNeverMicros) {
+      const std::uint64_t host = hostMicros(), deadlineHost = clock_.hostMicros(deadlineMicros);
+      waitMs = static_cast<double>((std::max(deadlineHost, host) - host + 999) / 1000);
+    }
+    zwIdle(waitMs);
     slept = true;
   }
   if (slept) lastYieldMs_ = emscripten_get_now();
