@@ -18,6 +18,14 @@ unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_REN
   SDL_FRAMEBUFFER_ACCELERATION LIBGL_ALWAYS_SOFTWARE GALLIUM_DRIVER
 # Nor its settings: the keys a test presses write them here.
 export XDG_CONFIG_HOME="$zw_work/config"
+# Nor its home and the folders beside it, where the window manager, the GL
+# driver's cache and the sound and message buses may write: tests run side
+# by side, each in a world of its own.
+export HOME="$zw_work/world/home" XDG_CACHE_HOME="$zw_work/world/cache" XDG_DATA_HOME="$zw_work/world/data" \
+  XDG_STATE_HOME="$zw_work/world/state" XDG_RUNTIME_DIR="$zw_work/world/run"
+mkdir -m 700 "$zw_work/world"
+mkdir -m 700 "$HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER
 
 # ZW_PRESENTING_PATH=gl runs a test on a GL renderer (Mesa's software one
 # under Xvfb) instead of the software renderer the game picks there itself.
