@@ -353,3 +353,81 @@ zw_steadily_not_black() {  # seconds x y
   done
   return 1
 }
+
+# The screenshot the zw_shot_ checks read, fresh from zw_look; zw_looked
+# takes one before its command, for the waits.
+zw_shot="$zw_work/shot.png"
+zw_look() { zw_screenshot "$zw_shot"; }
+zw_looked() { zw_look; "$@"; }
+zw_shot_is() { [ "$(zw_pixel "$zw_shot" "$1" "$2")" = "$3" ]; }  # x y colour
+zw_shot_is_not() { [ "$(zw_pixel "$zw_shot" "$1" "$2")" != "$3" ]; }
+
+# The pointer's arrow where the game puts it after each move: the white of
+# its second row on the carrier's black.
+zw_pointer_at_home() { zw_shot_is 281 152 FFFFFF; }
+# The name entry's panel: black where the board is blue, right of the carrier.
+zw_name_entry_open() { zw_shot_is 320 150 000000; }
+# The name entry's box: its frame, yellow at the left.
+zw_name_frame_shown() { zw_shot_is 19 250 FFFF55; }
+# The name entry fully open: the magnifier's stem, drawn last, is on the
+# screen only once the entry reads the player's moves.
+zw_name_entry_drawn() { zw_shot_is 307 218 0000FF; }
+
+# The row's check button once the row is checked: the tick, drawn before the
+# squares, with the pointer back home after them (it is hidden all through
+# the check, its clips included), and the button's middle black.
+zw_row_answered() {  # row
+  local top=$((197 + 34 * (7 - $1)))
+  zw_name_entry_open && return 0
+  zw_pointer_at_home && zw_shot_is_not 176 $((410 - 34 * ($1 - 1))) 000000 && zw_shot_is 320 $((top + 8)) 000000 &&
+    [ "$(convert "$zw_shot" -crop "20x18+310+$top" -depth 8 txt:- | grep -c '#AA0000')" -gt 0 ]
+}
+
+# Breaks the code by reasoning from the squares read off the window, row by
+# row: code_breaker.py names the row's four colours, the command enters them
+# and checks the row its own way (given the row and the colours), and once
+# the game has answered, the row's pegs and squares are read. Sets zw_won to
+# the row that found the code and returns once the name entry reads moves;
+# fails when a peg is missing or seven rows do not find it.
+zw_breaker="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/code_breaker.py"
+zw_won=""
+zw_break_code() {  # command
+  local history=() guess row k x top colours places
+  zw_won=""
+  for ((row = 1; row <= 7; row++)); do
+    read -r -a guess <<<"$(python3 "$zw_breaker" "${history[@]}")"
+    "$1" "$row" "${guess[@]}"
+    zw_wait_for -t 30 "row $row: ${guess[*]} was not placed and checked" zw_looked zw_row_answered "$row"
+    for ((k = 1; k <= 4; k++)); do
+      zw_look
+      zw_name_entry_open || zw_shot_is_not $((176 + 34 * (k - 1))) $((410 - 34 * (row - 1))) 000000 ||
+        zw_fail "row $row: no peg in hole $k"
+    done
+    if zw_name_entry_open; then
+      echo "row $row: ${guess[*]} -> the code"
+      zw_won=$row
+      zw_wait_for -t 30 "the name entry did not finish opening" zw_looked zw_name_entry_drawn
+      return 0
+    fi
+    top=$((197 + 34 * (7 - row)))
+    colours=0 places=0
+    for ((k = 1; k <= 4; k++)); do
+      x=$((352 + 16 * (k - 1)))
+      zw_shot_is_not "$x" $((top + 2)) 000000 && places=$((places + 1))
+      zw_shot_is_not "$x" $((top + 14)) 000000 && colours=$((colours + 1))
+    done
+    echo "row $row: ${guess[*]} -> $colours colours, $places in place"
+    history+=("${guess[0]}${guess[1]}${guess[2]}${guess[3]}:$colours:$places")
+    ((places < 4)) || zw_fail "row $row: four in place and no name entry"
+  done
+  zw_fail "the code was not broken in seven rows: ${history[*]}"
+}
+
+# After the name is entered: waits for the entry to end (the board's blue
+# back where its panel was), ends the score board with a key and leaves by
+# the prompt's "n".
+zw_leave_after_name() {
+  zw_wait_for -t 30 "the name entry did not end" zw_looked zw_shot_is_not 320 150 000000
+  zw_keys x  # ends the score board
+  zw_say_no_and_leave "after the name"
+}
