@@ -89,7 +89,8 @@ zw_await_ready() {  # pid, log file, what, command...
 }
 
 # Starts Xvfb on a free display number and exports DISPLAY for it.
-zw_start_x() {
+# shellcheck disable=SC2120  # the screen is the caller's to choose, or not
+zw_start_x() {  # [screen]
   local screen="${1:-1920x1080x24}"
   local numfile="$zw_work/display"
   : >"$numfile"
@@ -315,6 +316,19 @@ zw_end_title() {  # [what: said after each failure]
   zw_wait_pixel -t 20 "the title screen's bands${1:+, $1}" 320 104 not 000000
   zw_keys space
   zw_wait_pixel -t 20 "the board after the title${1:+, $1}" 121 89 0000AA
+}
+
+# A game recorded to game.zwr from its start, past its title: in a window
+# manager's X server (closing the window goes through it), in the folder
+# $zw_work/run, the working folder from here on.
+zw_start_recording() {
+  zw_start_x
+  zw_start_wm
+  mkdir "$zw_work/run"
+  cd "$zw_work/run"
+  zw_start_app --scale 1 --mute --record game.zwr
+  zw_wait_window 20
+  zw_end_title "recording"
 }
 
 # After a game, from the score board on: waits for the prompt box under it
