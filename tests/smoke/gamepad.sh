@@ -47,11 +47,11 @@ cd "$zw_work"
 export ZW_VIRTUAL_GAMEPAD="$pad"
 zw_start_app --scale 1 --mute
 zw_wait_window 20
-zw_wait_for -t 30 "no title screen" zw_looked zw_shot_is_not 320 104 000000
+zw_wait_for -t 15 "no title screen" zw_looked zw_shot_is_not 320 104 000000
 xdotool windowfocus --sync "$zw_window" || zw_fail "cannot focus the window"
 zw_keys space
-zw_wait_for -t 30 "no board after Space on the title" zw_looked zw_shot_is 121 89 0000AA
-zw_wait_for -t 30 "no pointer at its home on the board" zw_looked zw_pointer_at_home
+zw_wait_for -t 15 "no board after Space on the title" zw_looked zw_shot_is 121 89 0000AA
+zw_wait_for -t 15 "no pointer at its home on the board" zw_looked zw_pointer_at_home
 
 # The highlight stands round the first colour's button, over the window only.
 press right

@@ -423,7 +423,7 @@ zw_break_code() {  # command
   for ((row = 1; row <= 7; row++)); do
     read -r -a guess <<<"$(python3 "$zw_breaker" "${history[@]}")"
     "$1" "$row" "${guess[@]}"
-    zw_wait_for -t 30 "row $row: ${guess[*]} was not placed and checked" zw_looked zw_row_answered "$row"
+    zw_wait_for -t 15 "row $row: ${guess[*]} was not placed and checked" zw_looked zw_row_answered "$row"
     for ((k = 1; k <= 4; k++)); do
       zw_look
       zw_name_entry_open || zw_shot_is_not $((176 + 34 * (k - 1))) $((410 - 34 * (row - 1))) 000000 ||
@@ -432,7 +432,7 @@ zw_break_code() {  # command
     if zw_name_entry_open; then
       echo "row $row: ${guess[*]} -> the code"
       zw_won=$row
-      zw_wait_for -t 30 "the name entry did not finish opening" zw_looked zw_name_entry_drawn
+      zw_wait_for -t 20 "the name entry did not finish opening" zw_looked zw_name_entry_drawn
       return 0
     fi
     top=$((197 + 34 * (7 - row)))
@@ -449,11 +449,10 @@ zw_break_code() {  # command
   zw_fail "the code was not broken in seven rows: ${history[*]}"
 }
 
-# After the name is entered: waits for the entry to end (the board's blue
-# back where its panel was), ends the score board with a key and leaves by
-# the prompt's "n".
+# After the name is entered: waits for the entry to end (its panel's black
+# gone), ends the score board with a key and leaves by the prompt's "n".
 zw_leave_after_name() {
-  zw_wait_for -t 30 "the name entry did not end" zw_looked zw_shot_is_not 320 150 000000
+  zw_wait_for -t 15 "the name entry did not end" zw_looked zw_shot_is_not 320 150 000000
   zw_keys x  # ends the score board
   zw_say_no_and_leave "after the name"
 }
