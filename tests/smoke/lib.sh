@@ -88,9 +88,6 @@ zw_await_ready() {  # pid, log file, what, command...
   zw_fail "$what did not start"
 }
 
-# Whether the X server on $DISPLAY answers, with a screen of that size.
-zw_x_answers() { [ "$(xdotool getdisplaygeometry 2>/dev/null)" = "$1" ]; }  # "W H"
-
 # Starts Xvfb on a free display number and exports DISPLAY for it.
 # shellcheck disable=SC2120  # the screen is the caller's to choose, or not
 zw_start_x() {  # [screen]
@@ -102,15 +99,6 @@ zw_start_x() {  # [screen]
   zw_await_ready "$zw_xvfb_pid" "$zw_work/xvfb.log" Xvfb grep -q '^[0-9][0-9]*$' "$numfile"
   DISPLAY=":$(head -n 1 "$numfile")"
   export DISPLAY
-  # Ready once it answers with the screen asked for, so that it is ours: a
-  # client once found no server behind a number just said, with the servers
-  # of other tests starting and ending beside it.
-  local size="${screen%x*}"
-  size="${size/x/ }"
-  if ! zw_x_answers "$size"; then
-    echo "note: the X server on $DISPLAY did not answer at once" >&2
-    zw_await_ready "$zw_xvfb_pid" "$zw_work/xvfb.log" "Xvfb on $DISPLAY" zw_x_answers "$size"
-  fi
 }
 
 # Starts a window manager and waits until it manages windows: a window mapped
