@@ -9,39 +9,11 @@
 # press is counted, and the game must have taken each one.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-breaker="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/code_breaker.py"
-
-black=000000
-board=0000AA
-highlight=FFFF55
-home_x=280 home_y=150  # where the game puts the pointer after each move
 presses=0
 chosen=1  # the tray's colour the pad has chosen; the first at the start
 most_presses_a_row=24
 
-shot="$zw_work/shot.png"
 pad="$zw_work/pad"
-look() { zw_screenshot "$shot"; }
-
-wait_until() {  # what command...
-  local what="$1" i
-  shift
-  for ((i = 0; i < 300; i++)); do
-    look
-    "$@" && return 0
-    sleep 0.1
-  done
-  zw_fail "$what"
-}
-pixel_is() { [ "$(zw_pixel "$shot" "$1" "$2")" = "$3" ]; }
-pixel_is_not() { [ "$(zw_pixel "$shot" "$1" "$2")" != "$3" ]; }
-pointer_at_home() { pixel_is $((home_x + 1)) $((home_y + 2)) FFFFFF; }
-name_entry_open() { pixel_is 320 150 "$black"; }
-row_answered() {  # row
-  local top=$((197 + 34 * (7 - $1)))
-  name_entry_open || { pointer_at_home && pixel_is_not 176 $((410 - 34 * ($1 - 1))) "$black" &&
-    pixel_is 320 $((top + 8)) "$black"; }
-}
 # The buttons go out at once; the game takes them in turn, each counted on its standard error.
 press() {  # buttons...
   local b
@@ -58,73 +30,46 @@ choose() {  # colour
   chosen=$1
 }
 
+# A row's buttons at once: for each peg the colour chosen and A twice (pick,
+# drop), X to check.
+enter_row() {  # row colours...
+  local buttons=() colour
+  for colour in "${@:2}"; do
+    choose "$colour"
+    buttons+=("${choosing[@]}" a a)
+  done
+  press "${buttons[@]}" x
+}
+
 : >"$pad"
 zw_start_x
 cd "$zw_work"
 export ZW_VIRTUAL_GAMEPAD="$pad"
 zw_start_app --scale 1 --mute
 zw_wait_window 20
-wait_until "no title screen" pixel_is_not 320 104 "$black"
+zw_wait_for -t 15 "no title screen" zw_looked zw_shot_is_not 320 104 000000
 xdotool windowfocus --sync "$zw_window" || zw_fail "cannot focus the window"
 zw_keys space
-wait_until "no board after Space on the title" pixel_is 121 89 "$board"
-wait_until "no pointer at its home on the board" pointer_at_home
+zw_wait_for -t 15 "no board after Space on the title" zw_looked zw_shot_is 121 89 0000AA
+zw_wait_for -t 15 "no pointer at its home on the board" zw_looked zw_pointer_at_home
 
 # The highlight stands round the first colour's button, over the window only.
 press right
-look
-cp "$shot" "$zw_work/highlight.png"
+zw_look
+cp "$zw_shot" "$zw_work/highlight.png"
 chosen=2
 press left
 chosen=1
 
-history=()
-won=""
-for ((row = 1; row <= 7; row++)); do
-  read -r -a guess <<<"$(python3 "$breaker" "${history[@]}")"
-  buttons=()
-  for ((k = 1; k <= 4; k++)); do
-    choose "${guess[k - 1]}"
-    buttons+=("${choosing[@]}" a a)
-  done
-  press "${buttons[@]}" x
-  wait_until "row $row: ${guess[*]} was not placed and checked" row_answered "$row"
-  for ((k = 1; k <= 4; k++)); do
-    look
-    name_entry_open || pixel_is_not $((176 + 34 * (k - 1))) $((410 - 34 * (row - 1))) "$black" ||
-      zw_fail "row $row: no peg in hole $k"
-  done
-  if name_entry_open; then
-    echo "row $row: ${guess[*]} -> the code"
-    won=$row
-    break
-  fi
-  top=$((197 + 34 * (7 - row)))
-  colours=0 places=0
-  for ((k = 1; k <= 4; k++)); do
-    x=$((352 + 16 * (k - 1)))
-    pixel_is_not "$x" $((top + 2)) "$black" && places=$((places + 1))
-    pixel_is_not "$x" $((top + 14)) "$black" && colours=$((colours + 1))
-  done
-  echo "row $row: ${guess[*]} -> $colours colours, $places in place"
-  history+=("${guess[0]}${guess[1]}${guess[2]}${guess[3]}:$colours:$places")
-  ((places < 4)) || zw_fail "row $row: four in place and no name entry"
-done
-[ -n "$won" ] || zw_fail "the code was not broken in seven rows: ${history[*]}"
+zw_break_code enter_row
+won=$zw_won
 game_presses=$presses
 
 # The letter under the magnifier, the one after it, the one before the
 # first taken and then taken back; Start finishes.
 press a right a left left a b start
 name_presses=$((presses - game_presses))
-wait_until "the name entry did not end" pixel_is_not 320 150 "$black"
-zw_keys x  # ends the score board
-sleep 2
-zw_keys n
-sleep 2
-zw_keys x  # ends the farewell
-zw_wait_exit 20
-zw_expect_eq "exit status after the farewell" 0 "$zw_status"
+zw_leave_after_name
 record="$(head -c 7 quorz.dat)"
 first="${record:0:1}" second="${record:1:1}"
 letters=ABCDEFGHIJKLMNOPQRSTUVWXYZ

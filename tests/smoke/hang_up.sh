@@ -7,14 +7,8 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-shot="$zw_work/shot.png"
-
-# The name entry's box: its frame in yellow at the left, black where the
-# board was.
-name_entry_shown() {
-  zw_screenshot "$shot"
-  [ "$(zw_pixel "$shot" 19 250)" = FFFF55 ] && [ "$(zw_pixel "$shot" 140 250)" = 000000 ]
-}
+# The name entry's box: its frame, and black where the board was.
+name_entry_shown() { zw_name_frame_shown && zw_shot_is 140 250 000000; }
 
 # Colour i's peg into the first empty hole of the row: a click on its button
 # picks it up above that hole, a right click drops it there. Clicks while the
@@ -60,9 +54,9 @@ for ((row = 1; row <= 7; row++)); do
   for ((column = 1; column <= 4; column++)); do place_peg "$row" "$column" "$column"; done
   submit_row "$row"
   # The same four colours in their places may have found the code: four green squares.
-  [ "$(zw_pixel "$shot" 399 $((198 + 34 * (7 - row))))" = 000000 ] || break
+  [ "$(zw_pixel "$zw_shot" 399 $((198 + 34 * (7 - row))))" = 000000 ] || break
 done
-zw_wait_for -t 30 "no name entry after the game" name_entry_shown
+zw_wait_for -t 30 "no name entry after the game" zw_looked name_entry_shown
 zw_expect_eq "the first entry before the hang-up" QUA-PIX "$(head -c 7 quorz.dat)"
 
 kill -HUP "$zw_app_pid"

@@ -18,6 +18,14 @@ unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_REN
   SDL_FRAMEBUFFER_ACCELERATION LIBGL_ALWAYS_SOFTWARE GALLIUM_DRIVER
 # Nor its settings: the keys a test presses write them here.
 export XDG_CONFIG_HOME="$zw_work/config"
+# Nor its home and the folders beside it, where the window manager, the GL
+# driver's cache and the sound and message buses may write: tests run side
+# by side, each in a world of its own.
+export HOME="$zw_work/world/home" XDG_CACHE_HOME="$zw_work/world/cache" XDG_DATA_HOME="$zw_work/world/data" \
+  XDG_STATE_HOME="$zw_work/world/state" XDG_RUNTIME_DIR="$zw_work/world/run"
+mkdir -m 700 "$zw_work/world"
+mkdir -m 700 "$HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER
 
 # ZW_PRESENTING_PATH=gl runs a test on a GL renderer (Mesa's software one
 # under Xvfb) instead of the software renderer the game picks there itself.
@@ -81,7 +89,8 @@ zw_await_ready() {  # pid, log file, what, command...
 }
 
 # Starts Xvfb on a free display number and exports DISPLAY for it.
-zw_start_x() {
+# shellcheck disable=SC2120  # the screen is the caller's to choose, or not
+zw_start_x() {  # [screen]
   local screen="${1:-1920x1080x24}"
   local numfile="$zw_work/display"
   : >"$numfile"
@@ -309,6 +318,19 @@ zw_end_title() {  # [what: said after each failure]
   zw_wait_pixel -t 20 "the board after the title${1:+, $1}" 121 89 0000AA
 }
 
+# A game recorded to game.zwr from its start, past its title: in a window
+# manager's X server (closing the window goes through it), in the folder
+# $zw_work/run, the working folder from here on.
+zw_start_recording() {
+  zw_start_x
+  zw_start_wm
+  mkdir "$zw_work/run"
+  cd "$zw_work/run"
+  zw_start_app --scale 1 --mute --record game.zwr
+  zw_wait_window 20
+  zw_end_title "recording"
+}
+
 # After a game, from the score board on: waits for the prompt box under it
 # (its second frame line yellow), answers "n", waits for the farewell (black
 # where the box was), ends it with a key and expects status 0.
@@ -344,4 +366,81 @@ zw_steadily_not_black() {  # seconds x y
     sleep 0.1
   done
   return 1
+}
+
+# The screenshot the zw_shot_ checks read, fresh from zw_look; zw_looked
+# takes one before its command, for the waits.
+zw_shot="$zw_work/shot.png"
+zw_look() { zw_screenshot "$zw_shot"; }
+zw_looked() { zw_look; "$@"; }
+zw_shot_is() { [ "$(zw_pixel "$zw_shot" "$1" "$2")" = "$3" ]; }  # x y colour
+zw_shot_is_not() { [ "$(zw_pixel "$zw_shot" "$1" "$2")" != "$3" ]; }
+
+# The pointer's arrow where the game puts it after each move: the white of
+# its second row on the carrier's black.
+zw_pointer_at_home() { zw_shot_is 281 152 FFFFFF; }
+# The name entry's panel: black where the board is blue, right of the carrier.
+zw_name_entry_open() { zw_shot_is 320 150 000000; }
+# The name entry's box: its frame, yellow at the left.
+zw_name_frame_shown() { zw_shot_is 19 250 FFFF55; }
+# The name entry fully open: the magnifier's stem, drawn last, is on the
+# screen only once the entry reads the player's moves.
+zw_name_entry_drawn() { zw_shot_is 307 218 0000FF; }
+
+# The row's check button once the row is checked: the tick, drawn before the
+# squares, with the pointer back home after them (it is hidden all through
+# the check, its clips included), and the button's middle black.
+zw_row_answered() {  # row
+  local top=$((197 + 34 * (7 - $1)))
+  zw_name_entry_open && return 0
+  zw_pointer_at_home && zw_shot_is_not 176 $((410 - 34 * ($1 - 1))) 000000 && zw_shot_is 320 $((top + 8)) 000000 &&
+    [ "$(convert "$zw_shot" -crop "20x18+310+$top" -depth 8 txt:- | grep -c '#AA0000')" -gt 0 ]
+}
+
+# Breaks the code by reasoning from the squares read off the window, row by
+# row: code_breaker.py names the row's four colours, the command enters them
+# and checks the row its own way (given the row and the colours), and once
+# the game has answered, the row's pegs and squares are read. Sets zw_won to
+# the row that found the code and returns once the name entry reads moves;
+# fails when a peg is missing or seven rows do not find it.
+zw_breaker="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/code_breaker.py"
+zw_won=""
+zw_break_code() {  # command
+  local history=() guess row k x top colours places
+  zw_won=""
+  for ((row = 1; row <= 7; row++)); do
+    read -r -a guess <<<"$(python3 "$zw_breaker" "${history[@]}")"
+    "$1" "$row" "${guess[@]}"
+    zw_wait_for -t 15 "row $row: ${guess[*]} was not placed and checked" zw_looked zw_row_answered "$row"
+    for ((k = 1; k <= 4; k++)); do
+      zw_look
+      zw_name_entry_open || zw_shot_is_not $((176 + 34 * (k - 1))) $((410 - 34 * (row - 1))) 000000 ||
+        zw_fail "row $row: no peg in hole $k"
+    done
+    if zw_name_entry_open; then
+      echo "row $row: ${guess[*]} -> the code"
+      zw_won=$row
+      zw_wait_for -t 20 "the name entry did not finish opening" zw_looked zw_name_entry_drawn
+      return 0
+    fi
+    top=$((197 + 34 * (7 - row)))
+    colours=0 places=0
+    for ((k = 1; k <= 4; k++)); do
+      x=$((352 + 16 * (k - 1)))
+      zw_shot_is_not "$x" $((top + 2)) 000000 && places=$((places + 1))
+      zw_shot_is_not "$x" $((top + 14)) 000000 && colours=$((colours + 1))
+    done
+    echo "row $row: ${guess[*]} -> $colours colours, $places in place"
+    history+=("${guess[0]}${guess[1]}${guess[2]}${guess[3]}:$colours:$places")
+    ((places < 4)) || zw_fail "row $row: four in place and no name entry"
+  done
+  zw_fail "the code was not broken in seven rows: ${history[*]}"
+}
+
+# After the name is entered: waits for the entry to end (its panel's black
+# gone), ends the score board with a key and leaves by the prompt's "n".
+zw_leave_after_name() {
+  zw_wait_for -t 15 "the name entry did not end" zw_looked zw_shot_is_not 320 150 000000
+  zw_keys x  # ends the score board
+  zw_say_no_and_leave "after the name"
 }

@@ -33,7 +33,10 @@ found_window() {
 }
 
 start_card() {
-  xdotool mousemove 0 0  # off the window, unless it fills the screen
+  # Off the window, unless it fills the screen. The X server resets when its
+  # last client, the card before, has left, and turns away a client that
+  # comes during the reset: on a loaded machine the move can, and goes again.
+  zw_wait_for "the X server did not take the pointer off the window" xdotool mousemove 0 0
   rm -rf "$XDG_CONFIG_HOME"  # what F10 chose in the run before is not this run's
   : >"$zw_work/out"  # the card opens it a moment later: no wait may read the run before's
   "$ZW_EXE" --pointer-test --mute "$@" >"$zw_work/out" 2>"$zw_work/app.err" &

@@ -6,14 +6,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 headless="$(dirname "$ZW_EXE")/zwirbelix-headless"
-zw_start_x
-zw_start_wm
-mkdir "$zw_work/run"
-cd "$zw_work/run"
 
-zw_start_app --scale 1 --mute --record game.zwr
-zw_wait_window 20
-zw_end_title "recording"
+zw_start_recording
 # The first column of the time bar is green once the game's clock runs.
 zw_wait_pixel "the time bar" 500 200 00AA00
 zw_close_window "during a game"

@@ -7,15 +7,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 blue_peg=0000FF
-zw_start_x
-zw_start_wm
-mkdir "$zw_work/run"
-cd "$zw_work/run"
 
 # The recorded game: a blue peg into row 1, column 2; Esc gives up; N leaves.
-zw_start_app --scale 1 --mute --record game.zwr
-zw_wait_window 20
-zw_end_title "recording"
+zw_start_recording
 zw_pick_blue_peg
 xdotool mousemove_relative -- 35 0
 zw_wait_pixel "the carried peg above column 2, recording" 210 159 "$blue_peg"
