@@ -1,6 +1,7 @@
 #include "host/shell/recorder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/files/replace_file.h"
@@ -18,70 +19,82 @@ int withinReach(int v) { return std::clamp(v, -kReplayFarthestPixels, kReplayFar
 // list as it fills cost the headless game more than playing it did. Only the
 // part written to is ever memory of the process.
 constexpr std::size_t kRoomForEvents = 1 << 15;
+static_assert(kReplayFarthestPixels <= INT16_MAX, "a kept place holds any the file can");
 
 }  // namespace
 
 Recorder::Recorder(Machine& machine, std::string program) : machine_(machine) {
-  replay_.program = std::move(program);
-  replay_.timeOfDayAtStartMicros = machine.host.timeOfDayAtStartMicros();
-  replay_.dateAtStart = machine.host.dateAtStart();
-  replay_.daily = machine.gameOptions.dailyDate;
-  replay_.events.reserve(kRoomForEvents);
+  start_.program = std::move(program);
+  start_.timeOfDayAtStartMicros = machine.host.timeOfDayAtStartMicros();
+  start_.dateAtStart = machine.host.dateAtStart();
+  start_.daily = machine.gameOptions.dailyDate;
+  kept_.reserve(kRoomForEvents);
   tapInput(machine_, this);
 }
 
 Recorder::~Recorder() { tapInput(machine_, nullptr); }
 
+void Recorder::hear(ReplayEvent::Kind kind, int x, int y, std::uint16_t key) {
+  heard_.push_back({0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), key, kind});
+}
+
 void Recorder::keyPressed(const std::string& key) {
-  ReplayEvent e;
-  e.kind = ReplayEvent::Kind::key;
-  e.key = key;
-  heard_.push_back(std::move(e));
+  // The keyboard's queue takes a few hundred kinds of key at most.
+  auto known = std::find(keys_.begin(), keys_.end(), key);
+  if (known == keys_.end()) {
+    if (keys_.size() > UINT16_MAX) return;
+    known = keys_.insert(keys_.end(), key);
+  }
+  hear(ReplayEvent::Kind::key, 0, 0, static_cast<std::uint16_t>(known - keys_.begin()));
 }
 
 void Recorder::pointerMovedTo(int x, int y) {
-  ReplayEvent e;
-  e.kind = ReplayEvent::Kind::pointerTo;
-  e.x = std::max(0, withinReach(x)), e.y = std::max(0, withinReach(y));
-  heard_.push_back(e);
+  hear(ReplayEvent::Kind::pointerTo, std::max(0, withinReach(x)), std::max(0, withinReach(y)));
 }
 
-void Recorder::pointerMovedBy(int dx, int dy) {
-  ReplayEvent e;
-  e.kind = ReplayEvent::Kind::pointerBy;
-  e.x = withinReach(dx), e.y = withinReach(dy);
-  heard_.push_back(e);
-}
+void Recorder::pointerMovedBy(int dx, int dy) { hear(ReplayEvent::Kind::pointerBy, withinReach(dx), withinReach(dy)); }
 
-void Recorder::buttonsSet(int buttons) {
-  ReplayEvent e;
-  e.kind = ReplayEvent::Kind::buttons;
-  e.buttons = buttons & 3;
-  heard_.push_back(e);
-}
+void Recorder::buttonsSet(int buttons) { hear(ReplayEvent::Kind::buttons, buttons & 3, 0); }
 
 void Recorder::takenIn(Machine& machine) {
   if (machine.quitRequested && !closed_) {
     closed_ = true;
-    ReplayEvent e;
-    e.kind = ReplayEvent::Kind::close;
-    heard_.push_back(e);
+    hear(ReplayEvent::Kind::close, 0, 0);
   }
   if (heard_.empty()) return;
   const std::uint64_t now = machine.nowMicros();
-  for (ReplayEvent& e : heard_) {
+  for (Kept& e : heard_) {
     // Beyond what the format holds nothing more is kept: the game outlasted any real one.
-    if (now > kReplayLongestMicros || replay_.events.size() >= kReplayMostEvents) break;
+    if (now > kReplayLongestMicros || kept_.size() >= kReplayMostEvents) break;
     e.micros = now;
-    replay_.events.push_back(std::move(e));
+    kept_.push_back(e);
   }
   heard_.clear();
 }
 
+Replay Recorder::replay() const {
+  Replay replay = start_;
+  replay.events.reserve(kept_.size());
+  for (const Kept& k : kept_) {
+    ReplayEvent e;
+    e.kind = k.kind;
+    e.micros = k.micros;
+    switch (k.kind) {
+      case ReplayEvent::Kind::key: e.key = keys_[k.key]; break;
+      case ReplayEvent::Kind::pointerTo:
+      case ReplayEvent::Kind::pointerBy: e.x = k.x, e.y = k.y; break;
+      case ReplayEvent::Kind::buttons: e.buttons = k.x; break;
+      case ReplayEvent::Kind::close: break;
+    }
+    replay.events.push_back(std::move(e));
+  }
+  return replay;
+}
+
 std::string Recorder::write(const std::string& path) const {
   FileCalls calls;
-  const std::string text = formatReplay(replay_);
-  if (const FileError error = replaceFile(calls, path, Replacement{.head = text}))
+  const std::string whole = text();
+  if (const FileError error = replaceFile(calls, path, Replacement{.head = whole}))
     return "cannot " + error.action + " the replay " + shownPath(path) + ": " + error.reason;
   return "";
 }
