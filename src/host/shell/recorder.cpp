@@ -35,7 +35,8 @@ Recorder::Recorder(Machine& machine, std::string program) : machine_(machine) {
 Recorder::~Recorder() { tapInput(machine_, nullptr); }
 
 void Recorder::hear(ReplayEvent::Kind kind, int x, int y, std::uint16_t key) {
-  heard_.push_back({0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), key, kind});
+  heard_.push_back(
+      {0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), key, static_cast<std::uint8_t>(kind)});
 }
 
 void Recorder::keyPressed(const std::string& key) {
@@ -77,9 +78,9 @@ Replay Recorder::replay() const {
   replay.events.reserve(kept_.size());
   for (const Kept& k : kept_) {
     ReplayEvent e;
-    e.kind = k.kind;
+    e.kind = static_cast<ReplayEvent::Kind>(k.kind);
     e.micros = k.micros;
-    switch (k.kind) {
+    switch (e.kind) {
       case ReplayEvent::Kind::key: e.key = keys_[k.key]; break;
       case ReplayEvent::Kind::pointerTo:
       case ReplayEvent::Kind::pointerBy: e.x = k.x, e.y = k.y; break;

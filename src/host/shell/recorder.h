@@ -45,8 +45,9 @@ class Recorder : public InputTap {
     std::uint64_t micros = 0;
     std::int16_t x = 0, y = 0;  // the place or motion; x: the buttons
     std::uint16_t key = 0;      // the key's place in keys_
-    ReplayEvent::Kind kind = ReplayEvent::Kind::key;
+    std::uint8_t kind = 0;      // a ReplayEvent::Kind, in a byte: sixteen bytes in all
   };
+  static_assert(sizeof(Kept) == 16);
 
   void hear(ReplayEvent::Kind kind, int x, int y, std::uint16_t key = 0);
 
