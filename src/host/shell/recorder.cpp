@@ -21,6 +21,14 @@ int withinReach(int v) { return std::clamp(v, -kReplayFarthestPixels, kReplayFar
 constexpr std::size_t kRoomForEvents = 1 << 15;
 static_assert(kReplayFarthestPixels <= INT16_MAX, "a kept place holds any the file can");
 
+// A kept event's time since the one before fits in the bits below its kind;
+// the mark holds a longer wait in those bits and its two numbers.
+constexpr int kMicrosBits = 29;
+constexpr std::uint32_t kMostMicros = (1U << kMicrosBits) - 1;
+constexpr std::uint32_t kMark = 7;
+static_assert(static_cast<std::uint32_t>(ReplayEvent::Kind::close) < kMark);
+static_assert(kReplayLongestMicros < 1ULL << (kMicrosBits + 32), "a mark holds any wait");
+
 }  // namespace
 
 Recorder::Recorder(Machine& machine, std::string program) : machine_(machine) {
@@ -34,11 +42,6 @@ Recorder::Recorder(Machine& machine, std::string program) : machine_(machine) {
 
 Recorder::~Recorder() { tapInput(machine_, nullptr); }
 
-void Recorder::hear(ReplayEvent::Kind kind, int x, int y, std::uint16_t key) {
-  heard_.push_back(
-      {0, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), key, static_cast<std::uint8_t>(kind)});
-}
-
 void Recorder::keyPressed(const std::string& key) {
   // The keyboard's queue takes a few hundred kinds of key at most.
   auto known = std::find(keys_.begin(), keys_.end(), key);
@@ -46,7 +49,7 @@ void Recorder::keyPressed(const std::string& key) {
     if (keys_.size() > UINT16_MAX) return;
     known = keys_.insert(keys_.end(), key);
   }
-  hear(ReplayEvent::Kind::key, 0, 0, static_cast<std::uint16_t>(known - keys_.begin()));
+  hear(ReplayEvent::Kind::key, static_cast<std::uint16_t>(known - keys_.begin()), 0);
 }
 
 void Recorder::pointerMovedTo(int x, int y) {
@@ -64,24 +67,41 @@ void Recorder::takenIn(Machine& machine) {
   }
   if (heard_.empty()) return;
   const std::uint64_t now = machine.nowMicros();
-  for (Kept& e : heard_) {
+  for (const Heard& e : heard_) {
     // Beyond what the format holds nothing more is kept: the game outlasted any real one.
-    if (now > kReplayLongestMicros || kept_.size() >= kReplayMostEvents) break;
-    e.micros = now;
-    kept_.push_back(e);
+    if (now > kReplayLongestMicros || events_ >= kReplayMostEvents) break;
+    const std::uint64_t wait = now - keptMicros_;
+    if (wait > kMostMicros) {
+      kept_.push_back({kMark << kMicrosBits | static_cast<std::uint32_t>(wait & kMostMicros),
+                       static_cast<std::int16_t>(static_cast<std::uint16_t>(wait >> kMicrosBits)),
+                       static_cast<std::int16_t>(static_cast<std::uint16_t>(wait >> (kMicrosBits + 16)))});
+    }
+    kept_.push_back({static_cast<std::uint32_t>(e.kind) << kMicrosBits |
+                         (wait > kMostMicros ? 0 : static_cast<std::uint32_t>(wait)),
+                     e.x, e.y});
+    keptMicros_ = now;
+    ++events_;
   }
   heard_.clear();
 }
 
 Replay Recorder::replay() const {
   Replay replay = start_;
-  replay.events.reserve(kept_.size());
+  replay.events.reserve(events_);
+  std::uint64_t micros = 0;
   for (const Kept& k : kept_) {
+    const std::uint32_t kind = k.kindAndMicros >> kMicrosBits;
+    micros += k.kindAndMicros & kMostMicros;
+    if (kind == kMark) {
+      micros += static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.x)) << kMicrosBits |
+                static_cast<std::uint64_t>(static_cast<std::uint16_t>(k.y)) << (kMicrosBits + 16);
+      continue;
+    }
     ReplayEvent e;
-    e.kind = static_cast<ReplayEvent::Kind>(k.kind);
-    e.micros = k.micros;
+    e.kind = static_cast<ReplayEvent::Kind>(kind);
+    e.micros = micros;
     switch (e.kind) {
-      case ReplayEvent::Kind::key: e.key = keys_[k.key]; break;
+      case ReplayEvent::Kind::key: e.key = keys_[static_cast<std::uint16_t>(k.x)]; break;
       case ReplayEvent::Kind::pointerTo:
       case ReplayEvent::Kind::pointerBy: e.x = k.x, e.y = k.y; break;
       case ReplayEvent::Kind::buttons: e.buttons = k.x; break;

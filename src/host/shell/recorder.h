@@ -25,7 +25,7 @@ class Recorder : public InputTap {
   // The replay so far, made from what was kept.
   Replay replay() const;
   // Events kept so far.
-  std::size_t events() const { return kept_.size(); }
+  std::size_t events() const { return events_; }
   // The replay so far as the file would hold it, for a host that keeps no file (the page).
   std::string text() const { return formatReplay(replay()); }
   // Writes the replay whole to path (a file there is replaced); "" when
@@ -39,22 +39,31 @@ class Recorder : public InputTap {
   void takenIn(Machine& machine) override;
 
  private:
-  // An event as kept while the game runs: small, so that a pointer that never
-  // rests costs the game no time; the text is made from it only when written.
-  struct Kept {
-    std::uint64_t micros = 0;
-    std::int16_t x = 0, y = 0;  // the place or motion; x: the buttons
-    std::uint16_t key = 0;      // the key's place in keys_
-    std::uint8_t kind = 0;      // a ReplayEvent::Kind, in a byte: sixteen bytes in all
+  // An event as heard, before its time is known.
+  struct Heard {
+    std::int16_t x = 0, y = 0;  // the place or motion; x: the buttons, or the key's place in keys_
+    std::uint8_t kind = 0;      // a ReplayEvent::Kind
   };
-  static_assert(sizeof(Kept) == 16);
+  // An event as kept while the game runs: eight bytes, so that a pointer that
+  // never rests costs the game no time; the text is made from it only when
+  // written. Its time is the microseconds since the event kept before it; a
+  // wait longer than the few bits hold goes in a mark of its own before it.
+  struct Kept {
+    std::uint32_t kindAndMicros = 0;  // the kind in the top bits
+    std::int16_t x = 0, y = 0;
+  };
+  static_assert(sizeof(Kept) == 8);
 
-  void hear(ReplayEvent::Kind kind, int x, int y, std::uint16_t key = 0);
+  void hear(ReplayEvent::Kind kind, int x, int y) {
+    heard_.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::uint8_t>(kind)});
+  }
 
   Machine& machine_;
   Replay start_;  // all but the events
   std::vector<Kept> kept_;
-  std::vector<Kept> heard_;        // fed, not yet taken in: no time yet
+  std::size_t events_ = 0;         // in kept_, the marks left out
+  std::uint64_t keptMicros_ = 0;   // the time of the last kept
+  std::vector<Heard> heard_;       // fed, not yet taken in: no time yet
   std::vector<std::string> keys_;  // each key pressed, once
   bool closed_ = false;
 };

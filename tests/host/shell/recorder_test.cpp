@@ -73,7 +73,8 @@ TEST(Recorder, HandsBackEveryEventAsFedAtTheCheckpointThatTookItIn) {
     c.feed(machine);
     recorder.takenIn(machine);
     const std::uint64_t first = machine.nowMicros();
-    host.idleUntil(machine, first + 250'000);
+    // Longer than most waits between two events: the time still comes back whole.
+    host.idleUntil(machine, first + 600'000'000);
     c.feed(machine);
     recorder.takenIn(machine);
     const std::uint64_t second = machine.nowMicros();
