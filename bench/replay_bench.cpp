@@ -74,7 +74,7 @@ double playedMillis(bool recording) {
   std::optional<Recorder> recorder;
   if (recording) recorder.emplace(machine, "bench");
   if (runProgram(machine) != 0) return -1;
-  if (recording && recorder->replay().events.size() < 30'000) return -1;
+  if (recording && recorder->events() < 30'000) return -1;
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -62,17 +62,22 @@ bool KeyPlay::onKey(const PlayKeyPress& key, const PlayView& view, pc::MouseDriv
     driver.setButtons(driver.buttons() & ~button);
     return true;
   }
-  if (!on_ || !listening_) return false;
   // With Ctrl, Alt or the logo key they stay what they were (Alt+Enter: fullscreen).
-  if (key.ctrlAltOrLogo) return false;
-  if (const auto move = directMoveOf(key, moves_.expectedScreen(view))) {
-    // A held arrow carries on column by column; a held pick or drop is one.
-    if (key.repeat && move->kind != MoveKind::carryBy) return true;
-    if (moves_.add(*move, view)) {
-      moves_.step(view, driver);
-      return true;
+  if (!on_ || key.ctrlAltOrLogo) return false;
+  // The game keeps its screen's view between passes, while it draws a peg
+  // falling or a row's score and reads nothing: a move pressed then waits for
+  // its turn rather than going to a game that ignores it.
+  if (listening_ || view.screen != PlayScreen::other) {
+    if (const auto move = directMoveOf(key, moves_.expectedScreen(view))) {
+      // A held arrow carries on column by column; a held pick or drop is one.
+      if (key.repeat && move->kind != MoveKind::carryBy) return true;
+      if (moves_.add(*move, view)) {
+        moves_.step(view, driver);
+        return true;
+      }
     }
   }
+  if (!listening_) return false;
   const int step = key.shift ? 1 : kStepPixels;
   switch (key.key) {
     case PlayKey::left: driver.moveBy(-step, 0); return true;

@@ -3,7 +3,9 @@
 // player can do (platform/play_view.h) the keys are direct moves: 1-7 pick
 // that colour, Left and Right carry the peg a column, Down or Space drop it,
 // Enter checks a full row; at the name entry a typed letter picks that letter,
-// Backspace takes one back and Enter finishes. Elsewhere, while the game
+// Backspace takes one back and Enter finishes. Those are taken all the while
+// such a screen is up, between its passes too (a peg falling, a row scored),
+// and wait until the game reads again. Elsewhere, while the game
 // listens to the pointer, the arrow keys move the mouse driver's pointer
 // (Shift: one pixel a press), Space is its left button and Enter its right
 // one. Where it does not (the title, the score board, the prompt) those keys

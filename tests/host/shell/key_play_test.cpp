@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,6 @@ std::vector<Row> everyCode() {
 
 class KeyPlayGame : public ::testing::Test {
  protected:
-  static constexpr double kPressSeconds = 0.1;
-
   void SetUp() override {
     play.startAt("14:00:00");
     // The host's part at every pass over its events, as the desktop does it.
@@ -91,10 +90,25 @@ class KeyPlayGame : public ::testing::Test {
     if (!keys.onKey(key, view, mouse)) play.pressKey(gameKey);  // the game's key as ever
     key.down = false;
     keys.onKey(key, view, mouse);
-    // Whatever the key set going ends, and the player sees the game wait
-    // again before the next press, as no one presses faster.
+    // Whatever the key set going ends, and the next key is pressed the moment
+    // the game waits again: a quick player loses nothing.
     play.runUntil([&] { return keys.moves().idle() && (view.ready || view.screen == PlayScreen::other); }, 120);
-    play.runFor(kPressSeconds);
+  }
+  // A key pressed and let go and nothing run: the next may follow at once.
+  void pressNow(const std::string& name) {
+    PlayKeyPress key;
+    if (name == "Down") {
+      key.key = PlayKey::down;
+    } else if (name == "Enter") {
+      key.key = PlayKey::enter;
+    } else {
+      ASSERT_TRUE(name.size() == 1 && name[0] >= '1' && name[0] <= '7') << name;
+      key = {PlayKey::digit, name[0] - '0'};
+    }
+    PlayView& view = play.machine().play;
+    ASSERT_TRUE(keys.onKey(key, view, play.machine().pc.mouse)) << name << " is keyboard play's";
+    key.down = false;
+    keys.onKey(key, view, play.machine().pc.mouse);
   }
   void place(int colour, int column) {
     press(std::to_string(colour));
@@ -154,7 +168,7 @@ TEST_F(KeyPlayGame, FiveRowsOfConsistentGuessesWinAndTheNameIsTypedInAtMost80Pre
   EXPECT_TRUE(play.state().gameWon);
   EXPECT_EQ(play.state().currentRow, 5);
   play.runUntil([this] { return play.machine().play.screen == PlayScreen::nameEntry && play.machine().play.ready; });
-  play.runFor(kPressSeconds);  // the player sees the name entry, then types
+  // The first letter as the name entry opens.
   for (const char* letter : {"Z", "W"}) press(letter);
   press("Enter");
   EXPECT_NE(play.machine().play.screen, PlayScreen::nameEntry);
@@ -167,6 +181,55 @@ TEST_F(KeyPlayGame, FiveRowsOfConsistentGuessesWinAndTheNameIsTypedInAtMost80Pre
   EXPECT_EQ(play.untilProgramEnds(), 0);
   EXPECT_EQ(readFile(play.directory() / "quorz.dat").substr(0, 7), "ZW     ");
 }
+
+// A quick player: the next key pressed while the game still draws what the
+// last one did, long after it last read the pointer, is still carried out.
+struct QuickCase {
+  const char* what;
+  std::vector<std::string> before;  // pressed and seen through, one by one
+  std::vector<std::string> quick;   // pressed at once after them, a while apart
+  int row, column, colour;          // a peg that must stand in the board then
+  int carried;                      // the colour carried in the end
+};
+
+void PrintTo(const QuickCase& c, std::ostream* out) { *out << c.what; }
+
+class KeyPlayQuick : public KeyPlayGame, public ::testing::WithParamInterface<QuickCase> {};
+
+TEST_P(KeyPlayQuick, AKeyPressedWhileTheGameDrawsIsCarriedOutOnceItReadsAgain) {
+  const QuickCase& c = GetParam();
+  // Longer than keyboard play waits for a reading before it calls the game deaf.
+  constexpr double kApartSeconds = 1.2 * KeyPlay::kListeningMicros / 1e6;
+  press("F6");
+  press("Space");
+  play.untilInputLoop();
+  for (const std::string& key : c.before) press(key);
+  const PlayView& view = play.machine().play;
+  for (std::size_t i = 0; i < c.quick.size(); ++i) {
+    if (i > 0) {
+      play.runFor(kApartSeconds);
+      ASSERT_FALSE(view.ready) << "the game has done drawing before " << c.quick[i];
+    }
+    pressNow(c.quick[i]);
+  }
+  play.runUntil([&] { return keys.moves().idle() && view.ready; }, 120);
+  EXPECT_EQ(play.game().layout.board(c.row, c.column).colour, c.colour);
+  EXPECT_EQ(view.screen, PlayScreen::carrying);
+  EXPECT_EQ(static_cast<int>(play.state().pickedColour), c.carried);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KeyPlayQuick,
+                         ::testing::Values(QuickCase{"a colour as the peg falls", {"1"}, {"Down", "2"}, 1, 1, 1, 2},
+                                           QuickCase{"a colour as the row is scored",
+                                                     {"1", "Down", "2", "Down", "3", "Down", "4", "Down"},
+                                                     {"Enter", "5"},
+                                                     1,
+                                                     4,
+                                                     4,
+                                                     5}),
+                         [](const ::testing::TestParamInfo<QuickCase>& info) {
+                           return info.index == 0 ? "PegFalls" : "RowScored";
+                         });
 
 }  // namespace
 }  // namespace zwirbelix::test
