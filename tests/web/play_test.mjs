@@ -1006,7 +1006,8 @@ try {
   const playsBackTo = async (board, what) => {
     // At eight times the pace, by the replay's keys, as on the desktop: the board still ends the same.
     // A link's page is no test page (no ?start=): its first frame is only counted.
-    await page.waitForFunction(() => Zw.stats.firstFrameMs !== null, null, { timeout: 20000 });
+    // A dropped file's page is still loading after its reload: Zw comes with it.
+    await page.waitForFunction(() => typeof Zw !== 'undefined' && Zw.stats.firstFrameMs !== null, null, { timeout: 20000 });
     for (let i = 0; i < 3; ++i) await page.keyboard.press(']');
     await page.waitForFunction(() => /Replay 8x/.test(document.getElementById('status').textContent), null, { timeout: 20000 });
     await page.waitForFunction(() => Zw.stats.replayDone === true, null, { timeout: 240000 });
