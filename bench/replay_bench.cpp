@@ -13,8 +13,8 @@
 
 #include "game/start_up.h"
 #include "host/headless/headless_host.h"
-#include "host/shell/recorder.h"
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/recorder.h"
+#include "host/shell/replay/replay_format.h"
 #include "platform/machine.h"
 #include "replay_verify.h"
 

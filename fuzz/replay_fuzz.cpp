@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/shell/link/replay_link.h"
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/replay_format.h"
 #include "scratch.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "host/png/canvas_animation.h"
 #include "host/png/canvas_png.h"
 #include "host/shell/link/replay_link.h"
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/replay_format.h"
 #include "platform/files/file_path.h"
 #include "platform/files/replace_file.h"
 #include "platform/files/temporary_file.h"

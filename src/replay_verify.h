@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/replay_format.h"
 #include "platform/machine.h"
 
 namespace zwirbelix {

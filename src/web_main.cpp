@@ -18,9 +18,9 @@
 #include "game/game.h"
 #include "game/start_up.h"
 #include "host/shell/help_text.h"
-#include "host/shell/recorder.h"
-#include "host/shell/replay_format.h"
-#include "host/shell/thin_motion.h"
+#include "host/shell/replay/recorder.h"
+#include "host/shell/replay/replay_format.h"
+#include "host/shell/replay/thin_motion.h"
 #include "host/web/page_keys.h"
 #include "host/web/web_host.h"
 #include "pc/mouse_arrow.h"
@@ -236,7 +236,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zwRecordingText() {
 }
 
 // The replay of the visit for a link: the pointer's motion thinned
-// (host/shell/thin_motion.h) when the headless host plays the thinned one to
+// (host/shell/replay/thin_motion.h) when the headless host plays the thinned one to
 // the same games and the same last picture as the whole one; otherwise the
 // whole. "" while a replay plays.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zwLinkText() {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/shell/player.h"
+#include "host/shell/replay/player.h"
 
 namespace zwirbelix {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/headless/headless_host.h"
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/replay_format.h"
 
 namespace zwirbelix {
 

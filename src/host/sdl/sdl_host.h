@@ -25,7 +25,7 @@
 #include "host/sdl/video/sdl_video.h"
 #include "host/shell/held_clock.h"
 #include "host/shell/pause_control.h"
-#include "host/shell/player.h"
+#include "host/shell/replay/player.h"
 #include "host/shell/window_notice.h"
 #include "platform/host.h"
 

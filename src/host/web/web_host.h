@@ -14,7 +14,7 @@
 #include "host/shell/direct_moves.h"
 #include "host/shell/held_clock.h"
 #include "host/shell/key_play.h"
-#include "host/shell/player.h"
+#include "host/shell/replay/player.h"
 #include "host/web/page_pointer.h"
 #include "platform/host.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/png/canvas_png.h"
-#include "host/shell/recorder.h"
+#include "host/shell/replay/recorder.h"
 #include "replay_verify.h"
 #include "support/apng_reader.h"
 #include "support/files.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/replay_format.h"
 #include "support/files.h"
 
 namespace zwirbelix {

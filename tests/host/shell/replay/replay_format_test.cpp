@@ -1,4 +1,4 @@
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/replay_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/shell/thin_motion.h"
+#include "host/shell/replay/thin_motion.h"
 
 namespace zwirbelix {
 

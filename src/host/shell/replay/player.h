@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/replay_format.h"
 
 namespace zwirbelix {
 

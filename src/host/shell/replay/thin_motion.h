@@ -6,7 +6,7 @@
 // pointer in a range then (a carried peg) and every step may meet its edge.
 // Whether the game could tell the difference is for the caller to try: it
 // plays both back and compares.
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/replay_format.h"
 
 namespace zwirbelix {
 

@@ -1,6 +1,6 @@
 // The recorder keeps each event small while the game runs; what it hands
 // back must be every event as it was fed, within the file's reach.
-#include "host/shell/recorder.h"
+#include "host/shell/replay/recorder.h"
 
 #include <gtest/gtest.h>
 

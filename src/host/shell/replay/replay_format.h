@@ -1,5 +1,5 @@
 #pragma once
-// host/shell: what every host shares around the game; here, recording a game and playing it back.
+// host/shell/replay: a game recorded as it is played, played back, and thinned for a link.
 //
 // A recorded game as text, one event a line, so that it reads and diffs:
 //

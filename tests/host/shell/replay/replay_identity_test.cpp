@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/shell/recorder.h"
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/recorder.h"
+#include "host/shell/replay/replay_format.h"
 #include "replay_verify.h"
 #include "scores/score_file.h"
 #include "support/files.h"

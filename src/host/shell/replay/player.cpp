@@ -1,4 +1,4 @@
-#include "host/shell/player.h"
+#include "host/shell/replay/player.h"
 
 #include "platform/host.h"
 #include "platform/machine.h"

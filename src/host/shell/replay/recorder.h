@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/shell/replay_format.h"
+#include "host/shell/replay/replay_format.h"
 #include "platform/input_tap.h"
 
 namespace zwirbelix {

@@ -1,4 +1,4 @@
-#include "host/shell/recorder.h"
+#include "host/shell/replay/recorder.h"
 
 #include <algorithm>
 #include <cstdint>
