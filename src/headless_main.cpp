@@ -64,18 +64,9 @@ int main(int argc, char** argv) {
   try {
     zwirbelix::FileCalls calls;
     const zwirbelix::ReplayTextRead read = zwirbelix::readReplayText(verifyPath, kLongestReplayBytes, calls);
-    switch (read.fault) {
-      case zwirbelix::ReplayTextRead::Fault::none: break;
-      case zwirbelix::ReplayTextRead::Fault::link:
-        std::fprintf(stderr, "zwirbelix-headless: the replay link: %s\n", read.why.c_str());
-        return 1;
-      case zwirbelix::ReplayTextRead::Fault::file:
-        std::fprintf(stderr, "zwirbelix-headless: cannot %s %s: %s\n", read.error.action.c_str(), shown.c_str(),
-                     read.error.reason.c_str());
-        return 1;
-      case zwirbelix::ReplayTextRead::Fault::noFile:
-        std::fprintf(stderr, "zwirbelix-headless: %s: no such file\n", shown.c_str());
-        return 1;
+    if (const std::string fault = zwirbelix::replayReadFault(read, shown); !fault.empty()) {
+      std::fprintf(stderr, "zwirbelix-headless: %s\n", fault.c_str());
+      return 1;
     }
     std::string why;
     const auto replay = zwirbelix::parseReplay(*read.text, why);

@@ -251,18 +251,9 @@ int main(int argc, char** argv) {
     const std::string shown = zwirbelix::shownPath(replayPath);
     zwirbelix::FileCalls calls;
     const zwirbelix::ReplayTextRead read = zwirbelix::readReplayText(replayPath, kLongestReplayBytes, calls);
-    switch (read.fault) {
-      case zwirbelix::ReplayTextRead::Fault::none: break;
-      case zwirbelix::ReplayTextRead::Fault::link:
-        std::fprintf(stderr, "zwirbelix: the replay link: %s\n", read.why.c_str());
-        return 1;
-      case zwirbelix::ReplayTextRead::Fault::file:
-        std::fprintf(stderr, "zwirbelix: cannot %s the replay %s: %s\n", read.error.action.c_str(), shown.c_str(),
-                     read.error.reason.c_str());
-        return 1;
-      case zwirbelix::ReplayTextRead::Fault::noFile:
-        std::fprintf(stderr, "zwirbelix: the replay %s: no such file\n", shown.c_str());
-        return 1;
+    if (const std::string fault = zwirbelix::replayReadFault(read, "the replay " + shown); !fault.empty()) {
+      std::fprintf(stderr, "zwirbelix: %s\n", fault.c_str());
+      return 1;
     }
     std::string why;
     replay = zwirbelix::parseReplay(*read.text, why);

@@ -43,14 +43,6 @@ std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
   return std::strtoull(text, nullptr, 0);
 }
 
-std::string timeOfDayFor(std::uint64_t seed) {
-  std::mt19937_64 rng(seed ^ 0x5eedULL);
-  const int seconds = std::uniform_int_distribution<int>(0, 86399)(rng);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
-}
-
 TEST(Soak, WholeCyclesOnSeededRandomInput) {
   const std::uint64_t seed = environmentNumber("ZW_SOAK_SEED", 20261223);
   const int cycles = static_cast<int>(std::max<std::uint64_t>(1, environmentNumber("ZW_SOAK_CYCLES", 300)));

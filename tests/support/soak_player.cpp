@@ -66,6 +66,14 @@ void tellSeedAndCycle() {
                static_cast<unsigned long long>(gSeed), gCycle, static_cast<unsigned long long>(gSeed), gCycle);
 }
 
+std::string timeOfDayFor(std::uint64_t seed) {
+  std::mt19937_64 rng(seed ^ 0x5eedULL);
+  const int seconds = std::uniform_int_distribution<int>(0, 86399)(rng);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
 SoakPlayer::SoakPlayer(std::uint64_t seed, int cycles, const std::string& timeOfDay)
     : seed_(seed), target_(cycles), rng_(seed), host_(timeOfDay), machine_(host_), keys_(harmlessKeys()) {
   // As the program runs it, with its card. The clip log tells the player

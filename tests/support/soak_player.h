@@ -48,6 +48,9 @@ extern std::uint64_t gSeed;
 extern int gCycle;
 void tellSeedAndCycle();
 
+// The time of day a seed's run starts at, HH:MM:SS.
+std::string timeOfDayFor(std::uint64_t seed);
+
 struct Stats {
   std::array<int, 5> endings{};
   std::array<int, 6> lastTickSteps{};

@@ -138,4 +138,14 @@ ReplayTextRead readReplayText(const std::string& linkOrPath, std::size_t most, F
   return read;
 }
 
+std::string replayReadFault(const ReplayTextRead& read, const std::string& what) {
+  switch (read.fault) {
+    case ReplayTextRead::Fault::none: return "";
+    case ReplayTextRead::Fault::link: return "the replay link: " + read.why;
+    case ReplayTextRead::Fault::file: return "cannot " + read.error.action + " " + what + ": " + read.error.reason;
+    case ReplayTextRead::Fault::noFile: return what + ": no such file";
+  }
+  return "";
+}
+
 }  // namespace zwirbelix

@@ -32,6 +32,9 @@ struct ReplayTextRead {
   FileError error;  // the file's
 };
 ReplayTextRead readReplayText(const std::string& linkOrPath, std::size_t most, FileCalls& calls);
+// What went wrong, in one line about `what` (the replay as its program names
+// it); "" when the text was read.
+std::string replayReadFault(const ReplayTextRead& read, const std::string& what);
 
 // base64url without padding, and back (nullopt for a character outside it).
 std::string base64UrlEncode(std::string_view bytes);

@@ -24,14 +24,6 @@ namespace {
 
 constexpr int kGames = 50;
 
-std::string timeOfDayFor(std::uint64_t seed) {
-  std::mt19937_64 rng(seed ^ 0x5eedULL);
-  const int seconds = std::uniform_int_distribution<int>(0, 86399)(rng);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
-}
-
 std::string fileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
