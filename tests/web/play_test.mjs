@@ -118,7 +118,8 @@ const waitStat = (name, value, seconds = 20) =>
   page.waitForFunction(([n, v]) => Zw.stats[n] === v, [name, value], { timeout: seconds * 1000 });
 // The title's colours turn a frame every tick, so two polls can miss the
 // count of frames being 1; the first frame is kept by the page while testing.
-const firstFrameShown = () => page.waitForFunction(() => Zw.firstFrame() !== null, null, { timeout: 20000 });
+// A page still loading (a dropped file reloads it) has no Zw yet: that is a wait too, not a failure.
+const firstFrameShown = () => page.waitForFunction(() => typeof Zw !== 'undefined' && Zw.firstFrame() !== null, null, { timeout: 20000 });
 // Where the test last put the page's pointer, in page coordinates.
 let lastMouse = { x: 0, y: 0 };
 const moveMouse = async (x, y) => {
