@@ -275,6 +275,7 @@ int main(int argc, char** argv) {
 
   zwirbelix::SdlOptions options;
   options.replay = replay ? &*replay : nullptr;
+  options.recording = !recordPath.empty();
   zwirbelix::SettingsFile settingsFile(zwirbelix::settingsPath());
   std::vector<std::string> complaints;
   const zwirbelix::Settings fromFile = settingsFile.load(complaints);

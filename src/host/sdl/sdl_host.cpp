@@ -59,6 +59,9 @@ SdlHost::SdlHost(const SdlOptions& options)
     overlay_.setReplaying(true);
     keyPlay_.setOn(false);
   }
+  stepped_ = options.recording || options.replay;
+  if (const char* slow = std::getenv("ZW_TEST_SLOW_STEPS_MS"))
+    slowStepsMicros_ = std::strtoull(slow, nullptr, 10) * 1000;
   video_ = std::make_unique<SdlVideo>(options.scale, options.fullscreen);
   gamepad_.emplace();
   SDL_ShowCursor(SDL_DISABLE);
@@ -102,7 +105,7 @@ std::unique_ptr<SdlLibrary> SdlHost::openDisplay() {
 
 std::uint64_t SdlHost::hostMicros() const { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
 
-std::uint64_t SdlHost::nowMicros() { return clock_.micros(hostMicros()); }
+std::uint64_t SdlHost::nowMicros() { return stepped_ ? machineMicros_ : liveMicros(); }
 
 void SdlHost::holdTime() {
   // The help and a pause each stand the game's time still; it goes on once neither does.
@@ -199,7 +202,15 @@ void SdlHost::traceSettings() const {
 }
 
 void SdlHost::pumpEvents(Machine& machine) {
+  // A slow machine, for the tests: the game's steps between its waits take time.
+  if (slowStepsMicros_ != 0 && !inIdle_) SDL_Delay(static_cast<Uint32>(slowStepsMicros_ / 1000));
   const bool replaying = feed_.has_value();
+  if (stepped_ && !replaying && !inIdle_) {
+    // Recording, the player's input waits for the game's next wait (idleStepped),
+    // so each is taken at a moment the game saw.
+    machine.display.pegSymbols = pegSymbols_;
+    return;
+  }
   if (!replaying) pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   machine.display.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
   if (!replaying) keyPlay_.beforeEvents(machine.pc.mouse, hostMicros());
@@ -430,13 +441,23 @@ void SdlHost::present(Machine& machine) {
   video_->present(machine.canvas, *pointer_, machine.pc.mouse, &overlay_, nowMicros());
 }
 
-void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
+void SdlHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
+  if (stepped_) {
+    idleStepped(machine, deadlineMicros);
+    return;
+  }
   // Held, no deadline of the game's comes: only the player ends the hold.
   if (clock_.held()) {
     SDL_WaitEventTimeout(nullptr, 1000);
     return;
   }
-  const std::uint64_t now = nowMicros();
+  const std::uint64_t waitMicros = sleepMicros(deadlineMicros);
+  if (waitMicros == 0) return;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>((waitMicros + 999) / 1000));
+}
+
+std::uint64_t SdlHost::sleepMicros(std::uint64_t deadlineMicros) {
+  const std::uint64_t now = liveMicros();
   if (const auto overlay = overlay_.nextChangeMicros(now)) deadlineMicros = std::min(deadlineMicros, *overlay);
   // A wait for input alone has no deadline; a second at a time keeps the
   // audio device's falling asleep in step.
@@ -456,8 +477,51 @@ void SdlHost::idleUntil(Machine&, std::uint64_t deadlineMicros) {
   if (const auto noticeEnds = notices_.deadlineMicros()) {
     waitMicros = std::min(waitMicros, *noticeEnds > host ? *noticeEnds - host : 0);
   }
-  if (waitMicros == 0) return;
-  SDL_WaitEventTimeout(nullptr, static_cast<int>((waitMicros + 999) / 1000));
+  return waitMicros;
+}
+
+void SdlHost::idleStepped(Machine& machine, std::uint64_t deadlineMicros) {
+  constexpr int kHeldLookMs = 1000;
+  for (;;) {
+    // A replay's next event is a moment of its own, whatever the game waits for.
+    std::uint64_t until = deadlineMicros;
+    if (feed_ && !feed_->done()) until = std::min(until, feed_->nextMicros());
+    if (!clock_.held() && liveMicros() >= until) {
+      // Met at its very moment, however late the host woke: a replay comes to the same one.
+      machineMicros_ = std::max(machineMicros_, until);
+      if (!feed_) takeInputWaiting(machine);
+      return;
+    }
+    // Held (help, pause), no deadline of the game's comes: only the player ends the hold.
+    const int sleepMs =
+        clock_.held() ? kHeldLookMs : static_cast<int>((std::max<std::uint64_t>(sleepMicros(until), 1) + 999) / 1000);
+    if (SDL_WaitEventTimeout(nullptr, sleepMs) == 0) {
+      // A notice or the overlay may have changed; the game, waiting, draws nothing.
+      present(machine);
+      if (audio_) audio_->sleepWhenSilent(nowMicros());
+      continue;
+    }
+    if (feed_) {
+      pumpEvents(machine);  // the pace, the window's keys; the feed's time has not moved
+      if (machine.quitRequested) return;
+      continue;
+    }
+    // The player's input ends the wait at the moment it is taken in; a wake
+    // that brings the game nothing (the window's own events) goes on waiting,
+    // so the game takes no look a replay could not repeat.
+    const std::uint64_t before = machineMicros_;
+    machineMicros_ = std::max(machineMicros_, liveMicros());
+    if (takeInputWaiting(machine)) return;
+    machineMicros_ = before;
+  }
+}
+
+bool SdlHost::takeInputWaiting(Machine& machine) {
+  const std::uint64_t presses = machine.keyboard.presses, readings = machine.pc.mouse.readingChanges();
+  inIdle_ = true;
+  pumpEvents(machine);
+  inIdle_ = false;
+  return machine.keyboard.presses != presses || machine.pc.mouse.readingChanges() != readings || machine.quitRequested;
 }
 
 }  // namespace zwirbelix

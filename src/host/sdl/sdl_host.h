@@ -52,6 +52,8 @@ struct SdlOptions {
   PausePolicy pause = PausePolicy::minimised;
   // A recorded game to play back instead of the player's input; it outlives the host.
   const Replay* replay = nullptr;
+  // The game is recorded: its time moves only when it waits (a replay's always does).
+  bool recording = false;
 };
 
 class SdlHost : public Host {
@@ -62,7 +64,8 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // The machine's time: the monotonic clock without the pauses.
+  // The machine's time: the monotonic clock without the pauses; recording or
+  // replaying, that clock's reading when the game last stopped waiting.
   std::uint64_t nowMicros() override;
   std::int64_t timeOfDayAtStartMicros() override { return timeOfDayAtStart_; }
   std::chrono::year_month_day dateAtStart() override { return dateAtStart_; }
@@ -125,6 +128,15 @@ class SdlHost : public Host {
   void setReplayPace(int quarters);
   // Feeds the recorded events that are due, and ends the program after the last one's tail.
   void feedReplay(Machine& machine);
+  // The live clock's reading of the machine's time, pauses left out, at the replay's pace.
+  std::uint64_t liveMicros() const { return clock_.micros(hostMicros()); }
+  // idleUntil while the time moves only when the game waits.
+  void idleStepped(Machine& machine, std::uint64_t deadlineMicros);
+  // How long the host may sleep before the deadline (machine time), an
+  // overlay's change or a notice's end; at most a second.
+  std::uint64_t sleepMicros(std::uint64_t deadlineMicros);
+  // The player's events, taken while the game waits; whether they bring the game anything.
+  bool takeInputWaiting(Machine& machine);
 
   // Declared in the order of creation: destroyed in the reverse one.
   std::unique_ptr<SdlLibrary> sdl_;
@@ -149,6 +161,13 @@ class SdlHost : public Host {
   SdlOverlay overlay_;                 // its textures go before the renderer
   const Replay* replay_ = nullptr;
   std::optional<ReplayFeed> feed_;  // while a recorded game plays back
+  // Recording or replaying, the game's time is a moment it waited for or one
+  // its input was taken in at, as in the headless host: a recording holds
+  // every moment the game saw, and its replay meets the same ones.
+  bool stepped_ = false;
+  std::uint64_t machineMicros_ = 0;
+  bool inIdle_ = false;  // the player's input is taken only while the game waits
+  std::uint64_t slowStepsMicros_ = 0;
 };
 
 }  // namespace zwirbelix

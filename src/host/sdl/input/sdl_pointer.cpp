@@ -1,5 +1,6 @@
 #include "host/sdl/input/sdl_pointer.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "host/sdl/video/window_geometry.h"
@@ -16,6 +17,24 @@ constexpr int kCanvasH = pc::MouseDriver::kScreenHeight;
 constexpr const auto& kArrow = pc::kMouseArrow;
 
 }  // namespace
+
+void WarpEchoes::warpedTo(Point at) {
+  if (count_ == kMostPending) {
+    std::copy(pending_.begin() + 1, pending_.end(), pending_.begin());
+    --count_;
+  }
+  pending_[static_cast<std::size_t>(count_++)] = at;
+}
+
+bool WarpEchoes::isEcho(Point at) {
+  const auto end = pending_.begin() + count_;
+  const auto found = std::find(pending_.begin(), end, at);
+  if (found == end) return false;
+  const auto later = found + 1;
+  std::copy(later, end, pending_.begin());
+  count_ = static_cast<int>(end - later);
+  return true;
+}
 
 int RelativeMotion::step(int windowDelta, int canvasSize, int windowSize) {
   if (windowSize <= 0) return 0;
@@ -35,7 +54,9 @@ void SdlPointer::beforeEvents(pc::MouseDriver& driver, const SDL_Rect& canvas) {
 
 void SdlPointer::onEvent(const SDL_Event& event, pc::MouseDriver& driver) {
   switch (event.type) {
-    case SDL_MOUSEMOTION: moved_ = true; break;
+    case SDL_MOUSEMOTION:
+      if (relative_ || !echoes_.isEcho(Point{event.motion.x, event.motion.y})) moved_ = true;
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int bit = 0;
@@ -76,6 +97,7 @@ void SdlPointer::useRelativeMotion(bool relative) {
 
 void SdlPointer::warpTo(const pc::MouseDriver& driver, const SDL_Rect& canvas) {
   const Point at = windowPointOf(Point{driver.x(), driver.y()}, Rect{canvas.x, canvas.y, canvas.w, canvas.h});
+  echoes_.warpedTo(at);
   SDL_WarpMouseInWindow(window_, at.x, at.y);
 }
 

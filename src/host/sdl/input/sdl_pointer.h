@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "host/sdl/video/window_geometry.h"
 #include "host/shell/pointer_rule.h"
 
 namespace zwirbelix {
@@ -32,6 +33,22 @@ class RelativeMotion {
 
  private:
   CarriedMotion<long> carried_;  // in window pixels times canvas size
+};
+
+// A warp of the desktop pointer comes back as a motion event, often a pass or
+// more later, after keys or a pad have moved the game's pointer on: it is no
+// motion of the player's, and taken as one it would put the pointer back.
+class WarpEchoes {
+ public:
+  static constexpr int kMostPending = 4;  // more and the oldest is forgotten
+
+  void warpedTo(Point at);
+  // True when a motion to at is one a warp made; that warp and those before it are then forgotten.
+  bool isEcho(Point at);
+
+ private:
+  std::array<Point, kMostPending> pending_{};  // oldest first
+  int count_ = 0;
 };
 
 class SdlPointer {
@@ -74,6 +91,7 @@ class SdlPointer {
   PointerRule rule_;
   bool relative_ = false;
   bool moved_ = false;
+  WarpEchoes echoes_;
   int buttons_ = 0;
   std::array<RelativeMotion, 2> motion_{};  // x and y
   std::uint64_t drawnChanges_ = ~std::uint64_t{0};

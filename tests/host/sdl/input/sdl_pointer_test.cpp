@@ -138,5 +138,30 @@ TEST(SdlPointerRelativeMotion, AResetForgetsWhatWasLeft) {
   EXPECT_EQ(axis.step(2, 640, 1920), 1);
 }
 
+// The motion events the desktop pointer's warps send back are told from the
+// player's: an echo counts once, the warps before it are met by then, and a
+// warp that never comes back is forgotten after a few more.
+TEST(SdlPointerWarpEchoes, EachWarpComesBackOnceAndOnlyItsOwnPlace) {
+  WarpEchoes echoes;
+  EXPECT_FALSE(echoes.isEcho({10, 10})) << "no warp yet";
+  echoes.warpedTo({100, 50});
+  EXPECT_FALSE(echoes.isEcho({101, 50})) << "the player's motion near the warp";
+  EXPECT_TRUE(echoes.isEcho({100, 50}));
+  EXPECT_FALSE(echoes.isEcho({100, 50})) << "an echo counts once; the player may come back there";
+
+  // Two warps before the events are read: the second's echo means the first's has gone by.
+  echoes.warpedTo({1, 1});
+  echoes.warpedTo({2, 2});
+  EXPECT_TRUE(echoes.isEcho({2, 2}));
+  EXPECT_FALSE(echoes.isEcho({1, 1}));
+
+  // A warp the window system never answered does not stay in the way.
+  echoes.warpedTo({7, 7});
+  for (int i = 0; i < WarpEchoes::kMostPending; ++i) echoes.warpedTo({20 + i, 20});
+  EXPECT_FALSE(echoes.isEcho({7, 7}));
+  EXPECT_TRUE(echoes.isEcho({20, 20}));
+  EXPECT_TRUE(echoes.isEcho({20 + WarpEchoes::kMostPending - 1, 20}));
+}
+
 }  // namespace
 }  // namespace zwirbelix::test
