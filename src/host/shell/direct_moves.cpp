@@ -97,6 +97,12 @@ void DirectMoves::finishMove() {
 }
 
 void DirectMoves::step(const PlayView& view, pc::MouseDriver& driver) {
+  // The screen the moves were asked for has gone (the game ended, a name was
+  // entered): what still waits was meant for it, not for whatever comes next.
+  if (view.screen == PlayScreen::other) {
+    clear();
+    return;
+  }
   while (!waiting_.empty()) {
     if (waitingForGame_ && view.passes == actedAtPass_) return;
     waitingForGame_ = false;

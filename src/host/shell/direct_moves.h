@@ -53,7 +53,8 @@ class DirectMoves {
   // Takes the move when it applies to the screen that will be up by its turn;
   // false when it does not (the caller may give the key its old meaning).
   bool add(const DirectMove& move, const PlayView& view);
-  // At every pump of the host's events: the next step when the game is ready for it.
+  // At every pump of the host's events: the next step when the game is ready
+  // for it. Once no screen listens, every move still waiting is dropped.
   void step(const PlayView& view, pc::MouseDriver& driver);
   // True when a step is due at once: the host should not sleep.
   bool due(const PlayView& view) const;

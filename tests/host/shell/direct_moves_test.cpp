@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scores/score_records.h"
 #include "support/files.h"
 #include "support/scenario.h"
 
@@ -19,6 +20,7 @@ using Row = std::array<int, 4>;
 class DirectMovesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    beforeStart();
     play.startAt("14:00:00").pressKey(" ").untilInputLoop();
     // The host's part: a step at every idle, where the game waits.
     play.watchEveryIdle([this] { moves.step(play.machine().play, play.machine().pc.mouse); });
@@ -50,6 +52,8 @@ class DirectMovesTest : public ::testing::Test {
     const GameState& s = play.state();
     return {s.secretCode(1), s.secretCode(2), s.secretCode(3), s.secretCode(4)};
   }
+
+  virtual void beforeStart() {}
 
   Scenario play;
   DirectMoves moves;
@@ -138,6 +142,37 @@ TEST_F(DirectMovesTest, MovesThatMeanNothingWhereThePlayerStandsAreRefused) {
   play.runUntil([this] { return moves.idle() && play.machine().play.ready; }, 60);
   EXPECT_EQ(hole(1, 2), 2);
   EXPECT_EQ(play.state().currentRow, 1) << "the row was not full: no check";
+}
+
+// Ten won games in a few seconds each: a lost game takes no place, and no name entry comes.
+class DirectMovesFullTable : public DirectMovesTest {
+  void beforeStart() override {
+    writeFile(play.directory() / "quorz.dat", repeat(record("BEST   ", "01-01-2026", " 0 10", "1 ", "1"), 10));
+  }
+};
+
+// A move asked for as its screen goes is the player's no more: a colour
+// pressed as the last row is scored picks no peg in the next game.
+TEST_F(DirectMovesFullTable, AColourAskedForAsTheLastRowIsScoredIsNotPickedInTheNextGame) {
+  const Row secret = code();
+  const Row wrong{secret[1], secret[2], secret[3], secret[0]};
+  const PlayView& view = play.machine().play;
+  for (int r = 1; r <= 7; ++r) {
+    for (int column = 1; column <= 4; ++column) place(wrong[column - 1], column);
+    if (r < 7) {
+      make({{MoveKind::checkRow}});
+      continue;
+    }
+    ASSERT_TRUE(moves.add({MoveKind::checkRow}, view));
+    ASSERT_TRUE(moves.add({MoveKind::pickColour, 3}, view)) << "a colour for the board the check leaves";
+  }
+  play.runUntil([&] { return view.screen == PlayScreen::other; }, 60);
+  EXPECT_FALSE(play.state().gameWon);
+  // The code shown, the score board and the prompt go on at any key; Y plays again.
+  while (play.games() < 2) play.pressKey("y").runFor(2);
+  play.untilInputLoop().runUntil([&] { return view.ready; }, 30);
+  EXPECT_EQ(view.screen, PlayScreen::board) << "the last game's colour was picked";
+  EXPECT_TRUE(moves.idle());
 }
 
 TEST(LetterIndex, FindsTheStripsLettersAndSignsButNotOk) {
