@@ -29,10 +29,9 @@ const words = german ? {
 };
 
 // What the program last said the player can do (platform/play_view.h).
-let view = { screen: 'other', row: 0, carried: 0, rowFull: false, symbols: false };
-// The colour tapped last, and the colours this page dropped into the row's columns.
+let view = { screen: 'other', row: 0, carried: 0, rowFull: false, rowColours: [0, 0, 0, 0], symbols: false };
+// The colour tapped last.
 let chosen = 0;
-let placed = [0, 0, 0, 0];
 // The row whose Check was tapped, until its squares are said.
 let checking = 0;
 
@@ -103,7 +102,7 @@ const columnButtons = [], columnSwatches = [];
 for (let k = 1; k <= 4; ++k) {
   const b = button(columnRow, `${words.column} ${k}`, () => {
     if (!chosen) { say(words.pickFirst); return; }
-    if (move('carryTo', k) && move('drop') && chosen > 0) placed[k - 1] = chosen;
+    if (move('carryTo', k)) move('drop');
     chosen = 0;
     show();
   });
@@ -151,8 +150,9 @@ const copySwatches = () => {
   if (blank) swatchTimer = setTimeout(copySwatches, 100);
   showPlaced();
 };
+// The current row's pegs, however they came there: the strip, a tap on the picture, a key.
 const showPlaced = () => {
-  placed.forEach((c, k) => {
+  view.rowColours.forEach((c, k) => {
     const ctx = columnSwatches[k];
     ctx.clearRect(0, 0, 29, 29);
     if (c) ctx.drawImage(colourSwatches[c - 1].canvas, 0, 0);
@@ -194,7 +194,7 @@ export const playView = (next) => {
     if (score >= 0) say(words.result(checking, Math.floor(score / 10), score % 10));
     checking = 0;
   }
-  if (view.row !== before.row) { placed = [0, 0, 0, 0]; chosen = 0; }
+  if (view.row !== before.row) chosen = 0;
   if (view.screen === 'carrying' && before.screen !== 'carrying' && !chosen) chosen = -1;
   if (view.screen === 'board' && before.screen === 'carrying' && chosen === -1) chosen = 0;
   if (onBoard() && !swatchTimer && (!(before.screen === 'board' || before.screen === 'carrying') ||

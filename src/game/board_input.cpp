@@ -78,6 +78,7 @@ void showPlay(Game& g, PlayScreen screen) {
     for (int k = 1; k <= 4; ++k) {
       const Hole& hole = g.layout.board(s.currentRow, k);
       view.holeBoxes(k) = {hole.x, hole.y, hole.x + kHoleSize - 1, hole.y + kHoleSize - 1};
+      view.rowColours(k) = hole.colour;
     }
   }
   view.door = {(kDoorLeft + kDoorRight) / 2, (kDoorTop + kDoorBottom) / 2};

@@ -33,6 +33,7 @@ struct PlayView {
   // The board, counted as the game counts: rows from the bottom, columns from the left.
   int row = 0;
   bool rowFull = false;                  // every hole of the current row holds a peg
+  OneBased<int, 4> rowColours;           // the colour in each of its holes, 0 where none is
   int carriedColumn = 0;                 // 1..4 while a peg is carried, else 0
   OneBased<PlayPoint, 7> colourButtons;  // a point inside the tray's button of each colour
   OneBased<int, 4> carrierX;             // where the pointer stands over each column while carrying

@@ -792,6 +792,20 @@ try {
         for (const [k, colour] of guess.entries()) {
           assert.equal(await colourAt(holeMiddle(row, k + 1)), await colourAt(trayMiddle(colour)), `row ${row} hole ${k + 1}`);
         }
+        // The strip's columns show the pegs the taps placed, as its colours show the tray's.
+        const columnsDiffer = () => page.evaluate((g) => {
+          const colours = [...document.querySelectorAll('#strip .colours canvas')];
+          const columns = [...document.querySelectorAll('#strip .columns canvas')];
+          return [1, 2, 3, 4].filter((k) => {
+            const want = colours[g[k - 1] - 1].getContext('2d').getImageData(0, 0, 29, 29).data;
+            const shown = columns[k - 1].getContext('2d').getImageData(0, 0, 29, 29).data;
+            return shown.some((v, i) => v !== want[i]);
+          });
+        }, guess);
+        const shownBy = Date.now() + 5000;
+        while ((await columnsDiffer()).length > 0 && Date.now() < shownBy) await page.waitForTimeout(50);
+        assert.deepEqual(await columnsDiffer(), [], `row ${row}: strip columns that do not show their peg`);
+        if (row === 1) await page.screenshot({ path: join(actualDir, `taps-${width}x${height}-row.png`) });
         ++taps;
         await finger.tap(await shown(checkMiddle(row), 15, 0));
         console.log(`  row ${row} at ${width}x${height}: ${taps} taps on the picture`);

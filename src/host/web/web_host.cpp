@@ -69,9 +69,10 @@ EM_JS(void, zwReplayDone, (), { Zw.replayDone(); });
 EM_JS(void, zwTold, (const char* line, int length), { Zw.told(UTF8ToString(line, length)); });
 // What the player can do now (platform/play_view.h), for the page's touch strip,
 // and the controls a tap on the picture can take (host/shell/play_targets.h).
-EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int symbols, int letterUnder,
-                            const char* targets), {
-  Zw.playView({ screen: UTF8ToString(screen), row, carried, rowFull: !!rowFull, symbols: !!symbols, letterUnder,
+EM_JS(void, zwPlayChanged, (const char* screen, int row, int carried, int rowFull, int rowColours, int symbols,
+                            int letterUnder, const char* targets), {
+  Zw.playView({ screen: UTF8ToString(screen), row, carried, rowFull: !!rowFull,
+    rowColours: [...String(rowColours).padStart(4, '0')].map(Number), symbols: !!symbols, letterUnder,
     targets: UTF8ToString(targets) });
 });
 // Keyboard play (host/shell/key_play.h), which the page's F6 turns on and off;
@@ -209,7 +210,10 @@ std::uint64_t WebHost::nextInputMicros(Machine& machine) {
 
 void WebHost::tellPlay(const Machine& machine) {
   const PlayView& view = machine.play;
-  const Told now{view.screen, view.row, view.carriedColumn, view.letterUnder, view.rowFull, machine.display.pegSymbols};
+  int rowColours = 0;
+  for (int k = 1; k <= 4; ++k) rowColours = rowColours * 10 + view.rowColours(k);
+  const Told now{view.screen, view.row, view.carriedColumn, view.letterUnder, view.rowFull, machine.display.pegSymbols,
+                 rowColours};
   if (toldPlay_ == now) return;
   toldPlay_ = now;
   const std::string targets = playTargetsText(view);
@@ -217,7 +221,7 @@ void WebHost::tellPlay(const Machine& machine) {
                        : now.screen == PlayScreen::carrying  ? "carrying"
                        : now.screen == PlayScreen::nameEntry ? "nameEntry"
                                                              : "other";
-  zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.symbols ? 1 : 0, now.letterUnder,
+  zwPlayChanged(screen, now.row, now.carried, now.rowFull ? 1 : 0, now.rowColours, now.symbols ? 1 : 0, now.letterUnder,
                 targets.c_str());
 }
 

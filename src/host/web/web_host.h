@@ -106,6 +106,7 @@ class WebHost : public Host {
     PlayScreen screen = PlayScreen::other;
     int row = 0, carried = 0, letterUnder = 0;  // the strip's places move with the letter under the magnifier
     bool rowFull = false, symbols = false;
+    int rowColours = 0;  // a decimal digit a hole, the first hole's first
     bool operator==(const Told&) const = default;
   };
   std::optional<Told> toldPlay_;

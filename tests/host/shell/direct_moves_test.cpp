@@ -70,6 +70,7 @@ TEST_F(DirectMovesTest, AWholeGameIsWonAndTheNameEnteredByDirectMovesAlone) {
     for (int column = 4; column >= 1; --column) {
       place(row[column - 1], column);
       EXPECT_EQ(hole(r, column), row[column - 1]) << "row " << r << " column " << column;
+      EXPECT_EQ(play.machine().play.rowColours(column), row[column - 1]) << "what the hosts are told";
     }
     EXPECT_TRUE(play.machine().play.rowFull);
     make({{MoveKind::checkRow}});
