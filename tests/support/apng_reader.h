@@ -2,7 +2,8 @@
 // An animated PNG read back frame by frame, written apart from the writer:
 // every chunk's CRC and the frames' sequence numbers checked, each frame's
 // rows inflated, unfiltered (all five filters) and drawn over the picture
-// before it. Reads the 8-bit true-colour files the headless program writes.
+// before it. Reads the 8-bit files the headless program writes, in true
+// colour or in palette indices, and gives every picture in RGB.
 #include <zlib.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ struct ApngFrame {
 struct Apng {
   int width = 0, height = 0;
   int declaredFrames = -1, plays = -1;
+  bool paletted = false;
+  std::vector<std::uint8_t> palette;  // RGB, three bytes an entry
   std::vector<ApngFrame> frames;
   std::string fault;  // empty when the file reads whole
 };
@@ -46,7 +49,8 @@ inline Apng readApng(std::string_view file) {
   const auto finishFrame = [&]() -> bool {
     if (!inFrame) return true;
     inFrame = false;
-    const std::size_t stride = static_cast<std::size_t>(frame.width) * 3;
+    const std::size_t pixel = apng.paletted ? 1 : 3;
+    const std::size_t stride = static_cast<std::size_t>(frame.width) * pixel;
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(frame.height) * (stride + 1));
     uLongf size = static_cast<uLongf>(rows.size());
     if (uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size())) !=
@@ -59,7 +63,7 @@ inline Apng readApng(std::string_view file) {
     for (int r = 0; r < frame.height; ++r) {
       const std::uint8_t* in = rows.data() + static_cast<std::size_t>(r) * (stride + 1);
       for (std::size_t i = 0; i < stride; ++i) {
-        const int a = i >= 3 ? line[i - 3] : 0, b = above[i], c = i >= 3 ? above[i - 3] : 0;
+        const int a = i >= pixel ? line[i - pixel] : 0, b = above[i], c = i >= pixel ? above[i - pixel] : 0;
         int predicted = 0;
         switch (in[0]) {
           case 0: break;
@@ -75,8 +79,18 @@ inline Apng readApng(std::string_view file) {
         }
         line[i] = static_cast<std::uint8_t>(in[1 + i] + predicted);
       }
-      std::copy(line.begin(), line.end(),
-                canvas.begin() + (static_cast<std::ptrdiff_t>(frame.y + r) * apng.width + frame.x) * 3);
+      auto out = canvas.begin() + (static_cast<std::ptrdiff_t>(frame.y + r) * apng.width + frame.x) * 3;
+      if (!apng.paletted) {
+        std::copy(line.begin(), line.end(), out);
+      } else {
+        for (const std::uint8_t index : line) {
+          if (static_cast<std::size_t>(index) * 3 + 3 > apng.palette.size()) {
+            apng.fault = "an index past the palette";
+            return false;
+          }
+          out = std::copy_n(apng.palette.begin() + index * 3, 3, out);
+        }
+      }
       above = line;
     }
     frame.picture = canvas;
@@ -104,11 +118,19 @@ inline Apng readApng(std::string_view file) {
     if (type == "IHDR") {
       apng.width = static_cast<int>(be(body, 4));
       apng.height = static_cast<int>(be(body + 4, 4));
-      if (file.substr(body + 8, 5) != std::string_view("\x08\x02\x00\x00\x00", 5)) {
-        apng.fault = "not 8-bit true colour without interlace";
+      apng.paletted = file.substr(body + 8, 5) == std::string_view("\x08\x03\x00\x00\x00", 5);
+      if (!apng.paletted && file.substr(body + 8, 5) != std::string_view("\x08\x02\x00\x00\x00", 5)) {
+        apng.fault = "neither 8-bit true colour nor 8-bit indices, without interlace";
         return apng;
       }
       canvas.assign(static_cast<std::size_t>(apng.width * apng.height) * 3, 0);
+    } else if (type == "PLTE") {
+      if (!apng.paletted || length % 3 != 0 || length == 0 || length > 256 * 3 || !apng.frames.empty() || inFrame) {
+        apng.fault = "a palette where none belongs, or of a wrong size";
+        return apng;
+      }
+      apng.palette.assign(file.begin() + static_cast<std::ptrdiff_t>(body),
+                          file.begin() + static_cast<std::ptrdiff_t>(body + length));
     } else if (type == "acTL") {
       apng.declaredFrames = static_cast<int>(be(body, 4));
       apng.plays = static_cast<int>(be(body + 4, 4));
@@ -138,6 +160,10 @@ inline Apng readApng(std::string_view file) {
     } else if (type == "IDAT") {
       if (!inFrame || !apng.frames.empty()) {
         apng.fault = "the picture is not the first frame";
+        return apng;
+      }
+      if (apng.paletted && apng.palette.empty()) {
+        apng.fault = "indices without a palette";
         return apng;
       }
       data.append(file.substr(body, length));

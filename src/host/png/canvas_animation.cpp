@@ -31,6 +31,14 @@ std::vector<std::uint8_t> rgbOf(const Canvas& canvas) {
   return rgb;
 }
 
+// The canvas's indices through a map from its 16 to the shared palette's.
+std::vector<std::uint8_t> indicesOf(const Canvas& canvas, const std::array<std::uint8_t, 16>& shared) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth * kHeight));
+  const std::uint8_t* index = canvas.pixels();
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = shared[index[i] & 15];
+  return out;
+}
+
 void put32(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xFF);
 }
@@ -48,22 +56,46 @@ void chunk(std::string& out, const char* type, const std::string& data) {
   put32(out, static_cast<std::uint32_t>(crc));
 }
 
-// The rectangle's rows, each Sub-filtered, deflated as a zlib stream.
-std::string deflatedRows(const std::vector<std::uint8_t>& rgb, int x, int y, int width, int height) {
+// The rectangle's rows, each Sub-filtered, deflated as a zlib stream; pixel
+// bytes a pixel: 3 for RGB, 1 for palette indices.
+std::string deflatedRows(const std::vector<std::uint8_t>& picture, std::size_t pixel, int x, int y, int width,
+                         int height, int pictureWidth = kWidth) {
   std::string rows;
-  rows.reserve(static_cast<std::size_t>(height) * (1 + static_cast<std::size_t>(width) * kRgbBytes));
+  rows.reserve(static_cast<std::size_t>(height) * (1 + static_cast<std::size_t>(width) * pixel));
   for (int row = y; row < y + height; ++row) {
     rows += static_cast<char>(kFilterSub);
-    const std::uint8_t* line = rgb.data() + (static_cast<std::size_t>(row) * kWidth + x) * kRgbBytes;
-    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * kRgbBytes; i < n; ++i)
-      rows += static_cast<char>(line[i] - (i >= kRgbBytes ? line[i - kRgbBytes] : 0));
+    const std::uint8_t* line =
+        picture.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(pictureWidth) + x) * pixel;
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * pixel; i < n; ++i)
+      rows += static_cast<char>(line[i] - (i >= pixel ? line[i - pixel] : 0));
   }
   uLongf size = compressBound(static_cast<uLong>(rows.size()));
   std::string out(size, '\0');
   compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
             static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION);
   out.resize(size);
+  out.shrink_to_fit();  // a game keeps thousands of them
   return out;
+}
+
+// A frame's rows written by deflatedRows in indices, inflated and given in RGB.
+std::vector<std::uint8_t> rgbOfIndexedRows(const std::string& deflated, int width, int height,
+                                           const std::vector<Rgb8>& colours) {
+  const std::size_t w = static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(height) * (1 + w));
+  uLongf size = static_cast<uLongf>(rows.size());
+  uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(deflated.data()), static_cast<uLong>(deflated.size()));
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(height) * w * kRgbBytes);
+  for (std::size_t r = 0; r < static_cast<std::size_t>(height); ++r) {
+    std::uint8_t index = 0;
+    for (std::size_t i = 0; i < w; ++i) {
+      index = static_cast<std::uint8_t>(index + rows[r * (1 + w) + 1 + i]);  // each row Sub-filtered
+      const Rgb8 c = colours[index];
+      rgb.insert(rgb.end(), {c.red, c.green, c.blue});
+    }
+  }
+  return rgb;
 }
 
 }  // namespace
@@ -76,12 +108,39 @@ void CanvasAnimation::add(const Canvas& canvas, std::uint64_t atMicros) {
   if (!pending_.empty() && millis > pendingMillis_) emitPending(millis);
   if (pending_.empty() || millis > pendingMillis_) pendingMillis_ = millis;
   pending_ = std::move(rgb);
+  if (!indexed()) return;
+  std::array<std::uint8_t, 16> shared{};
+  for (int i = 0; i < 16; ++i) {
+    const Rgb8 c = rgb8Of(canvas.paletteEntry(i));
+    const std::uint32_t key = std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+    auto found = indexOf_.find(key);
+    if (found == indexOf_.end()) {
+      colours_.push_back(c);
+      if (!indexed()) {
+        toTrueColour();
+        return;
+      }
+      found = indexOf_.emplace(key, static_cast<std::uint8_t>(colours_.size() - 1)).first;
+    }
+    shared[static_cast<std::size_t>(i)] = found->second;
+  }
+  pendingIndexed_ = indicesOf(canvas, shared);
 }
 
 void CanvasAnimation::end(std::uint64_t atMicros) {
   if (pending_.empty()) return;
   emitPending(std::max(atMicros / 1000, pendingMillis_));
   pending_.clear();
+}
+
+void CanvasAnimation::toTrueColour() {
+  for (Frame& frame : frames_) {
+    frame.deflated = deflatedRows(rgbOfIndexedRows(frame.deflated, frame.width, frame.height, colours_), kRgbBytes, 0,
+                                  0, frame.width, frame.height, frame.width);
+  }
+  indexOf_.clear();
+  pendingIndexed_.clear();
+  shownIndexed_.clear();
 }
 
 void CanvasAnimation::emitPending(std::uint64_t endMillis) {
@@ -111,14 +170,18 @@ void CanvasAnimation::emitPending(std::uint64_t endMillis) {
       }
       frame = {left, top, right - left + 1, bottom - top + 1, frame.delayMillis, {}};
     }
-    frame.deflated = deflatedRows(pending_, frame.x, frame.y, frame.width, frame.height);
+    frame.deflated = indexed() ? deflatedRows(pendingIndexed_, 1, frame.x, frame.y, frame.width, frame.height)
+                               : deflatedRows(pending_, kRgbBytes, frame.x, frame.y, frame.width, frame.height);
     delay -= frame.delayMillis;
     frames_.push_back(std::move(frame));
     shown_ = pending_;
+    shownIndexed_ = pendingIndexed_;
   }
   while (delay > 0) {
     const std::uint64_t part = std::min(delay, kLongestDelayMillis);
-    frames_.push_back({0, 0, 1, 1, part, deflatedRows(shown_, 0, 0, 1, 1)});
+    frames_.push_back(
+        {0, 0, 1, 1, part,
+         indexed() ? deflatedRows(shownIndexed_, 1, 0, 0, 1, 1) : deflatedRows(shown_, kRgbBytes, 0, 0, 1, 1)});
     delay -= part;
   }
 }
@@ -135,9 +198,17 @@ std::string CanvasAnimation::encode() const {
   std::string data;
   put32(data, kWidth);
   put32(data, kHeight);
-  data += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, true colour, deflate, adaptive filters, no interlace
+  const bool palette = indexed();
+  // 8 bits, palette indices or true colour, deflate, adaptive filters, no interlace
+  data += std::string(palette ? "\x08\x03\x00\x00\x00" : "\x08\x02\x00\x00\x00", 5);
   chunk(out, "IHDR", data);
   data.clear();
+  if (palette) {
+    for (const Rgb8 c : colours_)
+      data += {static_cast<char>(c.red), static_cast<char>(c.green), static_cast<char>(c.blue)};
+    chunk(out, "PLTE", data);
+    data.clear();
+  }
   put32(data, static_cast<std::uint32_t>(frames_.size()));
   put32(data, 1);  // played once, as the game was
   chunk(out, "acTL", data);

@@ -2,9 +2,12 @@
 // A played game as one animated PNG: every picture the machine presented, at
 // the machine's own times, a picture that stays the same one longer frame,
 // and each frame only the rectangle that changed, so that a whole game stays
-// a small file. In true colour, because the palette changes while it plays.
+// a small file. The colours of the whole game share one palette, which holds
+// every colour any palette showed while it played; were there ever more than
+// a PNG palette holds, the file is in true colour.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -27,17 +30,24 @@ class CanvasAnimation {
   std::string encode() const;
 
  private:
+  static constexpr std::size_t kMostColours = 256;
+
   struct Frame {
     int x = 0, y = 0, width = 0, height = 0;
     std::uint64_t delayMillis = 0;
-    std::string deflated;  // its filtered rows
+    std::string deflated;  // its filtered rows: the shared palette's indices while it holds every colour, else RGB
   };
   void emitPending(std::uint64_t endMillis);
+  bool indexed() const { return colours_.size() <= kMostColours; }
+  // One colour too many: every frame so far again, in true colour.
+  void toTrueColour();
 
   std::vector<Frame> frames_;
-  std::vector<std::uint8_t> shown_;    // the picture as the frames so far leave it, RGB
-  std::vector<std::uint8_t> pending_;  // the latest picture, not yet a frame
+  std::vector<std::uint8_t> shown_, shownIndexed_;      // the picture as the frames so far leave it
+  std::vector<std::uint8_t> pending_, pendingIndexed_;  // the latest picture, not yet a frame: RGB, indices
   std::uint64_t pendingMillis_ = 0;
+  std::vector<Rgb8> colours_;                                // the shared palette, in the order first seen
+  std::unordered_map<std::uint32_t, std::uint8_t> indexOf_;  // 0xRRGGBB to its place there
 };
 
 }  // namespace zwirbelix

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/apng_reader.h"
@@ -122,6 +123,44 @@ TEST(CanvasAnimation, NothingPresentedIsNoFileAndAPictureStillWaitingIsWritten) 
   ASSERT_EQ(apng.frames.size(), 2u);
   EXPECT_TRUE(apng.frames[1].picture == rgbOf(Picture::box));
   EXPECT_EQ(apng.frames[1].delayNumerator, 0);
+}
+
+// The colours of every palette shown share one palette in the file while 256
+// hold them; one more, and the file is in true colour. Either way each frame
+// shows what was presented.
+TEST(CanvasAnimation, ColoursShareOnePaletteUntilItIsFullThenTrueColour) {
+  for (const auto& [pictures, paletted] : {std::pair{16, true}, std::pair{17, false}}) {
+    SCOPED_TRACE(pictures);
+    CanvasAnimation animation;
+    std::vector<std::vector<std::uint8_t>> presented;
+    for (int p = 0; p < pictures; ++p) {
+      // Sixteen stripes, one an entry, and sixteen colours no picture before showed.
+      Canvas canvas;
+      canvas.resetCanvas();
+      for (int i = 0; i < 16; ++i) {
+        canvas.setPaletteEntry(i, paletteValue(p * 3, i * 4, 63 - p));
+        canvas.fillBox(i * 40, 0, i * 40 + 39, Canvas::kHeight - 1, i);
+      }
+      animation.add(canvas, static_cast<std::uint64_t>(p) * 100'000);
+      std::vector<std::uint8_t> rgb;
+      for (int y = 0; y < Canvas::kHeight; ++y) {
+        for (int x = 0; x < Canvas::kWidth; ++x) {
+          const Rgb8 c = rgb8Of(canvas.paletteEntry(canvas.getPixel(x, y)));
+          rgb.insert(rgb.end(), {c.red, c.green, c.blue});
+        }
+      }
+      presented.push_back(std::move(rgb));
+    }
+    animation.end(static_cast<std::uint64_t>(pictures) * 100'000);
+    const Apng apng = readApng(animation.encode());
+    ASSERT_EQ(apng.fault, "");
+    EXPECT_EQ(apng.paletted, paletted);
+    if (paletted) {
+      EXPECT_EQ(apng.palette.size(), 256u * 3);
+    }
+    ASSERT_EQ(apng.frames.size(), presented.size());
+    for (std::size_t i = 0; i < presented.size(); ++i) EXPECT_TRUE(apng.frames[i].picture == presented[i]) << i;
+  }
 }
 
 }  // namespace

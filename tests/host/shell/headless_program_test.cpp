@@ -141,6 +141,7 @@ TEST(HeadlessProgram, ApngHoldsTheReplayedGameAtItsOwnPaceFromFirstToLastFrame) 
   EXPECT_EQ(run.err, "");
   const Apng apng = readApng(readFile("game.png"));
   ASSERT_EQ(apng.fault, "");
+  EXPECT_TRUE(apng.paletted) << "a game's few colours in one palette";
   ASSERT_GT(apng.frames.size(), 2u);
   EXPECT_LT(apng.frames.size(), static_cast<std::size_t>(presents)) << "the title's still moments are merged";
   long totalMillis = 0;
