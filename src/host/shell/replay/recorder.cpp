@@ -56,7 +56,11 @@ void Recorder::pointerMovedTo(int x, int y) {
   hear(ReplayEvent::Kind::pointerTo, std::max(0, withinReach(x)), std::max(0, withinReach(y)));
 }
 
-void Recorder::pointerMovedBy(int dx, int dy) { hear(ReplayEvent::Kind::pointerBy, withinReach(dx), withinReach(dy)); }
+void Recorder::pointerMovedBy(int dx, int dy) {
+  // The desktop's relative motion reads nothing at most of its passes; the driver makes nothing of it either.
+  if (dx == 0 && dy == 0) return;
+  hear(ReplayEvent::Kind::pointerBy, withinReach(dx), withinReach(dy));
+}
 
 void Recorder::buttonsSet(int buttons) { hear(ReplayEvent::Kind::buttons, buttons & 3, 0); }
 

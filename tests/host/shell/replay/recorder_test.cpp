@@ -38,10 +38,11 @@ TEST(Recorder, HandsBackEveryEventAsFedAtTheCheckpointThatTookItIn) {
        },
        {event(Kind::key, 0, "a"), event(Kind::key, 0, scan), event(Kind::key, 0, "a"), event(Kind::key, 0, "\\"),
         event(Kind::key, 0, scan)}},
-      {"the pointer put and moved, out to the file's reach",
+      {"the pointer put and moved, out to the file's reach; a move by nothing is no event",
        [](Machine& m) {
          m.pc.mouse.moveTo(639, 479);
          m.pc.mouse.moveTo(-5, 40'000);
+         m.pc.mouse.moveBy(0, 0);
          m.pc.mouse.moveBy(-3, 5);
          m.pc.mouse.moveBy(-40'000, 32'767);
        },
