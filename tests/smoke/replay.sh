@@ -31,6 +31,9 @@ zw_wait_pixel "the code revealed above column 1, recording" 176 159 not 000000
 zw_steadily_not_black 8 176 159 || zw_fail "the code is not shown after the reveal, recording"
 zw_screenshot "$zw_work/recorded_code.png"
 recorded_code="$(code_of "$zw_work/recorded_code.png")"
+# The replay shows the code for as long as this game did: long enough for a
+# slow machine to look at it there.
+sleep 3
 zw_keys x
 zw_say_no_and_leave "recording"
 [ -f game.zwr ] || zw_fail "no replay was written"
@@ -54,8 +57,12 @@ zw_keys Escape
 zw_wait_pixel -t 30 "the peg in row 1, column 2, replaying" 210 410 "$blue_peg"
 zw_screenshot "$zw_work/replay.png"
 zw_wait_pixel -t 30 "the code revealed above column 1, replaying" 176 159 not 000000
-zw_steadily_not_black 8 176 159 || zw_fail "the code is not shown after the reveal, replaying"
-zw_screenshot "$zw_work/replayed_code.png"
+# Looked at as soon as all four pegs show: the replay moves on when the recorded game did.
+replayed_whole() {
+  zw_screenshot "$zw_work/replayed_code.png" &&
+    [ "$(code_of "$zw_work/replayed_code.png" | xargs -n 1 | grep -Ecv "$peg_colours")" = 0 ]
+}
+zw_holds_within 10 replayed_whole || zw_fail "the code is not shown whole, replaying: $(code_of "$zw_work/replayed_code.png")"
 zw_expect_eq "the code shown, replaying" "$recorded_code" "$(code_of "$zw_work/replayed_code.png")"
 zw_keys bracketright bracketright
 zw_wait_exit 60
