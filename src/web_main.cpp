@@ -108,7 +108,7 @@ Ending endingOf(const zwirbelix::Replay& replay) {
       zwirbelix::verifyReplay(replay, folder, {}, [&ending](zwirbelix::HeadlessHost&, zwirbelix::Machine& m) {
         const std::uint8_t* p = m.canvas.pixels();
         ending.pixels.assign(p, p + zwirbelix::Canvas::kWidth * zwirbelix::Canvas::kHeight);
-        for (int i = 0; i < 16; ++i) ending.palette[static_cast<std::size_t>(i)] = m.canvas.paletteEntry(i);
+        ending.palette = m.canvas.palette();
       });
   emptyFolder(folder);
   return ending;

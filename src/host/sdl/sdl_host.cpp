@@ -105,7 +105,7 @@ std::unique_ptr<SdlLibrary> SdlHost::openDisplay() {
 
 std::uint64_t SdlHost::hostMicros() const { return counterMicros(SDL_GetPerformanceCounter() - counterAtStart_); }
 
-std::uint64_t SdlHost::nowMicros() { return stepped_ ? machineMicros_ : liveMicros(); }
+std::uint64_t SdlHost::nowMicros() { return stepped_ ? steppedTime_.micros() : liveMicros(); }
 
 void SdlHost::holdTime() {
   // The help and a pause each stand the game's time still; it goes on once neither does.
@@ -204,15 +204,12 @@ void SdlHost::traceSettings() const {
 void SdlHost::pumpEvents(Machine& machine) {
   // A slow machine, for the tests: the game's steps between its waits take time.
   if (slowStepsMicros_ != 0 && !inIdle_) SDL_Delay(static_cast<Uint32>(slowStepsMicros_ / 1000));
-  const bool replaying = feed_.has_value();
-  if (stepped_ && !replaying && !inIdle_) {
-    // Recording, the player's input waits for the game's next wait (idleStepped),
-    // so each is taken at a moment the game saw.
-    machine.display.pegSymbols = pegSymbols_;
-    return;
-  }
-  if (!replaying) pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   machine.display.pegSymbols = pegSymbols_;  // from the first pump on, long before the board is drawn
+  const bool replaying = feed_.has_value();
+  // Recording, the player's input waits for the game's next wait (idleStepped),
+  // so each is taken at a moment the game saw.
+  if (stepped_ && !replaying && !inIdle_) return;
+  if (!replaying) pointer_->beforeEvents(machine.pc.mouse, canvasRect());
   if (!replaying) keyPlay_.beforeEvents(machine.pc.mouse, hostMicros());
   gamepad_->beforeEvents();
   SDL_Event event;
@@ -487,8 +484,7 @@ void SdlHost::idleStepped(Machine& machine, std::uint64_t deadlineMicros) {
     std::uint64_t until = deadlineMicros;
     if (feed_ && !feed_->done()) until = std::min(until, feed_->nextMicros());
     if (!clock_.held() && liveMicros() >= until) {
-      // Met at its very moment, however late the host woke: a replay comes to the same one.
-      machineMicros_ = std::max(machineMicros_, until);
+      steppedTime_.meet(until);
       if (!feed_) takeInputWaiting(machine);
       return;
     }
@@ -506,13 +502,8 @@ void SdlHost::idleStepped(Machine& machine, std::uint64_t deadlineMicros) {
       if (machine.quitRequested) return;
       continue;
     }
-    // The player's input ends the wait at the moment it is taken in; a wake
-    // that brings the game nothing (the window's own events) goes on waiting,
-    // so the game takes no look a replay could not repeat.
-    const std::uint64_t before = machineMicros_;
-    machineMicros_ = std::max(machineMicros_, liveMicros());
-    if (takeInputWaiting(machine)) return;
-    machineMicros_ = before;
+    // A wake for the window's own events alone goes on waiting.
+    if (steppedTime_.takeInputAt(liveMicros(), [&] { return takeInputWaiting(machine); })) return;
   }
 }
 

@@ -26,6 +26,7 @@
 #include "host/shell/held_clock.h"
 #include "host/shell/pause_control.h"
 #include "host/shell/replay/player.h"
+#include "host/shell/replay/stepped_time.h"
 #include "host/shell/window_notice.h"
 #include "platform/host.h"
 
@@ -165,7 +166,7 @@ class SdlHost : public Host {
   // its input was taken in at, as in the headless host: a recording holds
   // every moment the game saw, and its replay meets the same ones.
   bool stepped_ = false;
-  std::uint64_t machineMicros_ = 0;
+  SteppedTime steppedTime_;
   bool inIdle_ = false;  // the player's input is taken only while the game waits
   std::uint64_t slowStepsMicros_ = 0;
 };

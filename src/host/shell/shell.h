@@ -9,7 +9,8 @@
 // keyboard play (key_play), a gamepad (pad_play) or a tap near a control
 // (play_targets), the pointer rule (pointer_rule), the settings' lines
 // (settings_lines), and in replay/ a game recorded, played back and thinned
-// for a link (replay_format, recorder, player, thin_motion); link/ reads such
+// for a link (replay_format, recorder, player, thin_motion) and the game's
+// time while a host records or replays (stepped_time); link/ reads such
 // a link (with zlib, a library of its own). It includes only platform/ and
 // pc/; the desktop (host/sdl) and the page (host/web) include it and never
 // each other.
@@ -27,6 +28,7 @@
 #include "host/shell/replay/player.h"
 #include "host/shell/replay/recorder.h"
 #include "host/shell/replay/replay_format.h"
+#include "host/shell/replay/stepped_time.h"
 #include "host/shell/replay/thin_motion.h"
 #include "host/shell/settings_lines.h"
 #include "host/shell/window_keys.h"

@@ -124,7 +124,7 @@ std::uint64_t WebHost::hostMicros() const {
 
 std::uint64_t WebHost::liveMicros() const { return clock_.micros(hostMicros()); }
 
-std::uint64_t WebHost::nowMicros() { return machineMicros_; }
+std::uint64_t WebHost::nowMicros() { return steppedTime_.micros(); }
 
 void WebHost::holdWhilePaused() {
   clock_.hold(hostMicros());
@@ -146,7 +146,7 @@ void WebHost::pumpEvents(Machine& machine) {
   if (zwPaused() != 0) holdWhilePaused();
   if (feed_) {
     dropPageInput();
-    feed_->feedDue(machine, machineMicros_);
+    feed_->feedDue(machine, steppedTime_.micros());
     if (feed_->done() && !toldReplayDone_) {
       toldReplayDone_ = true;
       zwReplayDone();
@@ -317,22 +317,14 @@ void WebHost::idleUntil(Machine& machine, std::uint64_t deadlineMicros) {
     if (zwPaused() != 0) holdWhilePaused();
     const std::uint64_t live = liveMicros();
     if (deadlineMicros != kNeverMicros && live >= deadlineMicros) {
-      // Met at its very moment, however late the page woke: the game's time
-      // is what it waited for, as a replay of it comes to the same moment.
-      machineMicros_ = std::max(machineMicros_, deadlineMicros);
+      steppedTime_.meet(deadlineMicros);
       if (!feed_) takePageInput(machine);
       break;
     }
     if (feed_) {
       dropPageInput();
-    } else {
-      // The player's input ends the wait at the moment it is taken in; a
-      // wake that brings the game nothing (the pointer off the canvas) goes
-      // on waiting, so the game takes no look a replay could not repeat.
-      const std::uint64_t before = machineMicros_;
-      machineMicros_ = std::max(machineMicros_, live);
-      if (takePageInput(machine)) break;
-      machineMicros_ = before;
+    } else if (steppedTime_.takeInputAt(live, [&] { return takePageInput(machine); })) {
+      break;  // a wake for nothing the game takes (the pointer off the canvas) goes on waiting
     }
     // Whole milliseconds, rounded up as on the desktop: a timer that wakes a
     // fraction early would cost the tab a second pass through ASYNCIFY.

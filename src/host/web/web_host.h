@@ -15,6 +15,7 @@
 #include "host/shell/held_clock.h"
 #include "host/shell/key_play.h"
 #include "host/shell/replay/player.h"
+#include "host/shell/replay/stepped_time.h"
 #include "host/web/page_pointer.h"
 #include "platform/host.h"
 
@@ -81,10 +82,8 @@ class WebHost : public Host {
 
   double startMs_ = 0;
   HeldClock clock_;
-  // The game's time. It moves only when the game waits, to the moment the
-  // wait ends: what the game does between two waits takes no time, as on the
-  // headless host, so a recording's moments are all a replay needs to meet.
-  std::uint64_t machineMicros_ = 0;
+  // The game's time: it moves only when the game waits, as on the headless host.
+  SteppedTime steppedTime_;
   double lastYieldMs_ = 0;
   std::int64_t timeOfDayAtStart_ = 0;
   std::chrono::year_month_day dateAtStart_{};
